@@ -1,6 +1,7 @@
 // kaleidra_rc on bad scripts: the exact "file:line: reason", a failing exit status, and no
 // output file, not even a partial one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,7 +39,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     RcResult Compile(const std::string& script) const {
-        const std::string command = std::string("'") + KALEIDRA_RC_PATH + "' '" +
+        // A compiler that hangs (on a FIFO, say) fails the test with status 124 instead.
+        const std::string command = std::string("timeout 20 '") + KALEIDRA_RC_PATH + "' '" +
                                     (dir / script).string() + "' '" + (dir / "out.cpp").string() +
                                     "' 2> '" + (dir / "errors.txt").string() + "'";
         RcResult run;
@@ -63,12 +65,35 @@ struct BadScript {
     std::string reason;
 };
 
-const std::string kBmp = [] {
-    std::string bmp = "BM";
-    bmp.resize(14 + 40 + 4, '\0');
-    bmp[14] = 40;
+void PutU32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// A BMP file whose headers declare width x height pixels at 24 bits, holding `pixelBytes`
+// bytes of pixels (a sound file holds ((width * 3 + 3) / 4 * 4) * height).
+std::string Bmp(std::uint32_t width, std::uint32_t height, std::size_t pixelBytes) {
+    std::string bmp(14 + 40 + pixelBytes, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    PutU32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+    PutU32(bmp, 10, 14 + 40);
+    PutU32(bmp, 14, 40);
+    PutU32(bmp, 18, width);
+    PutU32(bmp, 22, height);
+    bmp[26] = 1;   // planes
+    bmp[28] = 24;  // bits per pixel
     return bmp;
-}();
+}
+
+const std::string kBmp = Bmp(1, 1, 4);
+
+// n opening parentheses, 1, n closing ones.
+std::string Nested(int n) {
+    return std::string(static_cast<std::size_t>(n), '(') + "1" +
+           std::string(static_cast<std::size_t>(n), ')');
+}
 
 const std::vector<BadScript> kBadScripts = {
     {"unterminated string",
@@ -216,6 +241,67 @@ const std::vector<BadScript> kBadScripts = {
      "bad.rc",
      1,
      "unknown system header <afxres.h>"},
+    {"parentheses nested past the limit",
+     "\n#define A " + Nested(257) + "\n",
+     {},
+     "bad.rc",
+     2,
+     "expression nested too deeply (more than 256 levels)"},
+    {"thirty thousand nested parentheses in a dialog",
+     "1 DIALOGEX 0, 0, 10, " + Nested(30000) + "\nBEGIN\nEND\n",
+     {},
+     "bad.rc",
+     1,
+     "expression nested too deeply (more than 256 levels)"},
+    {"thirty thousand signs in a header",
+     "#include \"ids.h\"\n",
+     {{"ids.h", "#define A " + std::string(30000, '-') + "1\n"}},
+     "ids.h",
+     1,
+     "expression nested too deeply (more than 256 levels)"},
+    {"device as a header",
+     "#include \"/dev/zero\"\n",
+     {},
+     "bad.rc",
+     1,
+     "'/dev/zero' is not a regular file"},
+    {"device as a bitmap",
+     "\n5 BITMAP \"/dev/zero\"\n",
+     {},
+     "bad.rc",
+     2,
+     "'/dev/zero' is not a regular file"},
+    {"device as a script resource",
+     "5 MAXSCRIPT \"/dev/zero\"\n",
+     {},
+     "bad.rc",
+     1,
+     "'/dev/zero' is not a regular file"},
+    {"folder as a script resource",
+     "5 MAXSCRIPT \"sub\"\n",
+     {{"sub/x.ms", "x"}},
+     "bad.rc",
+     1,
+     "'sub' is not a regular file"},
+    {"truncated bitmap",
+     "5 BITMAP \"cut.bmp\"\n",
+     {{"cut.bmp", Bmp(4, 4, 47)}},
+     "bad.rc",
+     1,
+     "'cut.bmp' is truncated: 4 x 4 pixels need 48 bytes, the file holds 47"},
+    {"bitmap claiming 100000 x 100000 pixels",
+     "5 BITMAP \"huge.bmp\"\n",
+     {{"huge.bmp", Bmp(100000, 100000, 4)}},
+     "bad.rc",
+     1,
+     "'huge.bmp' is truncated: 100000 x 100000 pixels need 30000000000 bytes, the file holds "
+     "4"},
+    {"bitmap of no width",
+     "5 BITMAP \"empty.bmp\"\n",
+     {{"empty.bmp", Bmp(0, 1, 4)}},
+     "bad.rc",
+     1,
+     "'empty.bmp' declares an invalid size 0 x 1"},
     {"window class not quoted",
      "1 DIALOGEX 0, 0, 10, 10\nBEGIN\n  CONTROL \"a\", 5, Button, 0, 1, 2, 3, 4\nEND\n",
      {},
@@ -231,6 +317,7 @@ TEST_F(RcCommand, BadScriptsStopWithTheirPlaceAndWriteNothing) {
         fs::create_directories(dir);
         Write("bad.rc", bad.script);
         for (const auto& [name, content] : bad.files) {
+            fs::create_directories((dir / name).parent_path());
             Write(name, content);
         }
         const RcResult run = Compile("bad.rc");
@@ -239,6 +326,35 @@ TEST_F(RcCommand, BadScriptsStopWithTheirPlaceAndWriteNothing) {
         EXPECT_FALSE(fs::exists(dir / "out.cpp"));
         EXPECT_FALSE(fs::exists(dir / "out.cpp.tmp"));
     }
+}
+
+TEST_F(RcCommand, AFifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> uses[] = {
+        {"#include \"pipe\"\n", "bad.rc"},
+        {"5 BITMAP \"pipe\"\n", "bad.rc"},
+        {"5 MAXSCRIPT \"pipe\"\n", "bad.rc"},
+    };
+    for (const auto& [script, file] : uses) {
+        SCOPED_TRACE(script);
+        Write("bad.rc", script);
+        const RcResult run = Compile("bad.rc");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, Where(file, 1) + "'pipe' is not a regular file\n");
+        EXPECT_FALSE(fs::exists(dir / "out.cpp"));
+    }
+    const RcResult run = Compile("pipe");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, Where("pipe", 0) + "not a regular file\n");
+}
+
+TEST_F(RcCommand, NestingUpToTheLimitAndSoundBitmapsCompile) {
+    Write("top_down.bmp", Bmp(3, static_cast<std::uint32_t>(-2), 24));
+    Write("good.rc", "#define A " + Nested(256) + "\n#define B " + std::string(255, '-') +
+                         "1\nSTRINGTABLE\nBEGIN\n  A \"one\"\nEND\n5 BITMAP \"top_down.bmp\"\n");
+    const RcResult run = Compile("good.rc");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(dir / "out.cpp"));
 }
 
 TEST_F(RcCommand, AFailedRunLeavesTheLastGoodOutputAlone) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <tuple>
 
+#include "BmpFile.h"
 #include "RcError.h"
+#include "SourceFile.h"
 #include "StringTable.h"
 #include "Text.h"
 
@@ -16,6 +16,9 @@ namespace rc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// Expressions are parsed recursively; this bound keeps a hostile script from exhausting the
+// stack, far above any nesting a person writes.
+constexpr int kMaxExpressionDepth = 256;
 
 std::string Upper(std::string s) {
     for (char& c : s) {
@@ -113,14 +116,30 @@ bool IsUnsupportedType(const std::string& upper) {
     return std::find(std::begin(kTypes), std::end(kTypes), upper) != std::end(kTypes);
 }
 
-std::string ReadWholeFile(const std::string& path, bool& ok) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    ok = static_cast<bool>(file) || file.eof();
-    ok = ok && file.is_open();
-    return content.str();
+// Reads a file the script names, as `name` at `file`:`line`.
+std::string ReadNamedFile(const std::string& file, int line, const std::string& path,
+                          const std::string& name) {
+    FileProblem problem{};
+    std::optional<std::string> content = ReadRegularFile(path, problem);
+    if (!content) {
+        throw RcError(file, line,
+                      problem == FileProblem::NotRegular ? "'" + name + "' is not a regular file"
+                                                         : "cannot read '" + name + "'");
+    }
+    return std::move(*content);
 }
+
+// Counts one level of expression nesting while it lives.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    ~DepthGuard() { --depth_; }
+
+private:
+    int& depth_;
+};
 
 }  // namespace
 
@@ -151,12 +170,14 @@ Parser::Parser(const std::string& path)
       dir_(DirectoryOf(path)),
       lexer_(path, ""),
       in_(lexer_, [this](const Token& t) { Directive(path_, t, 0); }) {
-    bool ok = false;
-    std::string text = ReadWholeFile(path, ok);
-    if (!ok) {
-        throw RcError(path, 0, "cannot read the file");
+    FileProblem problem{};
+    std::optional<std::string> text = ReadRegularFile(path, problem);
+    if (!text) {
+        throw RcError(
+            path, 0,
+            problem == FileProblem::NotRegular ? "not a regular file" : "cannot read the file");
     }
-    lexer_ = Lexer(path, std::move(text));
+    lexer_ = Lexer(path, std::move(*text));
 }
 
 void Parser::Unexpected(Cursor& in, const Token& token, const std::string& expected) const {
@@ -218,11 +239,7 @@ void Parser::Include(const std::string& file, int line, const std::string& rest,
     }
     const std::string name = rest.substr(1, rest.size() - 2);
     const std::string path = name.front() == '/' ? name : DirectoryOf(file) + name;
-    bool ok = false;
-    std::string text = ReadWholeFile(path, ok);
-    if (!ok) {
-        throw RcError(file, line, "cannot read '" + name + "'");
-    }
+    std::string text = ReadNamedFile(file, line, path, name);
     // An included header may hold only directives (and comments).
     Lexer header(path, std::move(text));
     for (Token token = header.Next(); token.kind != Token::End; token = header.Next()) {
@@ -313,6 +330,14 @@ std::int64_t Parser::Sum(Cursor& in) {
 
 std::int64_t Parser::Unary(Cursor& in) {
     const Token token = in.Take();
+    if (IsPunct(token, '-') || IsPunct(token, '~') || IsPunct(token, '(')) {
+        if (expressionDepth_ >= kMaxExpressionDepth) {
+            throw RcError(in.file(), token.line,
+                          "expression nested too deeply (more than " +
+                              std::to_string(kMaxExpressionDepth) + " levels)");
+        }
+    }
+    const DepthGuard nested(expressionDepth_);
     if (IsPunct(token, '-')) {
         return -Unary(in);
     }
@@ -656,21 +681,15 @@ void Parser::FileResource(const ResourceId& type, const ResourceId& name) {
         Unexpected(in_, file, "a file name");
     }
     const std::string path = file.text.front() == '/' ? file.text : dir_ + file.text;
-    bool ok = false;
-    std::string bytes = ReadWholeFile(path, ok);
-    if (!ok) {
-        throw RcError(path_, file.line, "cannot read '" + file.text + "'");
-    }
+    std::string bytes = ReadNamedFile(path_, file.line, path, file.text);
     Resource resource;
     resource.type = type;
     resource.name = name;
     resource.language = language_;
     if (type.name.empty() && type.id == kRtBitmap) {
         // RT_BITMAP holds the file without its 14-byte BITMAPFILEHEADER.
-        const bool isBmp = bytes.size() >= 14 + 40 && bytes[0] == 'B' && bytes[1] == 'M' &&
-                           static_cast<unsigned char>(bytes[14]) >= 40;
-        if (!isBmp) {
-            throw RcError(path_, file.line, "'" + file.text + "' is not a BMP file");
+        if (const std::optional<std::string> problem = BmpProblem(bytes)) {
+            throw RcError(path_, file.line, "'" + file.text + "' " + *problem);
         }
         bytes.erase(0, 14);
     }

@@ -82,6 +82,7 @@ private:
     Lexer lexer_;
     Cursor in_;
     std::map<std::string, std::optional<std::int64_t>> symbols_;
+    int expressionDepth_ = 0;
     bool utf8_ = false;
     std::uint16_t language_ = 1033;
     std::map<std::uint16_t, std::map<std::uint16_t, std::u16string>> strings_;
