@@ -2,21 +2,28 @@
 // then reads them back through the image cache and samples them with the texture's settings.
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BitmapTexture.h"
+#include "LargestAllocation.h"
 #include "SimpleShadeContext.h"
 #include "images/ImageCache.h"
+#include "images/ImageFile.h"
 
 namespace {
 
@@ -372,6 +379,81 @@ TEST_F(BitmapFiles, AMissingFileIsBlackAndListedOnceWithItsReason) {
     EXPECT_EQ(ImageCache::Global().MissingFiles(), (std::vector<std::string>{missing, garbage}));
     EXPECT_FALSE(ImageCache::Global().MissingReason(missing).empty());
     EXPECT_FALSE(ImageCache::Global().MissingReason(garbage).empty());
+}
+
+// Runs body on a thread of its own; a body still running after a while ends the test program
+// with a failure instead of hanging the suite (a blocked read cannot be cancelled).
+void FinishesWithinSeconds(int seconds, const std::function<void()>& body) {
+    auto done = std::async(std::launch::async, body);
+    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        std::cerr << "FAILED: still running after " << seconds << " s\n";
+        std::_Exit(1);
+    }
+    done.get();
+}
+
+TEST_F(BitmapFiles, SpecialFilesAreMissingWithoutBeingRead) {
+    const std::string fifo = PathOf("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.string()}) {
+        SCOPED_TRACE(path);
+        BitmapTexture map;
+        FinishesWithinSeconds(20, [&] { Configure(map, path); });
+        ExpectColorEq(Sample(map, 0.5, 0.5), AColor(0.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(ImageCache::Global().MissingReason(path), path + ": not a regular file");
+    }
+    EXPECT_EQ(ImageCache::Global().MissingFiles(),
+              (std::vector<std::string>{"/dev/zero", fifo, dir.string()}));
+}
+
+std::uint32_t Crc32(const std::string& bytes, std::size_t begin, std::size_t end) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = begin; i < end; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    }
+}
+
+TEST_F(BitmapFiles, AnImageDeclaringTooManyPixelsIsMissingBeforeItsPixelsAreAllocated) {
+    // A real 1 x 1 grey PNG whose header then claims width x height pixels.
+    const std::string tiny = PathOf("tiny.png");
+    const std::uint8_t grey = 128;
+    WriteImage(tiny, 1, 1, 1, OIIO::TypeDesc::UINT8, &grey);
+    std::ifstream in(tiny, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(png.compare(12, 4, "IHDR"), 0);
+
+    const struct {
+        std::uint32_t width, height;
+    } claims[] = {{12000, 12000}, {8193, 8192}, {1000000, 100}};
+    for (const auto& claim : claims) {
+        const std::string path =
+            PathOf(std::to_string(claim.width) + "x" + std::to_string(claim.height) + ".png");
+        std::string forged = png;
+        PutBigEndian(forged, 16, claim.width);
+        PutBigEndian(forged, 20, claim.height);
+        PutBigEndian(forged, 29, Crc32(forged, 12, 29));
+        std::ofstream(path, std::ios::binary) << forged;
+
+        ResetLargestAllocation();
+        BitmapTexture map;
+        Configure(map, path);
+        EXPECT_LT(LargestAllocation(), std::size_t{64} << 20) << path;
+        ExpectColorEq(Sample(map, 0.5, 0.5), AColor(0.0f, 0.0f, 0.0f, 1.0f));
+        EXPECT_EQ(ImageCache::Global().MissingReason(path),
+                  path + ": " + std::to_string(claim.width) + " x " + std::to_string(claim.height) +
+                      " pixels is more than an image may have (" + std::to_string(kMaxImagePixels) +
+                      ")");
+    }
 }
 
 TEST_F(BitmapFiles, AMapWithoutAFileIsBlackAndMissesNothing) {

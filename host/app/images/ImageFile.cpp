@@ -3,6 +3,8 @@
 #include <OpenImageIO/imageio.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -27,10 +29,21 @@ void ToRgba(const std::vector<float>& pixels, int nch, int alphaChannel, FloatIm
     }
 }
 
+// A path that exists but is no regular file; a missing one is left to the reader's own message.
+bool IsSpecialFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 bool ReadImageFile(const std::string& path, FloatImage& image, std::string& error) {
     image = FloatImage();
+    if (IsSpecialFile(path)) {
+        error = path + ": not a regular file";
+        return false;
+    }
     try {
         // Values as stored: without this, files with unassociated alpha (PNG, some TIFF)
         // would come back multiplied by their alpha.
@@ -48,6 +61,14 @@ bool ReadImageFile(const std::string& path, FloatImage& image, std::string& erro
         const int nch = format.nchannels;
         if (format.width <= 0 || format.height <= 0 || nch <= 0 || format.depth > 1) {
             error = path + ": not a 2D image with channels";
+            return false;
+        }
+        const std::int64_t pixelCount =
+            static_cast<std::int64_t>(format.width) * static_cast<std::int64_t>(format.height);
+        if (pixelCount > kMaxImagePixels) {
+            error = path + ": " + std::to_string(format.width) + " x " +
+                    std::to_string(format.height) + " pixels is more than an image may have (" +
+                    std::to_string(kMaxImagePixels) + ")";
             return false;
         }
         std::vector<float> pixels(static_cast<std::size_t>(format.width) *
