@@ -1,15 +1,26 @@
 // Compiles the resource-script subset the plug-in uses (see Parser.cpp for the grammar).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Resource.h"
+#include "SourceFile.h"
 
 namespace rc {
 
 // All resources of the script at `path`, sorted by type, name and language. Files it names
 // (#include, BITMAP, custom types) are found relative to the including file. Throws RcError.
 std::vector<Resource> CompileResourceScript(const std::string& path);
+
+// Reads the file at a path the compiler was given or found; the default is ReadRegularFile.
+using FileReader =
+    std::function<std::optional<std::string>(const std::string& path, FileProblem& problem)>;
+
+// The same, reading the script and every file it names through `read` (tests and the fuzzer
+// serve them from memory).
+std::vector<Resource> CompileResourceScript(const std::string& path, const FileReader& read);
 
 }  // namespace rc

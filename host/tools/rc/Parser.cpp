@@ -116,19 +116,6 @@ bool IsUnsupportedType(const std::string& upper) {
     return std::find(std::begin(kTypes), std::end(kTypes), upper) != std::end(kTypes);
 }
 
-// Reads a file the script names, as `name` at `file`:`line`.
-std::string ReadNamedFile(const std::string& file, int line, const std::string& path,
-                          const std::string& name) {
-    FileProblem problem{};
-    std::optional<std::string> content = ReadRegularFile(path, problem);
-    if (!content) {
-        throw RcError(file, line,
-                      problem == FileProblem::NotRegular ? "'" + name + "' is not a regular file"
-                                                         : "cannot read '" + name + "'");
-    }
-    return std::move(*content);
-}
-
 // Counts one level of expression nesting while it lives.
 class DepthGuard {
 public:
@@ -165,13 +152,14 @@ Token Cursor::Take() {
     return token;
 }
 
-Parser::Parser(const std::string& path)
-    : path_(path),
+Parser::Parser(const std::string& path, FileReader read)
+    : read_(std::move(read)),
+      path_(path),
       dir_(DirectoryOf(path)),
       lexer_(path, ""),
       in_(lexer_, [this](const Token& t) { Directive(path_, t, 0); }) {
     FileProblem problem{};
-    std::optional<std::string> text = ReadRegularFile(path, problem);
+    std::optional<std::string> text = read_(path, problem);
     if (!text) {
         throw RcError(
             path, 0,
@@ -697,6 +685,18 @@ void Parser::FileResource(const ResourceId& type, const ResourceId& name) {
     Add(std::move(resource), file.line);
 }
 
+std::string Parser::ReadNamedFile(const std::string& file, int line, const std::string& path,
+                                  const std::string& name) const {
+    FileProblem problem{};
+    std::optional<std::string> content = read_(path, problem);
+    if (!content) {
+        throw RcError(file, line,
+                      problem == FileProblem::NotRegular ? "'" + name + "' is not a regular file"
+                                                         : "cannot read '" + name + "'");
+    }
+    return std::move(*content);
+}
+
 void Parser::Add(Resource resource, int line) {
     for (std::size_t i = 0; i < resources_.size(); ++i) {
         const Resource& other = resources_[i];
@@ -713,7 +713,11 @@ void Parser::Add(Resource resource, int line) {
 }
 
 std::vector<Resource> CompileResourceScript(const std::string& path) {
-    return Parser(path).Run();
+    return CompileResourceScript(path, ReadRegularFile);
+}
+
+std::vector<Resource> CompileResourceScript(const std::string& path, const FileReader& read) {
+    return Parser(path, read).Run();
 }
 
 }  // namespace rc

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Compiler.h"
 #include "Dialog.h"
 #include "Lexer.h"
 #include "Resource.h"
@@ -32,7 +33,7 @@ private:
 
 class Parser {
 public:
-    explicit Parser(const std::string& path);
+    Parser(const std::string& path, FileReader read);
     std::vector<Resource> Run();
 
 private:
@@ -76,7 +77,11 @@ private:
     ResourceId Type(const Token& token);
     std::u16string Text(const Token& string);
     void Add(Resource resource, int line);
+    // Reads a file the script names, as `name` at `file`:`line`.
+    std::string ReadNamedFile(const std::string& file, int line, const std::string& path,
+                              const std::string& name) const;
 
+    FileReader read_;
     std::string path_;
     std::string dir_;
     Lexer lexer_;
