@@ -1,6 +1,9 @@
-// A console reporter that, after the usual table, prints ratios between benchmarks measured in
-// the same run: "<label>: <numerator time / denominator time>". Times are CPU time per
-// iteration, or real time for benchmarks measured in real time; medians when run with repetitions.
+// A display reporter that shows the results in the format Google Benchmark's own flags choose
+// (--benchmark_format, --benchmark_color, --benchmark_counters_tabular) and then ratios
+// between benchmarks measured in the same run: "<label>: <numerator time / denominator time>".
+// Times are CPU time per iteration, or real time for benchmarks measured in real time; medians
+// when run with repetitions. The ratios follow the console table on standard output; with
+// JSON or CSV they go to standard error, so that standard output stays one JSON or CSV report.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     struct Ratio {
         std::string label;
@@ -20,7 +23,16 @@ public:
         std::string denominator;  // likewise
     };
 
-    explicit RatioReporter(std::vector<Ratio> wanted) : ratios(std::move(wanted)) {}
+    explicit RatioReporter(std::vector<Ratio> wanted)
+        : display(benchmark::CreateDefaultDisplayReporter()), ratios(std::move(wanted)) {}
+
+    bool ReportContext(const Context& context) override {
+        // The library sets this reporter's streams before the first call; the display
+        // reporter writes where this one would.
+        display->SetOutputStream(&GetOutputStream());
+        display->SetErrorStream(&GetErrorStream());
+        return display->ReportContext(context);
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -33,7 +45,15 @@ public:
                 median[name] = time;
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        display->ReportRuns(runs);
+    }
+
+    void Finalize() override { display->Finalize(); }
+
+    // Where the ratios belong: after the console table, or beside a machine-readable report.
+    std::ostream& RatioStream() const {
+        const bool console = dynamic_cast<benchmark::ConsoleReporter*>(display) != nullptr;
+        return console ? GetOutputStream() : GetErrorStream();
     }
 
     void PrintRatios(std::ostream& out) const {
@@ -50,6 +70,8 @@ public:
     }
 
 private:
+    // Made once per process by the library, which keeps it.
+    benchmark::BenchmarkReporter* display;
     std::vector<Ratio> ratios;
     std::map<std::string, double> single, median;
 };
@@ -62,7 +84,7 @@ inline int RunWithRatios(int argc, char** argv, std::vector<RatioReporter::Ratio
     }
     RatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(std::cout);
+    reporter.PrintRatios(reporter.RatioStream());
     benchmark::Shutdown();
     return 0;
 }

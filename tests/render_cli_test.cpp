@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "cli_test_support.h"
 
@@ -22,6 +25,28 @@ std::pair<int, int> SizeOf(const std::string& path) {
         return {0, 0};
     }
     return {in->spec().width, in->spec().height};
+}
+
+// An image file's size, channels and 8-bit pixels as decoded; empty when it cannot be read.
+struct DecodedImage {
+    int width = 0, height = 0, channels = 0;
+    std::vector<unsigned char> pixels;
+};
+
+DecodedImage Decode(const std::string& path) {
+    DecodedImage image;
+    auto in = OIIO::ImageInput::open(path);
+    if (!in) {
+        return image;
+    }
+    const OIIO::ImageSpec& spec = in->spec();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(spec.width) *
+                                      static_cast<std::size_t>(spec.height) *
+                                      static_cast<std::size_t>(spec.nchannels));
+    if (in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, pixels.data())) {
+        image = {spec.width, spec.height, spec.nchannels, std::move(pixels)};
+    }
+    return image;
 }
 
 std::string FloorScene() {
@@ -48,6 +73,42 @@ TEST(RenderCommand, TheDemoRunsWithTheCommandAloneAndReusesItsTextures) {
     const auto firstWrite = fs::last_write_time(*fs::directory_iterator(folder.File("cache")));
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(fs::last_write_time(*fs::directory_iterator(folder.File("cache"))), firstWrite);
+}
+
+// The main job's picture, compared pixel for pixel with the one the repository ships. Pixels,
+// not file bytes: the bytes also depend on the PNG encoder's version and settings, which may
+// change under us while the picture stays the same.
+TEST(RenderCommand, TheDemoRendersItsGoldenPicture) {
+    TempFolder folder;
+    const std::string out = folder.File("demo.png");
+    const std::string command = "KALEIDRA_CACHE=" + Quoted(folder.File("cache")) + " '" +
+                                KALEIDRA_TOOL + "' render -o " + Quoted(out) + " 2>" +
+                                Quoted(folder.File("err.txt"));
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.File("err.txt"));
+
+    const std::string golden = std::string(KALEIDRA_EXAMPLES_DIR) + "/demo/demo.png";
+    const DecodedImage want = Decode(golden);
+    const DecodedImage got = Decode(out);
+    ASSERT_FALSE(want.pixels.empty()) << "cannot read " << golden;
+    const std::string regenerate =
+        "\nIf the demo changed on purpose, regenerate the picture from the repository root "
+        "with a fresh texture cache:\n  KALEIDRA_CACHE=$(mktemp -d) build/tools/kaleidra/kaleidra "
+        "render -o examples/demo/demo.png\nand commit it with the change.";
+    ASSERT_EQ(std::make_tuple(got.width, got.height, got.channels),
+              std::make_tuple(want.width, want.height, want.channels))
+        << "the demo's size or channels differ from " << golden << regenerate;
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+        if (got.pixels[i] != want.pixels[i] && differing++ == 0) {
+            first = i;
+        }
+    }
+    const std::size_t firstPixel = first / static_cast<std::size_t>(want.channels);
+    const auto width = static_cast<std::size_t>(want.width);
+    EXPECT_EQ(differing, 0u) << differing << " channel values differ from " << golden
+                             << ", the first at x " << firstPixel % width << ", y "
+                             << firstPixel / width << regenerate;
 }
 
 TEST(RenderCommand, OneAndTwoThreadsWriteTheSameFile) {
