@@ -95,6 +95,16 @@ std::string Nested(int n) {
            std::string(static_cast<std::size_t>(n), ')');
 }
 
+// Defines A0 = 0xFFFFFFFF and each next name as twice the last, up to A<last>.
+std::string Doublings(int last) {
+    std::string defines = "#define A0 0xFFFFFFFF\n";
+    for (int i = 1; i <= last; ++i) {
+        defines += "#define A" + std::to_string(i) + " (A" + std::to_string(i - 1) + " + A" +
+                   std::to_string(i - 1) + ")\n";
+    }
+    return defines;
+}
+
 const std::vector<BadScript> kBadScripts = {
     {"unterminated string",
      "STRINGTABLE\nBEGIN\n  1 \"abc\nEND\n",
@@ -259,6 +269,18 @@ const std::vector<BadScript> kBadScripts = {
      "ids.h",
      1,
      "expression nested too deeply (more than 256 levels)"},
+    {"sum past 64 bits",
+     Doublings(31) + "#define B (A31 + A31)\n",
+     {},
+     "bad.rc",
+     33,
+     "expression value out of range"},
+    {"difference past 64 bits",
+     Doublings(31) + "#define B (0 - A31 - A31 - A31)\n",
+     {},
+     "bad.rc",
+     33,
+     "expression value out of range"},
     {"device as a header",
      "#include \"/dev/zero\"\n",
      {},

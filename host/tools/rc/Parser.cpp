@@ -301,17 +301,21 @@ std::int64_t Parser::Expression(Cursor& in) {
     return value;
 }
 
+// Values are 32-bit in the end, but a chain of #defines can double a sum past 64 bits: that is
+// refused where it happens instead of wrapping.
 std::int64_t Parser::Sum(Cursor& in) {
     std::int64_t value = Unary(in);
     for (;;) {
-        if (IsPunct(in.Peek(), '+')) {
-            in.Take();
-            value += Unary(in);
-        } else if (IsPunct(in.Peek(), '-')) {
-            in.Take();
-            value -= Unary(in);
-        } else {
+        const Token& next = in.Peek();
+        const bool add = IsPunct(next, '+');
+        if (!add && !IsPunct(next, '-')) {
             return value;
+        }
+        const int line = in.Take().line;
+        const std::int64_t operand = Unary(in);
+        if (add ? __builtin_add_overflow(value, operand, &value)
+                : __builtin_sub_overflow(value, operand, &value)) {
+            throw RcError(in.file(), line, "expression value out of range");
         }
     }
 }
@@ -327,7 +331,11 @@ std::int64_t Parser::Unary(Cursor& in) {
     }
     const DepthGuard nested(expressionDepth_);
     if (IsPunct(token, '-')) {
-        return -Unary(in);
+        const std::int64_t value = Unary(in);
+        if (value == std::numeric_limits<std::int64_t>::min()) {
+            throw RcError(in.file(), token.line, "expression value out of range");
+        }
+        return -value;
     }
     if (IsPunct(token, '~')) {
         return ~Unary(in) & 0xFFFFFFFF;
