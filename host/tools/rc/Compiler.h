@@ -12,7 +12,9 @@
 namespace rc {
 
 // All resources of the script at `path`, sorted by type, name and language. Files it names
-// (#include, BITMAP, custom types) are found relative to the including file. Throws RcError.
+// (#include, BITMAP, custom types) are found relative to the including file and must be regular
+// files; a BITMAP must be a BMP whose headers agree with its data. #include nests at most 16
+// deep and an expression at most 256 levels (parentheses and signs). Throws RcError.
 std::vector<Resource> CompileResourceScript(const std::string& path);
 
 // Reads the file at a path the compiler was given or found; the default is ReadRegularFile.
