@@ -1,11 +1,11 @@
-#include "MultiMap.h"
+#include "map/MultiMap.h"
 
-#include "DllEntry.h"
-#include "MultiMapClassDesc.h"
-#include "MultiMapParams.h"
 #include "hold.h"
+#include "map/DllEntry.h"
+#include "map/MultiMapClassDesc.h"
+#include "map/MultiMapParams.h"
 #include "maxapi.h"
-#include "resource.h"
+#include "resources/resource.h"
 
 namespace {
 

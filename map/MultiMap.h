@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
-#include "FrameUpdate.h"
-#include "ReferenceManager.h"
-#include "ShadingCore.h"
-#include "ViewportHandle.h"
+#include "core/ShadingCore.h"
 #include "ifnpub.h"
 #include "imtl.h"
 #include "iparamb2.h"
+#include "map/FrameUpdate.h"
+#include "map/ReferenceManager.h"
+#include "map/ViewportHandle.h"
 
 class Value;  // a script value of the texture-manager window
 

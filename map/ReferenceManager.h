@@ -183,4 +183,4 @@ private:
     RefEntry* entry;
 };
 
-#include "ReferenceManager.inl"
+#include "map/ReferenceManager.inl"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "LoadedPluginFixture.h"
-#include "MultiMapParamIDs.h"
 #include "SimpleMaterial.h"
 #include "SimpleShadeContext.h"
 #include "SimpleTexHandleMaker.h"
 #include "SolidColorMap.h"
 #include "hold.h"
+#include "map/MultiMapParamIDs.h"
 #include "maxapi.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ReferenceManager.h"
 #include "SolidColorMap.h"
 #include "imtl.h"
+#include "map/ReferenceManager.h"
 
 namespace {
 

@@ -1,41 +1,31 @@
-#include "FrameUpdate.h"
+#include "map/FrameUpdate.h"
 
-#include "IRedrawSuspend.h"
-#include "MultiMapParamIDs.h"
 #include "hold.h"
+#include "map/MultiMapParamIDs.h"
 #include "maxapi.h"
 #include "stdmat.h"
 
 namespace {
 
-// The host's redraw service, switched off for the duration of a rebuild (and switched on again
-// however the rebuild ends). The service may not exist; then nothing happens.
-class RedrawSuspension {
+// Scene redraws, switched off for the duration of a rebuild and switched on again however the
+// rebuild ends.
+class SceneRedrawSuspension {
 public:
-    RedrawSuspension() {
-        if (IRedrawSuspend* service = Service()) {
-            service->SuspendRedraw();
-            suspended = true;
+    SceneRedrawSuspension() : core(GetCOREInterface()) {
+        if (core) {
+            core->DisableSceneRedraw();
         }
     }
-    ~RedrawSuspension() {
-        if (!suspended) {
-            return;
-        }
-        if (IRedrawSuspend* service = Service()) {
-            service->ResumeRedraw();
+    ~SceneRedrawSuspension() {
+        if (core) {
+            core->EnableSceneRedraw();
         }
     }
-    RedrawSuspension(const RedrawSuspension&) = delete;
-    RedrawSuspension& operator=(const RedrawSuspension&) = delete;
+    SceneRedrawSuspension(const SceneRedrawSuspension&) = delete;
+    SceneRedrawSuspension& operator=(const SceneRedrawSuspension&) = delete;
 
 private:
-    static IRedrawSuspend* Service() {
-        Interface* core = GetCOREInterface();
-        return core ? static_cast<IRedrawSuspend*>(core->GetInterface(REDRAW_SUSPEND_INTERFACE))
-                    : nullptr;
-    }
-    bool suspended = false;
+    Interface* core;
 };
 
 // The "Bitmaps" settings of one rebuild.
@@ -98,7 +88,7 @@ BitmapSettings ReadSettings(IParamBlock2* pb, TimeValue t, ShadeSettings& s, Int
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame) {
     frame.validity = FOREVER;
     const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, frame.validity);
-    RedrawSuspension redraw;
+    SceneRedrawSuspension redraw;
 
     // The on/off and weight lists follow the sub-map list, without undo or messages.
     const int n = pblock->Count(pb_submaps);
