@@ -21,6 +21,14 @@
 
 class Value;  // a script value of the texture-manager window
 
+// A reference to a parameter block accepts only a parameter block.
+template <>
+struct RefKind<IParamBlock2> {
+    static bool Accepts(ReferenceTarget* target) {
+        return target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID;
+    }
+};
+
 // The scripting interface of a map: the map itself, as a mixin.
 #define IMULTIMAP_INTERFACE_ID Interface_ID(0x2D5D2030, 0x45C54488)
 
