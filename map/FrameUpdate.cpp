@@ -86,8 +86,11 @@ BitmapSettings ReadSettings(IParamBlock2* pb, TimeValue t, ShadeSettings& s, Int
 }  // namespace
 
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame) {
-    frame.validity = FOREVER;
-    const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, frame.validity);
+    // Gathered here and stored at the end: a push into a bitmap sub-map echoes back as a change
+    // message that empties frame.validity, yet this rebuild already holds what it pushed (every
+    // sub-map updates after the pushes), so the echo must not cost a second rebuild.
+    Interval validity = FOREVER;
+    const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, validity);
     SceneRedrawSuspension redraw;
 
     // The on/off and weight lists follow the sub-map list, without undo or messages.
@@ -120,7 +123,8 @@ void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, Frame
     // Every sub-map updates, switched on or not, and narrows the map's own validity.
     for (int j = 0; j < n; ++j) {
         if (Texmap* map = pblock->GetTexmap(pb_submaps, 0, j)) {
-            map->Update(t, frame.validity);
+            map->Update(t, validity);
         }
     }
+    frame.validity = validity;
 }
