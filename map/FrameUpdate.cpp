@@ -93,10 +93,12 @@ void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, Frame
     const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, validity);
     SceneRedrawSuspension redraw;
 
-    // The on/off and weight lists follow the sub-map list, without undo or messages.
+    // The on/off and weight lists follow the sub-map list, without messages. Inside an open
+    // hold the resize is recorded with the edit that caused it, so that undoing the removal of
+    // a sub-map brings its switch and weight back too.
     const int n = pblock->Count(pb_submaps);
     {
-        SuspendAll quiet(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
+        SuspendAll quiet(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
         pblock->SetCount(pb_submap_on, n);
         pblock->SetCount(pb_probability, n);
     }
