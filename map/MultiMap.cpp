@@ -16,6 +16,11 @@ MSTR LoadedString(int id) {
 
 }  // namespace
 
+bool IsMultiMapParamBlock(ReferenceTarget* target) {
+    return target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID &&
+           static_cast<IParamBlock2*>(target)->GetDesc() == &params;
+}
+
 MultiMap::MultiMap() : pblock(this, new RefCallback{this, &MultiMap::ParamBlockNotify}) {
     GetMultiMapDesc()->MakeAutoParamBlocks(this);
     Reset();

@@ -21,12 +21,13 @@
 
 class Value;  // a script value of the texture-manager window
 
-// A reference to a parameter block accepts only a parameter block.
+// True for a parameter block of the map's own description (`params`).
+bool IsMultiMapParamBlock(ReferenceTarget* target);
+
+// The map's reference to a parameter block accepts only a block of its own description.
 template <>
 struct RefKind<IParamBlock2> {
-    static bool Accepts(ReferenceTarget* target) {
-        return target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID;
-    }
+    static bool Accepts(ReferenceTarget* target) { return IsMultiMapParamBlock(target); }
 };
 
 // The scripting interface of a map: the map itself, as a mixin.

@@ -36,6 +36,11 @@ protected:
         Texmap* map = NewMap();
         return {map->GetParamBlock(0), map};
     }
+    // The block of a new bitmap texture: a block, but not of the plug-in's description.
+    static Offered BitmapBlock() {
+        auto* bitmap = new BitmapTexture();
+        return {bitmap->GetParamBlock(0), bitmap};
+    }
 };
 
 }  // namespace
@@ -69,6 +74,7 @@ TEST_F(ReferenceKindsTest, SlotsRefuseTargetsOfTheWrongKind) {
         {"plug-in map block <- solid colour", multiMap, 0, solidOffer},
         {"plug-in map block <- bitmap", multiMap, 0, bitmapOffer},
         {"plug-in map block <- generator", multiMap, 0, generatorOffer},
+        {"plug-in map block <- a bitmap's block", multiMap, 0, &BitmapBlock},
         {"solid colour (no slots) <- generator", solid, 0, generatorOffer},
         {"generator (no slots) <- solid colour", generator, 0, solidOffer},
     };
