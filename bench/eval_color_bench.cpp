@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "MultiMapParamIDs.h"
 #include "PluginLoader.h"
 #include "RatioReporter.h"
-#include "SampleVariation.h"
-#include "ShadingCore.h"
 #include "SimpleShadeContext.h"
 #include "SolidColorMap.h"
+#include "core/SampleVariation.h"
+#include "core/ShadingCore.h"
 #include "hsv.h"
+#include "map/MultiMapParamIDs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PickTable.h"
+#include "core/PickTable.h"
 
-#include "SampleRandom.h"
+#include "core/SampleRandom.h"
 
 void PickTable::Clear() {
     slots.Init();
@@ -24,7 +24,7 @@ void PickTable::Add(Texmap* map, int weight) {
     if (grown == stored) {
         return;
     }
-    TBSetCount(slots.Header(), grown, static_cast<int>(sizeof(Texmap*)), TRUE);
+    slots.SetCount(grown);
     for (int i = stored; i < grown; ++i) {
         slots[i] = map;
     }

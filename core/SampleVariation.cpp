@@ -1,9 +1,9 @@
-#include "SampleVariation.h"
+#include "core/SampleVariation.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "SampleRandom.h"
+#include "core/SampleRandom.h"
 #include "hsv.h"
 
 namespace {

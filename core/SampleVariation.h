@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "ShadeSettings.h"
 #include "acolor.h"
 #include "color.h"
+#include "core/ShadeSettings.h"
 #include "imtl.h"
 
 // The integer key of a sample: its material ID (keyMode 0, or whenever forceMaterialIdKey is

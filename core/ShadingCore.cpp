@@ -1,9 +1,9 @@
-#include "ShadingCore.h"
+#include "core/ShadingCore.h"
 
 #include <cmath>
 
-#include "SampleRandom.h"
-#include "SampleVariation.h"
+#include "core/SampleRandom.h"
+#include "core/SampleVariation.h"
 
 namespace {
 

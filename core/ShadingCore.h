@@ -6,8 +6,8 @@
 // notifications write this state and must not run while samples of the map are evaluated.
 #pragma once
 
-#include "PickTable.h"
-#include "ShadeSettings.h"
+#include "core/PickTable.h"
+#include "core/ShadeSettings.h"
 #include "imtl.h"
 
 class ShadingCore {

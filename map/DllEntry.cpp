@@ -1,4 +1,4 @@
-#include "DllEntry.h"
+#include "map/DllEntry.h"
 
 HINSTANCE hInstance = nullptr;
 

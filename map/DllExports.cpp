@@ -1,7 +1,7 @@
 // The functions the host calls after loading the plug-in, by these plain names.
-#include "DllEntry.h"
-#include "MultiMapClassDesc.h"
-#include "resource.h"
+#include "map/DllEntry.h"
+#include "map/MultiMapClassDesc.h"
+#include "resources/resource.h"
 
 extern "C" {
 

@@ -4,5 +4,5 @@
 #include "windows.h"
 
 extern "C" __declspec(dllexport) ULONG LibVersion() {
-    return VERSION_3DSMAX;
+    return MAX_SDK_VERSION;
 }

@@ -1,11 +1,11 @@
-#include "MultiMap.h"
+#include "map/MultiMap.h"
 
-#include "DllEntry.h"
-#include "MultiMapClassDesc.h"
-#include "MultiMapParams.h"
 #include "hold.h"
+#include "map/DllEntry.h"
+#include "map/MultiMapClassDesc.h"
+#include "map/MultiMapParams.h"
 #include "maxapi.h"
-#include "resource.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -15,6 +15,11 @@ MSTR LoadedString(int id) {
 }
 
 }  // namespace
+
+bool IsMultiMapParamBlock(ReferenceTarget* target) {
+    return target->SuperClassID() == PARAMETER_BLOCK2_CLASS_ID &&
+           static_cast<IParamBlock2*>(target)->GetDesc() == &params;
+}
 
 MultiMap::MultiMap() : pblock(this, new RefCallback{this, &MultiMap::ParamBlockNotify}) {
     GetMultiMapDesc()->MakeAutoParamBlocks(this);
@@ -96,6 +101,13 @@ ULONG MultiMap::LocalRequirements(int) {
 }
 
 void MultiMap::Update(TimeValue t, Interval& valid) {
+    if (!pblock) {
+        // Without a block there is nothing to pick from, and the sub-maps the table still names
+        // may be gone. The next update with a block rebuilds.
+        shading.pickTable.Clear();
+        frame.validity.SetEmpty();
+        return;
+    }
     UpdateFrame(pblock, t, valid, shading, frame);
 }
 
@@ -106,8 +118,12 @@ Interval MultiMap::Validity(TimeValue t) {
 }
 
 void MultiMap::Reset() {
-    const TimeValue t = GetCOREInterface()->GetTime();
+    frame.validity.SetEmpty();
     IParamBlock2* pb = pblock;
+    if (!pb) {
+        return;
+    }
+    const TimeValue t = GetCOREInterface()->GetTime();
     pb->ZeroCount(pb_submaps);
     pb->SetValue(pb_all_gamma, t, 1.0f);
     pb->SetValue(pb_all_hue, t, 0.0f);
@@ -147,25 +163,26 @@ Point3 MultiMap::EvalNormalPerturb(ShadeContext& sc) {
     return shading.EvalNormalPerturb(sc, this);
 }
 
+// A map whose block is gone (the hold step that made it was undone, or the block was deleted)
+// has no sub-maps: every operation below then answers empty or does nothing.
+
 int MultiMap::NumSubTexmaps() {
-    return pblock->Count(pb_submaps);
+    IParamBlock2* pb = pblock;
+    return pb ? pb->Count(pb_submaps) : 0;
 }
 
 Texmap* MultiMap::GetSubTexmap(int i) {
-    return pblock->GetTexmap(pb_submaps, 0, i);
+    return i >= 0 && i < NumSubTexmaps() ? pblock->GetTexmap(pb_submaps, 0, i) : nullptr;
 }
 
 void MultiMap::SetSubTexmap(int i, Texmap* m) {
-    if (i >= 0 && i < pblock->Count(pb_submaps)) {
+    if (i >= 0 && i < NumSubTexmaps()) {
         pblock->SetValue(pb_submaps, 0, m, i);
     }
 }
 
 MSTR MultiMap::GetSubTexmapSlotName(int i, bool) {
-    if (i < 0 || i >= pblock->Count(pb_submaps)) {
-        return MSTR();
-    }
-    Texmap* sub = pblock->GetTexmap(pb_submaps, 0, i);
+    Texmap* sub = GetSubTexmap(i);
     return sub ? sub->GetName() : MSTR();
 }
 

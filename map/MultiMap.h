@@ -11,15 +11,24 @@
 
 #include <cstdint>
 
-#include "FrameUpdate.h"
-#include "ReferenceManager.h"
-#include "ShadingCore.h"
-#include "ViewportHandle.h"
+#include "core/ShadingCore.h"
 #include "ifnpub.h"
 #include "imtl.h"
 #include "iparamb2.h"
+#include "map/FrameUpdate.h"
+#include "map/ReferenceManager.h"
+#include "map/ViewportHandle.h"
 
 class Value;  // a script value of the texture-manager window
+
+// True for a parameter block of the map's own description (`params`).
+bool IsMultiMapParamBlock(ReferenceTarget* target);
+
+// The map's reference to a parameter block accepts only a block of its own description.
+template <>
+struct RefKind<IParamBlock2> {
+    static bool Accepts(ReferenceTarget* target) { return IsMultiMapParamBlock(target); }
+};
 
 // The scripting interface of a map: the map itself, as a mixin.
 #define IMULTIMAP_INTERFACE_ID Interface_ID(0x2D5D2030, 0x45C54488)

@@ -1,10 +1,10 @@
-#include "MultiMapClassDesc.h"
+#include "map/MultiMapClassDesc.h"
 
 #include <new>
 
-#include "DllEntry.h"
-#include "MultiMap.h"
-#include "resource.h"
+#include "map/DllEntry.h"
+#include "map/MultiMap.h"
+#include "resources/resource.h"
 
 // A map about to be filled from a scene is built and reset like a new one. Null when the host
 // heap cannot supply one.

@@ -1,7 +1,7 @@
-#include "MultiMapParams.h"
+#include "map/MultiMapParams.h"
 
-#include "MultiMapClassDesc.h"
-#include "resource.h"
+#include "map/MultiMapClassDesc.h"
+#include "resources/resource.h"
 
 // Definition order is the block's index order: filtering (13) comes before blur (12). The
 // three random spreads default to 0.2, 15 and 10, although a reset map holds 0. Angles are

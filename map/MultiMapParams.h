@@ -3,8 +3,8 @@
 // reads the block at each frame update.
 #pragma once
 
-#include "MultiMapParamIDs.h"
 #include "iparamb2.h"
+#include "map/MultiMapParamIDs.h"
 
 // The descriptor of the block, registered with the class descriptor when the plug-in loads.
 extern ParamBlockDesc2 params;

@@ -33,6 +33,16 @@ struct RefEntry {
     std::uint32_t flags;
     ReferenceTarget* target;
     RefCallback* callback;  // owned; may be null
+    // Whether a target is of the kind the reference holds; SetReference stores nothing it
+    // refuses. Null accepts every target.
+    bool (*accepts)(ReferenceTarget* target) = nullptr;
+};
+
+// The kind check of a reference whose target is a T. The default asks the C++ type; a class
+// the host tells apart by its super class ID specializes it (see MultiMap.h).
+template <class T>
+struct RefKind {
+    static bool Accepts(ReferenceTarget* target) { return dynamic_cast<T*>(target) != nullptr; }
 };
 
 // What a handle asks of the layer.
@@ -49,7 +59,7 @@ public:
     virtual bool MakeList(std::uint64_t slot) = 0;
     // Creates the entry and, through the host, the reference. position is the place in a list
     // slot (negative: the end). Returns the new entry, or null when the index it would take
-    // cannot be a reference index.
+    // cannot be a reference index; the callback then is freed at once.
     virtual RefEntry* AddEntry(std::uint64_t slot, int position, RefCallback* callback,
                                ReferenceTarget* target, bool weak, bool persistent) = 0;
     // Deletes the entry's reference, takes it out of the table and frees it and its callback.
@@ -104,7 +114,10 @@ public:
         if (i < 0) {
             Base::SetReference(i, rtarg);
         } else if (HasEntry(static_cast<std::uint64_t>(i))) {
-            entries[static_cast<std::size_t>(i)]->target = rtarg;
+            RefEntry* entry = entries[static_cast<std::size_t>(i)];
+            if (!rtarg || !entry->accepts || entry->accepts(rtarg)) {
+                entry->target = rtarg;
+            }
         }
     }
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
@@ -156,12 +169,17 @@ private:
     std::uint64_t firstListSlot = 0x7FFFFFFFu;
 };
 
-// A handle owning the fixed reference at slot N, whose target is a T.
+// A handle owning the fixed reference at slot N, whose target is a T: a target of another kind
+// is refused (the slot keeps what it held).
 template <class T, int N>
 class RefPtr {
 public:
     RefPtr(IReferenceManager* mgr, RefCallback* callback)
-        : manager(mgr), entry(mgr->AddEntry(N, 0, callback, nullptr, false, true)) {}
+        : manager(mgr), entry(mgr->AddEntry(N, 0, callback, nullptr, false, true)) {
+        if (entry) {
+            entry->accepts = &RefKind<T>::Accepts;
+        }
+    }
     RefPtr(const RefPtr&) = delete;
     RefPtr& operator=(const RefPtr&) = delete;
     // Removes the reference with undo recording suspended: the owner is going away.
@@ -183,4 +201,4 @@ private:
     RefEntry* entry;
 };
 
-#include "ReferenceManager.inl"
+#include "map/ReferenceManager.inl"

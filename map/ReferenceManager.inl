@@ -11,9 +11,9 @@ RefEntry* ReferenceManager<Base, N>::CreateEntry(std::uint64_t index, RefCallbac
     if (entries[i]) {
         entries.insertAt(i, nullptr);  // the entry there and all after it move up by one
     }
-    auto* entry = new RefEntry{(weak ? RefEntry::kWeak : 0u) |
-                                   (persistent ? RefEntry::kPersistent : 0u),
-                               nullptr, callback};
+    auto* entry =
+        new RefEntry{(weak ? RefEntry::kWeak : 0u) | (persistent ? RefEntry::kPersistent : 0u),
+                     nullptr, callback};
     entries[i] = entry;
     return entry;
 }
@@ -24,6 +24,7 @@ RefEntry* ReferenceManager<Base, N>::AddEntry(std::uint64_t slot, int position,
                                               bool weak, bool persistent) {
     if (slot < firstListSlot) {
         if (slot > kMaxIndex) {
+            delete callback;
             return nullptr;
         }
         CreateEntry(slot, callback, weak, persistent);
@@ -34,8 +35,7 @@ RefEntry* ReferenceManager<Base, N>::AddEntry(std::uint64_t slot, int position,
 
     const auto list = static_cast<std::size_t>(slot - firstListSlot);
     std::uint64_t count = list < listCounts.size() ? listCounts[list] + 1 : 1;
-    const std::uint64_t place =
-        position < 0 ? count - 1 : static_cast<std::uint64_t>(position);
+    const std::uint64_t place = position < 0 ? count - 1 : static_cast<std::uint64_t>(position);
     // Lists whose references could not be addressed (a list slot used before any MakeList
     // brought the lists down into the table) are refused rather than grown to billions.
     std::uint64_t start = firstListSlot + place;
@@ -46,6 +46,7 @@ RefEntry* ReferenceManager<Base, N>::AddEntry(std::uint64_t slot, int position,
         start += list - listCounts.size();
     }
     if (start > kMaxIndex) {
+        delete callback;
         return nullptr;
     }
     if (list < listCounts.size()) {
@@ -103,8 +104,7 @@ bool ReferenceManager<Base, N>::MakeList(std::uint64_t slot) {
     if (slot < firstListSlot) {
         // Fixed indices from slot up to the table's end (or the old boundary) become lists of
         // length 1, in front of the existing lists.
-        const std::uint64_t end =
-            std::min<std::uint64_t>(entries.length(), firstListSlot);
+        const std::uint64_t end = std::min<std::uint64_t>(entries.length(), firstListSlot);
         if (end > slot) {
             listCounts.insert(listCounts.begin(), static_cast<std::size_t>(end - slot), 1);
         }

@@ -1,6 +1,7 @@
 // Cloning: parameter blocks copy every value, key and table and clone their maps through the
-// remap directory (a map reached twice is cloned once); the host's maps and material clone
-// their own data; the source is left as it was.
+// remap directory (a map reached twice is cloned once); the plug-in's map (loaded from
+// Kaleidra.dlt), the host's maps and material clone their own data; the source is left as it
+// was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,17 +14,17 @@
 namespace {
 
 // Clones through one remap directory, as the host's clone operation does.
-class Cloning : public UndoFixture {
+class Cloning : public LoadedMapUndoFixture {
 protected:
     void SetUp() override {
-        UndoFixture::SetUp();
+        LoadedMapUndoFixture::SetUp();
         remap = &NewRemapDir();
     }
     void TearDown() override {
         if (remap) {
             remap->DeleteThis();
         }
-        UndoFixture::TearDown();
+        LoadedMapUndoFixture::TearDown();
     }
     template <class T>
     T* CloneOf(T* source) {
@@ -33,57 +34,72 @@ protected:
     RemapDir* remap = nullptr;
 };
 
+// Owns a map of the plug-in for the length of a test.
+struct OwnedMap {
+    explicit OwnedMap(Texmap* m) : map(m) {}
+    ~OwnedMap() {
+        if (map) {
+            map->DeleteThis();
+        }
+    }
+    OwnedMap(const OwnedMap&) = delete;
+    OwnedMap& operator=(const OwnedMap&) = delete;
+    IParamBlock2* Block() const { return map->GetParamBlock(0); }
+    Texmap* map;
+};
+
 TEST_F(Cloning, ABlockCopiesValuesKeysAndTablesAndClonesSharedMapsOnce) {
-    BlockMap source;
+    OwnedMap source(NewMap());
     IParamBlock2* pb = source.Block();
     AnimateOn();
-    pb->SetValue(bm_float, 0, 1.0f);
-    pb->SetValue(bm_float, 100, 3.0f);
+    pb->SetValue(pb_all_gamma, 0, 1.0f);
+    pb->SetValue(pb_all_gamma, 100, 3.0f);
     AnimateOff();
-    pb->SetValue(bm_count, 0, 11);
-    int weights[] = {5, 6};
-    pb->Append(bm_weights, 2, weights);
+    pb->SetValue(pb_rnd_by, 0, 2);
     auto* shared = new SolidColorMap(AColor(0.25f, 0.5f, 0.75f, 1.0f));
     shared->SetName(_M("Shared"));
     auto* single = new SolidColorMap(AColor(1.0f, 0.0f, 0.0f, 1.0f));
     Texmap* maps[] = {shared, single, shared};
-    pb->Append(bm_maps, 3, maps);
+    pb->Append(pb_submaps, 3, maps);
+    pb->SetValue(pb_probability, 0, 5, 0);
+    pb->SetValue(pb_probability, 0, 6, 1);
     // A second map sharing a sub-map with the first, cloned in the same operation.
-    BlockMap neighbour;
-    neighbour.Block()->SetValue(bm_map, 0, static_cast<Texmap*>(shared));
-    const std::string sourceBefore = DumpBlock(pb);
+    OwnedMap neighbour(NewMap());
+    Texmap* neighbourMaps[] = {shared};
+    neighbour.Block()->Append(pb_submaps, 1, neighbourMaps);
+    const std::string sourceBefore = DumpMapBlock(pb);
 
-    std::unique_ptr<BlockMap> clone(CloneOf(&source));
-    std::unique_ptr<BlockMap> neighbourClone(CloneOf(&neighbour));
-    ASSERT_TRUE(clone && neighbourClone);
-    IParamBlock2* cb = clone->Block();
+    OwnedMap clone(CloneOf(source.map));
+    OwnedMap neighbourClone(CloneOf(neighbour.map));
+    ASSERT_TRUE(clone.map && neighbourClone.map);
+    IParamBlock2* cb = clone.Block();
     ASSERT_NE(cb, pb);
-    EXPECT_EQ(cb->GetOwner(), clone.get()) << "the installing map owns the clone";
-    EXPECT_EQ(pb->GetOwner(), &source);
+    EXPECT_EQ(cb->GetOwner(), clone.map) << "the installing map owns the clone";
+    EXPECT_EQ(pb->GetOwner(), source.map);
 
-    EXPECT_FLOAT_EQ(cb->GetFloat(bm_float, 50), 2.0f);
-    ASSERT_EQ(cb->NumKeys(bm_float), 2);
-    EXPECT_EQ(cb->GetKeyTime(bm_float, 1), 100);
-    EXPECT_EQ(cb->GetInt(bm_count), 11);
-    ASSERT_EQ(cb->Count(bm_weights), 2);
-    EXPECT_EQ(cb->GetInt(bm_weights, 0, 1), 6);
+    EXPECT_FLOAT_EQ(cb->GetFloat(pb_all_gamma, 50), 2.0f);
+    ASSERT_EQ(cb->NumKeys(pb_all_gamma), 2);
+    EXPECT_EQ(cb->GetKeyTime(pb_all_gamma, 1), 100);
+    EXPECT_EQ(cb->GetInt(pb_rnd_by), 2);
+    ASSERT_EQ(cb->Count(pb_probability), 3);
+    EXPECT_EQ(cb->GetInt(pb_probability, 0, 1), 6);
 
-    ASSERT_EQ(cb->Count(bm_maps), 3);
-    auto* sharedClone = dynamic_cast<SolidColorMap*>(cb->GetTexmap(bm_maps, 0, 0));
+    ASSERT_EQ(cb->Count(pb_submaps), 3);
+    auto* sharedClone = dynamic_cast<SolidColorMap*>(cb->GetTexmap(pb_submaps, 0, 0));
     ASSERT_NE(sharedClone, nullptr);
     EXPECT_NE(sharedClone, shared);
-    EXPECT_EQ(cb->GetTexmap(bm_maps, 0, 2), sharedClone) << "cloned once";
-    EXPECT_EQ(neighbourClone->Block()->GetTexmap(bm_map), sharedClone)
+    EXPECT_EQ(cb->GetTexmap(pb_submaps, 0, 2), sharedClone) << "cloned once";
+    EXPECT_EQ(neighbourClone.Block()->GetTexmap(pb_submaps, 0, 0), sharedClone)
         << "once per clone operation, across blocks";
-    EXPECT_NE(cb->GetTexmap(bm_maps, 0, 1), single);
+    EXPECT_NE(cb->GetTexmap(pb_submaps, 0, 1), single);
     EXPECT_EQ(sharedClone->GetColor(), shared->GetColor());
     EXPECT_EQ(sharedClone->GetName(), MSTR(_M("Shared")));
     EXPECT_EQ(sharedClone->GetDependents().size(), 2u);
 
-    EXPECT_EQ(DumpBlock(pb), sourceBefore) << "the source keeps its maps and dependents";
-    cb->SetValue(bm_count, 0, 1);
-    cb->ZeroCount(bm_maps);
-    EXPECT_EQ(DumpBlock(pb), sourceBefore) << "editing the clone leaves the source alone";
+    EXPECT_EQ(DumpMapBlock(pb), sourceBefore) << "the source keeps its maps and dependents";
+    cb->SetValue(pb_rnd_by, 0, 1);
+    cb->ZeroCount(pb_submaps);
+    EXPECT_EQ(DumpMapBlock(pb), sourceBefore) << "editing the clone leaves the source alone";
 }
 
 TEST_F(Cloning, TheBitmapTextureClonesItsBlockAndGeneratorAndKeepsItsFile) {
@@ -114,15 +130,15 @@ TEST_F(Cloning, TheBitmapTextureClonesItsBlockAndGeneratorAndKeepsItsFile) {
 TEST_F(Cloning, TheMaterialClonesItsMapThroughTheSameOperation) {
     SimpleMaterial source;
     source.SetName(_M("Floor"));
-    auto* map = new BlockMap();
-    map->Block()->SetValue(bm_count, 0, 7);
+    Texmap* map = NewMap();
+    map->GetParamBlock(0)->SetValue(pb_rnd_by, 0, 2);
     source.SetSubTexmap(0, map);
     // The map is also reached directly in the same operation: one clone only.
-    BlockMap* mapClone = CloneOf(map);
+    Texmap* mapClone = CloneOf(map);
     auto* clone = CloneOf(&source);
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->GetSubTexmap(0), mapClone);
-    EXPECT_EQ(mapClone->Block()->GetInt(bm_count), 7);
+    EXPECT_EQ(mapClone->GetParamBlock(0)->GetInt(pb_rnd_by), 2);
     EXPECT_EQ(clone->GetName(), MSTR(_M("Floor")));
     EXPECT_EQ(source.GetSubTexmap(0), map);
     clone->DeleteThis();  // its only reference: the map clone goes with it

@@ -1,5 +1,5 @@
-// What a target hears when makers drop it (RefDeleted, REFMSG_REF_DELETED and its forwarding
-// by an owner's parameter block), and the walk over everything that depends on a target.
+// What the users of a map hear when makers drop it (REFMSG_REF_DELETED), on maps of the plug-in
+// loaded from Kaleidra.dlt, and the walk over everything that depends on a target.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +10,28 @@
 
 namespace {
 
-using Dependents = UndoFixture;
+using Dependents = LoadedMapUndoFixture;
 
-// Each way a maker can drop its reference to a map: the map hears RefDeleted once, naming the
-// maker, and then REFMSG_REF_DELETED from its own block.
+// A new map of the plug-in with one probe sub-map: the probe goes when the map goes.
+Texmap* NewProbedMap(Texmap* map, bool* deleted) {
+    Texmap* probe[] = {new ProbeMap(deleted)};
+    map->GetParamBlock(0)->Append(pb_submaps, 1, probe);
+    return map;
+}
+
+// The codes of the messages a material heard from `from`.
+std::vector<RefMessage> CodesFrom(const RecordingMaterial& mtl, RefTargetHandle from) {
+    std::vector<RefMessage> codes;
+    for (const auto& m : mtl.messages) {
+        if (m.from == from) {
+            codes.push_back(m.code);
+        }
+    }
+    return codes;
+}
+
+// Each way a maker can drop its reference to a map: the map stays for the material that still
+// uses it, which hears REFMSG_REF_DELETED from the map once.
 struct DropCase {
     const char* name;
     std::function<void(SimpleMaterial&, Texmap* other)> drop;
@@ -21,8 +39,9 @@ struct DropCase {
 
 class DroppingAMap : public Dependents, public ::testing::WithParamInterface<DropCase> {};
 
-TEST_P(DroppingAMap, TheMapHearsRefDeletedThenItsBlockPassesOn259) {
-    auto* map = new BlockMap();
+TEST_P(DroppingAMap, TheRemainingUserHearsRefDeletedOnce) {
+    bool mapDeleted = false;
+    Texmap* map = NewProbedMap(NewMap(), &mapDeleted);
     bool otherDeleted = false;
     auto* other = new ProbeMap(&otherDeleted);
     RecordingMaterial keeper;  // still uses the map afterwards
@@ -30,18 +49,15 @@ TEST_P(DroppingAMap, TheMapHearsRefDeletedThenItsBlockPassesOn259) {
     {
         SimpleMaterial dropper;
         dropper.SetSubTexmap(0, map);
-        map->messages.clear();
         keeper.messages.clear();
         GetParam().drop(dropper, other);
-        EXPECT_EQ(map->droppedBy, std::vector<ReferenceMaker*>{&dropper});
-        EXPECT_EQ(map->CodesFrom(map->Block()), std::vector<RefMessage>{REFMSG_REF_DELETED});
-        EXPECT_EQ(map->usedWhenTold, std::vector<bool>{true}) << "the keeper still uses it";
-        ASSERT_EQ(keeper.messages.size(), 1u) << "the remaining dependent hears it too";
-        EXPECT_EQ(keeper.messages[0].code, static_cast<RefMessage>(REFMSG_REF_DELETED));
-        EXPECT_EQ(keeper.messages[0].from, map);
+        EXPECT_EQ(map->GetDependents(), std::vector<ReferenceMaker*>{&keeper});
+        EXPECT_EQ(CodesFrom(keeper, map), std::vector<RefMessage>{REFMSG_REF_DELETED});
+        EXPECT_FALSE(mapDeleted);
+        EXPECT_EQ(map->NumSubTexmaps(), 1);
     }
-    map->usedWhenTold.clear();
     keeper.SetSubTexmap(0, nullptr);  // the last user: the map is deleted after hearing it
+    EXPECT_TRUE(mapDeleted);
     if (!otherDeleted) {
         other->DeleteThis();  // the cases that never used it
     }
@@ -58,60 +74,71 @@ INSTANTIATE_TEST_SUITE_P(Ways, DroppingAMap, ::testing::ValuesIn(kDrops),
                              return std::string(param.param.name);
                          });
 
-TEST_F(Dependents, TheLastMaterialLeavingTellsTheMapNobodyUsesItAnyMore) {
-    auto map = std::make_unique<BlockMap>();
+TEST_F(Dependents, MakersLeavingWithoutDeletingLeaveTheMapAlone) {
+    bool mapDeleted = false;
+    Texmap* map = NewProbedMap(NewMap(), &mapDeleted);
     SimpleMaterial first;
     SimpleMaterial second;
-    first.ReplaceReference(0, map.get(), FALSE);
-    second.ReplaceReference(0, map.get(), FALSE);
+    first.ReplaceReference(0, map, FALSE);
+    second.ReplaceReference(0, map, FALSE);
     first.ReplaceReference(0, nullptr, FALSE);
+    EXPECT_EQ(map->GetDependents(), std::vector<ReferenceMaker*>{&second});
     second.ReplaceReference(0, nullptr, FALSE);
-    EXPECT_EQ(map->usedWhenTold, (std::vector<bool>{true, false}));
-    EXPECT_EQ(map->droppedBy, (std::vector<ReferenceMaker*>{&first, &second}));
+    EXPECT_FALSE(map->HasDependents());
+    EXPECT_FALSE(mapDeleted);
+    map->DeleteThis();
+    EXPECT_TRUE(mapDeleted);
 }
 
-TEST_F(Dependents, ABlockDroppingASubMapDoesNotTellTheOwnerItsUsersChanged) {
-    BlockMap map;
+TEST_F(Dependents, ABlockDroppingASubMapDoesNotTellTheMapsUsersTheirUsersChanged) {
+    Texmap* map = NewMap();
+    RecordingMaterial user;
+    user.SetSubTexmap(0, map);
     auto* sub = new SolidColorMap();
-    map.Block()->SetValue(bm_map, 0, static_cast<Texmap*>(sub));
-    map.messages.clear();
-    map.Block()->SetValue(bm_map, 0, static_cast<Texmap*>(nullptr));
-    EXPECT_EQ(map.CodesFrom(), std::vector<RefMessage>{REFMSG_CHANGE});
-    EXPECT_TRUE(map.droppedBy.empty());
+    map->SetSubTexmap(0, sub);  // no entry yet: nothing
+    Texmap* entry[] = {sub};
+    map->GetParamBlock(0)->Append(pb_submaps, 1, entry);
+    user.messages.clear();
+    map->SetSubTexmap(0, nullptr);
+    EXPECT_EQ(CodesFrom(user, map), std::vector<RefMessage>{REFMSG_CHANGE});
+    user.SetSubTexmap(0, nullptr);
 }
 
-TEST_F(Dependents, SuspendedMessagesStillCallRefDeletedButSendNo259) {
-    auto map = std::make_unique<BlockMap>();
+TEST_F(Dependents, SuspendedMessagesSendNoRefDeleted) {
+    Texmap* map = NewMap();
     RecordingMaterial keeper;
     SimpleMaterial dropper;
-    keeper.ReplaceReference(0, map.get(), FALSE);
-    dropper.ReplaceReference(0, map.get(), FALSE);
-    map->messages.clear();
+    keeper.ReplaceReference(0, map, FALSE);
+    dropper.ReplaceReference(0, map, FALSE);
     keeper.messages.clear();
     {
         SuspendAll suspend(FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE);
         dropper.DeleteReference(0);
     }
-    EXPECT_EQ(map->droppedBy, std::vector<ReferenceMaker*>{&dropper});
-    EXPECT_TRUE(map->messages.empty());
     EXPECT_TRUE(keeper.messages.empty());
-    keeper.ReplaceReference(0, nullptr, FALSE);
+    EXPECT_EQ(map->GetDependents(), std::vector<ReferenceMaker*>{&keeper});
+    keeper.ReplaceReference(0, nullptr);
 }
 
 TEST_F(Dependents, UndoAndRedoOfADropAreDropsToo) {
-    auto* map = new BlockMap();
+    bool mapDeleted = false;
+    Texmap* map = NewProbedMap(NewMap(), &mapDeleted);
+    RecordingMaterial keeper;
     SimpleMaterial mtl;
+    keeper.SetSubTexmap(0, map);
     mtl.SetSubTexmap(0, map);
     theHold.Begin();
     mtl.SetSubTexmap(0, nullptr);
     theHold.Accept(_M("Clear"));
     ASSERT_TRUE(theHold.Undo());
-    map->droppedBy.clear();
-    map->usedWhenTold.clear();
+    EXPECT_EQ(map->GetDependents().size(), 2u);
+    keeper.messages.clear();
     ASSERT_TRUE(theHold.Redo());
-    EXPECT_EQ(map->droppedBy, std::vector<ReferenceMaker*>{&mtl});
-    EXPECT_EQ(map->usedWhenTold, std::vector<bool>{false});
+    EXPECT_EQ(CodesFrom(keeper, map), std::vector<RefMessage>{REFMSG_REF_DELETED});
+    EXPECT_EQ(map->GetDependents(), std::vector<ReferenceMaker*>{&keeper});
     theHold.ClearUndoStack();
+    keeper.SetSubTexmap(0, nullptr);
+    EXPECT_TRUE(mapDeleted);
 }
 
 // A plain maker and target with any number of slots, for graphs of dependents.

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "BitmapTexture.h"
-#include "SampleVariation.h"
-#include "SimpleRedrawService.h"
 #include "SimpleShadeContext.h"
 #include "SimpleTexHandleMaker.h"
 #include "SolidColorMap.h"
 #include "UpdateMap.h"
+#include "core/SampleVariation.h"
 #include "maxapi.h"
+#include "standin/SceneRedraw.h"
 
 namespace {
 
@@ -23,10 +23,7 @@ public:
     void Update(TimeValue t, Interval& valid) override {
         ++updates;
         lastTime = t;
-        if (auto* service =
-                static_cast<SimpleRedrawService*>(GetCOREInterface(REDRAW_SUSPEND_INTERFACE))) {
-            redrawDepthDuringUpdate = service->Depth();
-        }
+        redrawDepthDuringUpdate = GetCOREInterface()->IsSceneRedrawDisabled();
         valid &= ownValidity;
     }
     int updates = 0;
@@ -69,8 +66,10 @@ void Settle(UpdateMap& map, TimeValue t) {
 
 class FrameUpdateTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterCOREInterface(&redraw); }
-    SimpleRedrawService redraw;
+    void SetUp() override { redrawDisablesBefore = SceneRedrawDisableCount(); }
+    // How often scene redraws were switched off since the test began.
+    static int RedrawDisables() { return SceneRedrawDisableCount() - redrawDisablesBefore; }
+    static inline int redrawDisablesBefore = 0;
 };
 
 }  // namespace
@@ -100,7 +99,7 @@ TEST_F(FrameUpdateTest, TableOfOnOffAndWeightsAndItsPick) {
     // Every sub-map is updated, the switched-off one included, with redraws suspended.
     EXPECT_EQ(b->updates, 2);
     EXPECT_EQ(c->redrawDepthDuringUpdate, 1);
-    EXPECT_EQ(redraw.Depth(), 0);
+    EXPECT_EQ(GetCOREInterface()->IsSceneRedrawDisabled(), 0);
 }
 
 TEST_F(FrameUpdateTest, SnapshotConvertsTheDistributions) {
@@ -258,7 +257,7 @@ TEST_F(FrameUpdateTest, UpdateInsideValidityReadsNothingAndOnlyIntersects) {
     EXPECT_TRUE(valid == Interval(50, 100));
     EXPECT_EQ(sub->updates, 1);
     EXPECT_EQ(map.shading.settings.seed, 12345);
-    EXPECT_EQ(redraw.Suspensions(), 1);
+    EXPECT_EQ(RedrawDisables(), 1);
 
     // Outside it, the map rebuilds; Validity reports the map's own interval.
     sub->ownValidity = Interval(150, 300);

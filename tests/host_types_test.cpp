@@ -55,7 +55,7 @@ TEST(Tab, SetCountGrowsShrinksAndReleases) {
     Tab<int*> tab;
     EXPECT_EQ(tab.Count(), 0);
     int values[3] = {1, 2, 3};
-    TBSetCount(tab.Header(), 3, static_cast<int>(sizeof(int*)), TRUE);
+    tab.SetCount(3);
     ASSERT_EQ(tab.Count(), 3);
     for (int i = 0; i < 3; ++i) {
         tab[i] = &values[i];

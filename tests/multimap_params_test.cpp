@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "DllEntry.h"
-#include "MultiMapClassDesc.h"
-#include "MultiMapParams.h"
+#include "map/DllEntry.h"
+#include "map/MultiMapClassDesc.h"
+#include "map/MultiMapParams.h"
 #include "paramblock_test_support.h"
-#include "resource.h"
+#include "resources/resource.h"
 #include "standin/ModuleResources.h"
 
 namespace {

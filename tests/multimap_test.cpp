@@ -5,13 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "BitmapTexture.h"
 #include "LoadedPluginFixture.h"
-#include "MultiMapParamIDs.h"
 #include "SimpleMaterial.h"
 #include "SimpleShadeContext.h"
 #include "SimpleTexHandleMaker.h"
 #include "SolidColorMap.h"
 #include "hold.h"
+#include "map/MultiMapParamIDs.h"
 #include "maxapi.h"
 
 namespace {
@@ -156,6 +157,51 @@ TEST_F(MultiMapTest, StructureMessageRebuildsOnlyForTheSubMapList) {
     // A structure change of the weights list alone rebuilds nothing.
     map.Block()->SetCount(pb_probability, 4);
     EXPECT_EQ(first->updates, 1);
+}
+
+TEST_F(MultiMapTest, StaticSceneWithABitmapRebuildsOnce) {
+    MapHandle map(NewMap());
+    auto* counter = new CountingSubMap();
+    auto* bitmap = new BitmapTexture();
+    Append(map.Block(), counter);
+    Append(map.Block(), bitmap);
+    // Settings the bitmap does not have yet: the next rebuild pushes them, and the bitmap
+    // announces the change to the map's block.
+    map.Block()->SetValue(pb_filtering, 0, FILTER_SAT);
+    map.Block()->SetValue(pb_blur, 0, 3.0f);
+    counter->updates = 0;  // every rebuild updates every sub-map once
+
+    for (TimeValue t : {0, 0, 160, 4800}) {
+        Interval valid = FOREVER;
+        map->Update(t, valid);
+        EXPECT_TRUE(valid == FOREVER);
+    }
+    EXPECT_TRUE(map->Validity(0) == FOREVER);
+    EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(bitmap->GetFilterType(), FILTER_SAT);
+    EXPECT_EQ(bitmap->GetUVGen()->GetBlur(0), 3.0f);
+
+    // A real change still rebuilds, once.
+    map.Block()->SetValue(pb_seed, 0, 7);
+    for (TimeValue t : {0, 0}) {
+        Interval valid = FOREVER;
+        map->Update(t, valid);
+    }
+    EXPECT_EQ(counter->updates, 2);
+}
+
+TEST_F(MultiMapTest, ChangeMessagesKeepTheUIInvalidationListBounded) {
+    MapHandle map(NewMap());
+    Params()->ClearUIInvalidations();
+    for (int i = 0; i < 10000; ++i) {
+        map.Block()->SetValue(pb_seed, 0, i + 1);
+        map.Block()->SetValue(pb_all_gamma, 0, 1.0f + static_cast<float>(i) / 10000.0f);
+    }
+    const auto& pending = Params()->GetUIInvalidations();
+    EXPECT_LE(pending.size(), 2u);
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(pending.back().id, pb_all_gamma);
+    Params()->ClearUIInvalidations();
 }
 
 TEST_F(MultiMapTest, ResetEmptiesTheListAndKeepsColourAndRotation) {

@@ -98,6 +98,34 @@ TEST(ParamBlockDesc, RecordsUIInvalidationsAndTheDialogProcedure) {
     EXPECT_FALSE(cd.SetUserDlgProc(nullptr, &proc));
 }
 
+TEST(ParamBlockDesc, PendingUIInvalidationsStayBounded) {
+    TestClassDesc cd;
+    ParamBlockDesc2 desc(0, _M("blk"), 0, &cd, 0, 1, _M("x"), TYPE_FLOAT, 0, 0, p_end, p_end);
+    // A request already pending is not recorded again.
+    for (int i = 0; i < 1000; ++i) {
+        desc.InvalidateUI(1, -1);
+        desc.InvalidateUI(1, 3);
+    }
+    ASSERT_EQ(desc.GetUIInvalidations().size(), 2u);
+    EXPECT_EQ(desc.GetUIInvalidations()[1].tabIndex, 3);
+
+    // Many distinct requests collapse into one request to redraw everything, which covers
+    // every later one.
+    for (int i = 0; i < 100000; ++i) {
+        desc.InvalidateUI(1, i);
+    }
+    ASSERT_EQ(desc.GetUIInvalidations().size(), 1u);
+    EXPECT_EQ(desc.GetUIInvalidations()[0].id, -1);
+    EXPECT_EQ(desc.GetUIInvalidations()[0].tabIndex, -1);
+    desc.InvalidateUI(1, -1);
+    EXPECT_EQ(desc.GetUIInvalidations().size(), 1u);
+
+    desc.ClearUIInvalidations();
+    desc.InvalidateUI(1, 5);
+    ASSERT_EQ(desc.GetUIInvalidations().size(), 1u);
+    EXPECT_EQ(desc.GetUIInvalidations()[0].tabIndex, 5);
+}
+
 TEST(ParamBlockDesc, MakeAutoParamBlocksBuildsOnlyAutomaticBlocks) {
     TestClassDesc cd;
     ParamBlockDesc2 manual(1, _M("manual"), 0, &cd, 0, p_end);

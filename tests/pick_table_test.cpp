@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "PickTable.h"
 #include "SolidColorMap.h"
+#include "core/PickTable.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ReferenceManager.h"
 #include "SolidColorMap.h"
 #include "imtl.h"
+#include "map/ReferenceManager.h"
 
 namespace {
 
@@ -279,8 +279,11 @@ TEST_F(ReferenceManagerTest, ListsGrowAndShrinkBackToBack) {
 TEST_F(ReferenceManagerTest, AListSlotBeyondAnyAddressableIndexIsRefused) {
     // Without MakeList, lists would start at index 2^31 - 1: refused instead of allocating
     // billions of empty slots.
+    // The callback handed over is freed with the refusal (LeakSanitizer reports it otherwise).
     Layer layer;
-    EXPECT_EQ(layer.AddEntry(0x7FFFFFFFu, -1, nullptr, &x, false, true), nullptr);
+    const std::size_t dependents = x.GetDependents().size();
+    EXPECT_EQ(layer.AddEntry(0x7FFFFFFFu, -1, Callback(1), &x, false, true), nullptr);
     EXPECT_EQ(layer.NumRefs(), 0);
     EXPECT_TRUE(layer.ListCounts().empty());
+    EXPECT_EQ(x.GetDependents().size(), dependents);
 }

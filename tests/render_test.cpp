@@ -19,12 +19,12 @@
 #include "ImageWriter.h"
 #include "Layout.h"
 #include "LoadedPluginFixture.h"
-#include "MultiMapParamIDs.h"
 #include "ProgressBar.h"
 #include "Renderer.h"
 #include "SolidColorMap.h"
 #include "WideText.h"
 #include "WoodTexture.h"
+#include "map/MultiMapParamIDs.h"
 #include "scene_test_files.h"
 
 namespace fs = std::filesystem;

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "DllEntry.h"
 #include "dialog_template_reader.h"
-#include "resource.h"
+#include "map/DllEntry.h"
 #include "resource_test_support.h"
+#include "resources/resource.h"
 #include "standin/ModuleResources.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "SampleRandom.h"
-#include "SampleVariation.h"
-#include "ShadeSettings.h"
+#include "core/SampleRandom.h"
+#include "core/SampleVariation.h"
+#include "core/ShadeSettings.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "ClassDirectory.h"
 #include "HostClasses.h"
 #include "LoadedPluginFixture.h"
-#include "MultiMapParamIDs.h"
 #include "SceneFile.h"
 #include "SimpleMaterial.h"
 #include "SimpleShadeContext.h"
 #include "SolidColorMap.h"
+#include "map/MultiMapParamIDs.h"
 #include "scene_test_files.h"
 
 namespace {

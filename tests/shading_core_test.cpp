@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "CoreMap.h"
-#include "SampleVariation.h"
 #include "SimpleShadeContext.h"
 #include "SolidColorMap.h"
+#include "core/SampleVariation.h"
 #include "hsv.h"
 
 namespace {

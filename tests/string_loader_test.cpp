@@ -4,8 +4,8 @@
 #include <cwchar>
 #include <string>
 
-#include "DllEntry.h"
-#include "resource.h"
+#include "map/DllEntry.h"
+#include "resources/resource.h"
 #include "standin/ModuleResources.h"
 
 extern const ModuleResourceTable kRoundTripResources;

@@ -1,6 +1,7 @@
 // Undo and redo: the step stack of theHold, the records a parameter block and the reference
 // machinery make for every edit, suspension, cancelling, and the life of the objects an edit
-// dropped while a record still needs them.
+// dropped while a record still needs them. The block edits run on the plug-in's map loaded from
+// Kaleidra.dlt, with a material that uses the map hearing what the map passes on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,39 +110,62 @@ TEST_F(HoldStack, CancelTakesRecordsBackAsNoUndo) {
     EXPECT_EQ(theHold.NumUndoSteps(), 0);
 }
 
-// One block edit per case, on a block that already holds keys, a table and two maps.
+// One block edit per case, on the block of a map of the plug-in that already holds keys and two
+// sub-maps with their weights.
 struct EditCase {
     const char* name;
     std::function<void(IParamBlock2*, Texmap* fresh)> edit;
     ParamID id;
-    bool structural;  // the count of a table changes: 258 before 80
+    // How many changes (80) a material using the map hears when the edit is undone or redone:
+    // one, or three when the sub-map list changes length and the map's on/off and weight
+    // lists follow it.
+    std::size_t changes;
 };
 
-class BlockUndo : public UndoFixture, public ::testing::WithParamInterface<EditCase> {
+// Appends two probes (sub-maps whose deletion is seen) to a map's list.
+void AppendProbes(IParamBlock2* pb, ProbeMap* first, ProbeMap* second) {
+    Texmap* maps[] = {first, second};
+    pb->Append(pb_submaps, 2, maps);
+}
+
+class BlockUndo : public LoadedMapUndoFixture, public ::testing::WithParamInterface<EditCase> {
 protected:
     void SetUp() override {
-        UndoFixture::SetUp();
-        map = std::make_unique<BlockMap>();
-        pb = map->Block();
+        LoadedMapUndoFixture::SetUp();
+        map = NewMap();
+        watcher.SetSubTexmap(0, map);  // owns the map from here on
+        pb = map->GetParamBlock(0);
         AnimateOn();
-        pb->SetValue(bm_float, 0, 1.0f);
-        pb->SetValue(bm_float, 100, 2.0f);
+        pb->SetValue(pb_all_gamma, 0, 1.0f);
+        pb->SetValue(pb_all_gamma, 100, 2.0f);
         AnimateOff();
-        int weights[] = {3, 4, 5};
-        pb->Append(bm_weights, 3, weights);
         a = new ProbeMap(&aDeleted);
         b = new ProbeMap(&bDeleted);
-        Texmap* maps[] = {a, b};
-        pb->Append(bm_maps, 2, maps);
-        pb->SetValue(bm_map, 0, static_cast<Texmap*>(b));
-        map->messages.clear();
+        AppendProbes(pb, a, b);  // the map brings its on/off and weight lists along
+        pb->SetValue(pb_probability, 0, 3, 0);
+        pb->SetValue(pb_probability, 0, 4, 1);
+        bUser.SetSubTexmap(0, b);  // b is used outside the map too
+        watcher.messages.clear();
     }
     void TearDown() override {
-        map.reset();
-        UndoFixture::TearDown();
+        watcher.SetSubTexmap(0, nullptr);
+        bUser.SetSubTexmap(0, nullptr);
+        LoadedMapUndoFixture::TearDown();
+    }
+    // The codes of the messages the map passed on to the material.
+    std::vector<RefMessage> CodesFromMap() const {
+        std::vector<RefMessage> codes;
+        for (const auto& m : watcher.messages) {
+            if (m.from == map) {
+                codes.push_back(m.code);
+            }
+        }
+        return codes;
     }
 
-    std::unique_ptr<BlockMap> map;
+    RecordingMaterial watcher;
+    SimpleMaterial bUser;
+    Texmap* map = nullptr;
     IParamBlock2* pb = nullptr;
     ProbeMap* a = nullptr;
     ProbeMap* b = nullptr;
@@ -153,29 +177,27 @@ TEST_P(BlockUndo, UndoRestoresExactlyAndRedoRepeatsWithTheEditsMessages) {
     const EditCase& c = GetParam();
     bool freshDeleted = false;
     auto* fresh = new ProbeMap(&freshDeleted);
-    const std::string before = DumpBlock(pb);
+    const std::string before = DumpMapBlock(pb);
 
     theHold.Begin();
     c.edit(pb, fresh);
     theHold.Accept(_M("Edit"));
     const bool freshUsed = fresh->HasDependents();
-    const std::string after = DumpBlock(pb);
+    const std::string after = DumpMapBlock(pb);
     ASSERT_NE(after, before) << "the edit changes something";
 
-    map->messages.clear();
+    watcher.messages.clear();
     ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(DumpBlock(pb), before);
-    const std::vector<RefMessage> expected =
-        c.structural ? std::vector<RefMessage>{REFMSG_SUBANIM_STRUCTURE_CHANGED, REFMSG_CHANGE}
-                     : std::vector<RefMessage>{REFMSG_CHANGE};
-    EXPECT_EQ(map->CodesFrom(pb), expected);
+    EXPECT_EQ(DumpMapBlock(pb), before);
+    const std::vector<RefMessage> expected(c.changes, REFMSG_CHANGE);
+    EXPECT_EQ(CodesFromMap(), expected);
     int tab = 0;
     EXPECT_EQ(pb->LastNotifyParamID(tab), c.id);
 
-    map->messages.clear();
+    watcher.messages.clear();
     ASSERT_TRUE(theHold.Redo());
-    EXPECT_EQ(DumpBlock(pb), after);
-    EXPECT_EQ(map->CodesFrom(pb), expected);
+    EXPECT_EQ(DumpMapBlock(pb), after);
+    EXPECT_EQ(CodesFromMap(), expected);
 
     EXPECT_FALSE(aDeleted) << "a record still needs every map the edit dropped";
     EXPECT_FALSE(bDeleted);
@@ -189,52 +211,57 @@ TEST_P(BlockUndo, UndoRestoresExactlyAndRedoRepeatsWithTheEditsMessages) {
     }
     EXPECT_FALSE(aDeleted);
     EXPECT_FALSE(bDeleted);
-    EXPECT_EQ(DumpBlock(pb), before);
+    EXPECT_EQ(DumpMapBlock(pb), before);
 }
 
 const EditCase kEdits[] = {
-    {"FloatValueShiftsKeys", [](IParamBlock2* pb, Texmap*) { pb->SetValue(bm_float, 50, 9.0f); },
-     bm_float, false},
-    {"FloatKey", [](IParamBlock2* pb, Texmap*) { pb->SetKey(bm_float, 200, 4.0f); }, bm_float,
-     false},
-    {"DeleteKeys", [](IParamBlock2* pb, Texmap*) { pb->DeleteKeys(bm_float, 50); }, bm_float,
-     false},
-    {"Int", [](IParamBlock2* pb, Texmap*) { pb->SetValue(bm_count, 0, 42); }, bm_count, false},
-    {"TableEntry", [](IParamBlock2* pb, Texmap*) { pb->SetValue(bm_weights, 0, 9, 1); }, bm_weights,
-     false},
-    {"SetCountGrows", [](IParamBlock2* pb, Texmap*) { pb->SetCount(bm_weights, 5); }, bm_weights,
-     true},
-    {"SetCountCuts", [](IParamBlock2* pb, Texmap*) { pb->SetCount(bm_weights, 1); }, bm_weights,
-     true},
-    {"ZeroCount", [](IParamBlock2* pb, Texmap*) { pb->ZeroCount(bm_weights); }, bm_weights, true},
-    {"Delete", [](IParamBlock2* pb, Texmap*) { pb->Delete(bm_weights, 1, 1); }, bm_weights, true},
+    {"FloatValueShiftsKeys",
+     [](IParamBlock2* pb, Texmap*) { pb->SetValue(pb_all_gamma, 50, 9.0f); }, pb_all_gamma, 1},
+    {"FloatKey", [](IParamBlock2* pb, Texmap*) { pb->SetKey(pb_all_gamma, 200, 4.0f); },
+     pb_all_gamma, 1},
+    {"DeleteKeys", [](IParamBlock2* pb, Texmap*) { pb->DeleteKeys(pb_all_gamma, 50); },
+     pb_all_gamma, 1},
+    {"Int", [](IParamBlock2* pb, Texmap*) { pb->SetValue(pb_rnd_by, 0, 2); }, pb_rnd_by, 1},
+    {"OnOffEntry", [](IParamBlock2* pb, Texmap*) { pb->SetValue(pb_submap_on, 0, FALSE, 1); },
+     pb_submap_on, 1},
+    {"TableEntry", [](IParamBlock2* pb, Texmap*) { pb->SetValue(pb_probability, 0, 9, 1); },
+     pb_probability, 1},
+    {"SetCountGrows", [](IParamBlock2* pb, Texmap*) { pb->SetCount(pb_probability, 5); },
+     pb_probability, 1},
+    {"SetCountCuts", [](IParamBlock2* pb, Texmap*) { pb->SetCount(pb_probability, 1); },
+     pb_probability, 1},
+    {"ZeroCount", [](IParamBlock2* pb, Texmap*) { pb->ZeroCount(pb_probability); }, pb_probability,
+     1},
+    {"Delete", [](IParamBlock2* pb, Texmap*) { pb->Delete(pb_probability, 1, 1); }, pb_probability,
+     1},
     {"Insert",
      [](IParamBlock2* pb, Texmap*) {
          int v[] = {7, 8};
-         pb->Insert(bm_weights, 1, 2, v);
+         pb->Insert(pb_probability, 1, 2, v);
      },
-     bm_weights, true},
+     pb_probability, 1},
     {"Append",
      [](IParamBlock2* pb, Texmap*) {
          int v[] = {6};
-         pb->Append(bm_weights, 1, v);
+         pb->Append(pb_probability, 1, v);
      },
-     bm_weights, true},
-    {"MapEntryReplaced", [](IParamBlock2* pb, Texmap* m) { pb->SetValue(bm_maps, 0, m, 0); },
-     bm_maps, false},
+     pb_probability, 1},
+    {"MapEntryReplaced", [](IParamBlock2* pb, Texmap* m) { pb->SetValue(pb_submaps, 0, m, 0); },
+     pb_submaps, 1},
     {"MapEntryCleared",
-     [](IParamBlock2* pb, Texmap*) { pb->SetValue(bm_maps, 0, static_cast<Texmap*>(nullptr), 0); },
-     bm_maps, false},
-    {"MapDeletedShiftsTheRest", [](IParamBlock2* pb, Texmap*) { pb->Delete(bm_maps, 0, 1); },
-     bm_maps, true},
-    {"MapsZeroed", [](IParamBlock2* pb, Texmap*) { pb->ZeroCount(bm_maps); }, bm_maps, true},
-    {"MapInsertedInFront",
+     [](IParamBlock2* pb, Texmap*) {
+         pb->SetValue(pb_submaps, 0, static_cast<Texmap*>(nullptr), 0);
+     },
+     pb_submaps, 1},
+    {"MapDeletedShiftsTheRest", [](IParamBlock2* pb, Texmap*) { pb->Delete(pb_submaps, 1, 1); },
+     pb_submaps, 3},
+    {"MapsZeroed", [](IParamBlock2* pb, Texmap*) { pb->ZeroCount(pb_submaps); }, pb_submaps, 3},
+    {"MapAppended",
      [](IParamBlock2* pb, Texmap* m) {
          Texmap* maps[] = {m};
-         pb->Insert(bm_maps, 0, 1, maps);
+         pb->Append(pb_submaps, 1, maps);
      },
-     bm_maps, true},
-    {"SingleMap", [](IParamBlock2* pb, Texmap* m) { pb->SetValue(bm_map, 0, m); }, bm_map, false},
+     pb_submaps, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, BlockUndo, ::testing::ValuesIn(kEdits),
@@ -243,91 +270,92 @@ INSTANTIATE_TEST_SUITE_P(Edits, BlockUndo, ::testing::ValuesIn(kEdits),
                          });
 
 TEST_F(BlockUndo, AMapDroppedByAnEditLivesUntilNoRecordNeedsIt) {
-    // b sits in two entries; drop a (its only entry) and b's table entry.
+    // a sits only in the map's list; b is also used by a material.
     theHold.Begin();
-    pb->ZeroCount(bm_maps);
+    pb->ZeroCount(pb_submaps);
     theHold.Accept(_M("Clear maps"));
     EXPECT_FALSE(aDeleted) << "kept for undo";
     EXPECT_EQ(a->GetDependents().size(), 0u);
     ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(pb->GetTexmap(bm_maps, 0, 0), a);
+    EXPECT_EQ(pb->GetTexmap(pb_submaps, 0, 0), a);
     EXPECT_EQ(a->GetDependents(), std::vector<ReferenceMaker*>{pb});
     ASSERT_TRUE(theHold.Redo());
     EXPECT_FALSE(aDeleted);
     theHold.ClearUndoStack();
     EXPECT_TRUE(aDeleted) << "the step is gone and nothing refers to it";
-    EXPECT_FALSE(bDeleted) << "the single-map parameter still holds it";
+    EXPECT_FALSE(bDeleted) << "the material still holds it";
 }
 
 TEST_F(BlockUndo, EditsWhileSuspendedAreNotRecorded) {
     theHold.Begin();
-    pb->SetValue(bm_count, 0, 10);
+    pb->SetValue(pb_rnd_by, 0, 2);
     theHold.Suspend();
-    pb->SetValue(bm_weights, 0, 99, 0);
+    pb->SetValue(pb_probability, 0, 99, 0);
     theHold.Resume();
     {
         SuspendAll suspend(TRUE);
-        pb->ZeroCount(bm_maps);
+        pb->Delete(pb_submaps, 0, 1);
     }
     theHold.Accept(_M("Mixed"));
     EXPECT_TRUE(aDeleted) << "dropped while recording was suspended: deleted at once";
 
     ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(pb->GetInt(bm_count), 3) << "recorded: taken back";
-    EXPECT_EQ(pb->GetInt(bm_weights, 0, 0), 99) << "suspended: stays";
-    EXPECT_EQ(pb->Count(bm_maps), 0) << "suspended: stays";
+    EXPECT_EQ(pb->GetInt(pb_rnd_by), 0) << "recorded: taken back";
+    EXPECT_EQ(pb->GetInt(pb_probability, 0, 0), 99) << "suspended: stays";
+    EXPECT_EQ(pb->Count(pb_submaps), 1) << "suspended: stays";
 }
 
 TEST_F(BlockUndo, CancelTakesTheEditsBackAndDeletesWhatOnlyTheyHeld) {
     bool freshDeleted = false;
     auto* fresh = new ProbeMap(&freshDeleted);
-    const std::string before = DumpBlock(pb);
+    const std::string before = DumpMapBlock(pb);
     theHold.Begin();
     Texmap* maps[] = {fresh};
-    pb->Append(bm_maps, 1, maps);
-    pb->SetValue(bm_float, 0, 5.0f);
-    pb->Delete(bm_maps, 0, 1);
+    pb->Append(pb_submaps, 1, maps);
+    pb->SetValue(pb_all_gamma, 0, 5.0f);
+    pb->Delete(pb_submaps, 2, 1);
     theHold.Cancel();
-    EXPECT_EQ(DumpBlock(pb), before);
+    EXPECT_EQ(DumpMapBlock(pb), before);
     EXPECT_TRUE(freshDeleted);
     EXPECT_FALSE(aDeleted);
     EXPECT_EQ(theHold.NumUndoSteps(), 0);
 }
 
-TEST_F(BlockUndo, AnOwnersAnswerToAMessageIsTakenBackBeforeTheEdit) {
-    // An owner that keeps weights as long as maps, as the plug-in's map does on 258.
-    struct FollowingOwner : BlockMap {
-        RefResult NotifyRefChanged(const Interval& i, RefTargetHandle h, PartID& p, RefMessage m,
-                                   BOOL prop) override {
-            if (m == REFMSG_SUBANIM_STRUCTURE_CHANGED && Block()->LastNotifyParamID() == bm_maps) {
-                Block()->SetCount(bm_weights, Block()->Count(bm_maps));
-            }
-            return BlockMap::NotifyRefChanged(i, h, p, m, prop);
-        }
-    };
-    FollowingOwner owner;
-    IParamBlock2* block = owner.Block();
+TEST_F(BlockUndo, TheMapsAnswerToAStructureChangeIsTakenBackWithTheEdit) {
+    // The map keeps its on/off and weight lists as long as its sub-map list (its answer to
+    // 258); undo and redo of a list edit bring both back together.
     theHold.Begin();
     Texmap* maps[] = {new SolidColorMap(), new SolidColorMap()};
-    block->Append(bm_maps, 2, maps);
+    pb->Append(pb_submaps, 2, maps);
     theHold.Accept(_M("Add"));
-    EXPECT_EQ(block->Count(bm_weights), 2);
+    EXPECT_EQ(pb->Count(pb_probability), 4);
+    EXPECT_EQ(pb->Count(pb_submap_on), 4);
     ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(block->Count(bm_maps), 0);
-    EXPECT_EQ(block->Count(bm_weights), 0);
+    EXPECT_EQ(pb->Count(pb_submaps), 2);
+    EXPECT_EQ(pb->Count(pb_probability), 2);
+    EXPECT_EQ(pb->Count(pb_submap_on), 2);
     ASSERT_TRUE(theHold.Redo());
-    EXPECT_EQ(block->Count(bm_maps), 2);
-    EXPECT_EQ(block->Count(bm_weights), 2);
-    theHold.ClearUndoStack();
+    EXPECT_EQ(pb->Count(pb_submaps), 4);
+    EXPECT_EQ(pb->Count(pb_probability), 4);
+    EXPECT_EQ(pb->Count(pb_submap_on), 4);
 }
 
-using ReferenceUndo = UndoFixture;
+// A new map of the plug-in with one probe sub-map: the probe goes when the map's block goes.
+class ReferenceUndo : public LoadedMapUndoFixture {
+protected:
+    static Texmap* NewProbedMap(bool* blockDeleted) {
+        Texmap* map = NewMap();
+        Texmap* probe[] = {new ProbeMap(blockDeleted)};
+        map->GetParamBlock(0)->Append(pb_submaps, 1, probe);
+        return map;
+    }
+};
 
 TEST_F(ReferenceUndo, ReplacingAMaterialsMapIsUndoneAndTheReplacedMapKeptMeanwhile) {
     bool firstDeleted = false;
     bool secondDeleted = false;
-    auto* first = new BlockMap(&firstDeleted);
-    auto* second = new BlockMap(&secondDeleted);
+    Texmap* first = NewProbedMap(&firstDeleted);
+    Texmap* second = NewProbedMap(&secondDeleted);
     {
         SimpleMaterial mtl;
         mtl.SetSubTexmap(0, first);
@@ -335,7 +363,7 @@ TEST_F(ReferenceUndo, ReplacingAMaterialsMapIsUndoneAndTheReplacedMapKeptMeanwhi
         mtl.SetSubTexmap(0, second);
         theHold.Accept(_M("Assign"));
         EXPECT_FALSE(firstDeleted);
-        EXPECT_EQ(first->droppedBy, std::vector<ReferenceMaker*>{&mtl});
+        EXPECT_FALSE(first->HasDependents());
 
         ASSERT_TRUE(theHold.Undo());
         EXPECT_EQ(mtl.GetSubTexmap(0), first);
@@ -345,21 +373,22 @@ TEST_F(ReferenceUndo, ReplacingAMaterialsMapIsUndoneAndTheReplacedMapKeptMeanwhi
 
         // A new step forgets the redo side: the second map is gone for good.
         theHold.Begin();
-        first->Block()->SetValue(bm_count, 0, 8);
+        first->GetParamBlock(0)->SetValue(pb_rnd_by, 0, 1);
         theHold.Accept(_M("Edit"));
         EXPECT_TRUE(secondDeleted);
         EXPECT_FALSE(firstDeleted);
     }
     // The edit's record names the block, not the map: the map goes with its last user, and
-    // its block waits for the record.
-    EXPECT_TRUE(firstDeleted);
+    // its block (with its sub-map) waits for the record.
+    EXPECT_FALSE(firstDeleted);
     EXPECT_TRUE(theHold.Undo()) << "a block without owner is still restored";
     theHold.ClearUndoStack();
+    EXPECT_TRUE(firstDeleted);
 }
 
 TEST_F(ReferenceUndo, ARecordAboutADestroyedMakerDoesNothing) {
     bool deleted = false;
-    auto* map = new BlockMap(&deleted);
+    Texmap* map = NewProbedMap(&deleted);
     {
         SimpleMaterial mtl;
         theHold.Begin();
@@ -375,7 +404,7 @@ TEST_F(ReferenceUndo, ARecordAboutADestroyedMakerDoesNothing) {
 
 TEST_F(ReferenceUndo, DeletingAMapStillInAMaterialClearsTheSlotAndUndoPutsItBack) {
     bool deleted = false;
-    auto* map = new BlockMap(&deleted);
+    Texmap* map = NewProbedMap(&deleted);
     RecordingMaterial mtl;
     mtl.SetSubTexmap(0, map);
 
@@ -391,6 +420,7 @@ TEST_F(ReferenceUndo, DeletingAMapStillInAMaterialClearsTheSlotAndUndoPutsItBack
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(mtl.GetSubTexmap(0), map);
     EXPECT_EQ(map->GetDependents(), std::vector<ReferenceMaker*>{&mtl});
+    EXPECT_EQ(map->NumSubTexmaps(), 1) << "the map is whole again";
     ASSERT_TRUE(theHold.Redo());
     EXPECT_EQ(mtl.GetSubTexmap(0), nullptr);
     theHold.ClearUndoStack();
@@ -399,7 +429,7 @@ TEST_F(ReferenceUndo, DeletingAMapStillInAMaterialClearsTheSlotAndUndoPutsItBack
 
 TEST_F(ReferenceUndo, DeleteMeWithoutAHoldDeletesAtOnce) {
     bool deleted = false;
-    auto* map = new BlockMap(&deleted);
+    Texmap* map = NewProbedMap(&deleted);
     RecordingMaterial first;
     RecordingMaterial second;
     first.SetSubTexmap(0, map);

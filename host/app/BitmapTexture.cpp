@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "HostClassDescs.h"
 #include "WideText.h"
 #include "images/ImageSampler.h"
 
@@ -17,18 +18,6 @@ double BoundedFootprint(double extent) {
     return extent >= 0.0 ? std::min(extent, 1e6) : 0.0;
 }
 
-class BitmapTextureClassDesc : public ClassDesc2 {
-public:
-    int IsPublic() override { return TRUE; }
-    void* Create(BOOL) override { return new BitmapTexture(); }
-    const MCHAR* ClassName() override { return _M("Bitmap"); }
-    const MCHAR* NonLocalizedClassName() override { return _M("Bitmap"); }
-    SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
-    Class_ID ClassID() override { return Class_ID(BMTEX_CLASS_ID, 0); }
-    const MCHAR* Category() override { return _M(""); }
-    const MCHAR* InternalName() override { return _M("BitmapTex"); }
-};
-
 ParamBlockDesc2& BitmapTextureParams() {
     static ParamBlockDesc2 params(0, _M("bitmapTexParams"), 0, GetBitmapTextureDesc(),
                                   P_AUTO_CONSTRUCT, 0,
@@ -41,7 +30,8 @@ ParamBlockDesc2& BitmapTextureParams() {
 }  // namespace
 
 ClassDesc2* GetBitmapTextureDesc() {
-    static BitmapTextureClassDesc desc;
+    static HostClassDesc<BitmapTexture> desc(_M("Bitmap"), _M("BitmapTex"), TEXMAP_CLASS_ID,
+                                             Class_ID(BMTEX_CLASS_ID, 0), TRUE);
     return &desc;
 }
 
@@ -65,11 +55,13 @@ void BitmapTexture::SetMapName(const MCHAR* fileName, bool) {
 }
 
 void BitmapTexture::SetFilterType(int ft) {
-    pblock->SetValue(bmtex_filtering, 0, ft);
+    if (pblock) {
+        pblock->SetValue(bmtex_filtering, 0, ft);
+    }
 }
 
 int BitmapTexture::GetFilterType() {
-    return pblock->GetInt(bmtex_filtering);
+    return pblock ? pblock->GetInt(bmtex_filtering) : FILTER_PYR;
 }
 
 // The image turns counter-clockwise by W about the centre (0.5, 0.5), moves by the offsets and
@@ -122,17 +114,23 @@ Point3 BitmapTexture::EvalNormalPerturb(ShadeContext&) {
 
 void BitmapTexture::Update(TimeValue t, Interval& valid) {
     Interval own = FOREVER;
+    // A texture that lost its block or generator (undo of the step that made it) samples with
+    // the default settings.
     Settings s;
-    pblock->GetValue(bmtex_filtering, t, s.filtering, own);
-    uvGen->Update(t, own);
-    s.blur = uvGen->GetBlur(t);
-    const double w = uvGen->GetWAng(t);
-    s.cosW = std::cos(w);
-    s.sinW = std::sin(w);
-    s.uScale = uvGen->GetUScl(t);
-    s.vScale = uvGen->GetVScl(t);
-    s.uOffset = uvGen->GetUOffs(t);
-    s.vOffset = uvGen->GetVOffs(t);
+    if (pblock) {
+        pblock->GetValue(bmtex_filtering, t, s.filtering, own);
+    }
+    if (uvGen) {
+        uvGen->Update(t, own);
+        s.blur = uvGen->GetBlur(t);
+        const double w = uvGen->GetWAng(t);
+        s.cosW = std::cos(w);
+        s.sinW = std::sin(w);
+        s.uScale = uvGen->GetUScl(t);
+        s.vScale = uvGen->GetVScl(t);
+        s.uOffset = uvGen->GetUOffs(t);
+        s.vOffset = uvGen->GetVOffs(t);
+    }
     settings = s;
     valid &= own;
     AcquireImage();
@@ -171,8 +169,12 @@ std::string BitmapTexture::FilePath() const {
 }
 
 void BitmapTexture::Reset() {
-    pblock->SetValue(bmtex_filtering, 0, FILTER_PYR);
-    uvGen->Reset();
+    if (pblock) {
+        pblock->SetValue(bmtex_filtering, 0, FILTER_PYR);
+    }
+    if (uvGen) {
+        uvGen->Reset();
+    }
 }
 
 Interval BitmapTexture::Validity(TimeValue t) {
@@ -186,11 +188,19 @@ RefTargetHandle BitmapTexture::GetReference(int i) {
                   : (i == 1 ? static_cast<RefTargetHandle>(uvGen) : nullptr);
 }
 
+// Slot 0 takes only a block of the bitmap texture's own description, slot 1 only a standard
+// coordinate generator; anything else is refused and the slot keeps what it held.
 void BitmapTexture::SetReference(int i, RefTargetHandle rtarg) {
     if (i == 0) {
-        pblock = static_cast<IParamBlock2*>(rtarg);
+        auto* block = dynamic_cast<IParamBlock2*>(rtarg);
+        if (!rtarg || (block && block->GetDesc() == &BitmapTextureParams())) {
+            pblock = block;
+        }
     } else if (i == 1) {
-        uvGen = static_cast<StdUVGen*>(rtarg);
+        auto* generator = dynamic_cast<StdUVGen*>(rtarg);
+        if (!rtarg || (generator && generator->SuperClassID() == UVGEN_CLASS_ID)) {
+            uvGen = generator;
+        }
     }
 }
 

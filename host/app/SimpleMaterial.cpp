@@ -1,25 +1,11 @@
 #include "SimpleMaterial.h"
 
+#include "HostClassDescs.h"
 #include "Materials/Texmap.h"
 
-namespace {
-
-class SimpleMaterialClassDesc : public ClassDesc2 {
-public:
-    int IsPublic() override { return TRUE; }
-    void* Create(BOOL) override { return new SimpleMaterial(); }
-    const MCHAR* ClassName() override { return _M("Simple Material"); }
-    const MCHAR* NonLocalizedClassName() override { return _M("Simple Material"); }
-    SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
-    Class_ID ClassID() override { return SIMPLEMATERIAL_CLASS_ID; }
-    const MCHAR* Category() override { return _M(""); }
-    const MCHAR* InternalName() override { return _M("SimpleMaterial"); }
-};
-
-}  // namespace
-
 ClassDesc2* GetSimpleMaterialDesc() {
-    static SimpleMaterialClassDesc desc;
+    static HostClassDesc<SimpleMaterial> desc(_M("Simple Material"), _M("SimpleMaterial"),
+                                              MATERIAL_CLASS_ID, SIMPLEMATERIAL_CLASS_ID, TRUE);
     return &desc;
 }
 
@@ -51,9 +37,11 @@ RefTargetHandle SimpleMaterial::GetReference(int i) {
     return i == 0 ? map : nullptr;
 }
 
+// The slot takes only a texture map; anything else is refused and the slot keeps what it held.
 void SimpleMaterial::SetReference(int i, RefTargetHandle rtarg) {
-    if (i == 0) {
-        map = dynamic_cast<Texmap*>(rtarg);
+    auto* texmap = dynamic_cast<Texmap*>(rtarg);
+    if (i == 0 && (!rtarg || (texmap && texmap->SuperClassID() == TEXMAP_CLASS_ID))) {
+        map = texmap;
     }
 }
 

@@ -155,7 +155,9 @@ public:
     PB2Export ParamDef& GetParamDefByIndex(int index);
 
     // Asks the rollout to redraw the control of parameter id (-1: all), entry tabIndex (-1:
-    // all). Each call is recorded; the rollout machinery consumes the records.
+    // all). Requests are recorded until the rollout machinery consumes them; a request already
+    // pending (or covered by a pending request for everything) is not recorded twice, and too
+    // many distinct ones collapse into one request for everything.
     PB2Export void InvalidateUI(ParamID id = -1, int tabIndex = -1);
     PB2Export const std::vector<UIInvalidation>& GetUIInvalidations() const;
     PB2Export void ClearUIInvalidations();

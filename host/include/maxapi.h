@@ -21,12 +21,22 @@ public:
     // True while edits of animatable parameters set keys: animate mode on and not suspended.
     virtual BOOL IsAnimating();
 
+    // Switches scene redraws off and on again. Calls nest: redraws resume after as many
+    // EnableSceneRedraw calls as DisableSceneRedraw calls.
+    virtual void DisableSceneRedraw();
+    virtual void EnableSceneRedraw();
+    // The nesting depth of DisableSceneRedraw; 0 while redraws are on.
+    virtual int IsSceneRedrawDisabled();
+
     // A host service registered with RegisterCOREInterface; null when none has the ID.
     virtual BaseInterface* GetInterface(Interface_ID id);
 
 private:
     friend void RegisterCOREInterface(BaseInterface* service);
+    friend int SceneRedrawDisableCount();
     TimeValue time = 0;
+    int redrawDisabled = 0;
+    int redrawDisableCount = 0;
     std::vector<BaseInterface*> services;
 };
 

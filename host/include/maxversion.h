@@ -1,6 +1,6 @@
 // The host version a build is made for. A build selects it with MAX_PRODUCT_YEAR_NUMBER
 // (2022 to 2025, defined on the compiler's command line); the plug-in's LibVersion reports
-// VERSION_3DSMAX, and the host refuses a plug-in built for another version.
+// MAX_SDK_VERSION, and the host refuses a plug-in built for another version.
 #pragma once
 
 #ifndef MAX_PRODUCT_YEAR_NUMBER
@@ -27,7 +27,7 @@ constexpr unsigned int MaxVersionOfYear(int year) {
 #define MAX_RELEASE MaxReleaseOfYear(MAX_PRODUCT_YEAR_NUMBER)
 #define MAX_API_NUM MaxApiOfYear(MAX_PRODUCT_YEAR_NUMBER)
 #define MAX_SDK_REV 0
-#define VERSION_3DSMAX MaxVersionOfYear(MAX_PRODUCT_YEAR_NUMBER)
+#define MAX_SDK_VERSION MaxVersionOfYear(MAX_PRODUCT_YEAR_NUMBER)
 
 static_assert(MaxVersionOfYear(2025) == 0x69784200u, "2025: release 27000, API 66");
 static_assert(MaxVersionOfYear(2024) == 0x65904000u, "2024: release 26000, API 64");

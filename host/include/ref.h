@@ -80,8 +80,8 @@ public:
     // Unregisters from every target still held; the targets themselves are left alone.
     ~ReferenceMaker() override;
 
-    // The maker's reference slots. SetReference only stores the pointer; the bookkeeping is
-    // ReplaceReference's.
+    // The maker's reference slots. SetReference only stores the pointer, or refuses a target
+    // of the wrong kind by leaving the slot as it was; the bookkeeping is ReplaceReference's.
     virtual int NumRefs() { return 0; }
     virtual RefTargetHandle GetReference(int i) {
         (void)i;
@@ -96,7 +96,8 @@ public:
 
     // Stores newtarg (may be null) in slot which and registers this maker as its dependent.
     // The previous target loses this dependency; with delOld it is deleted when no dependent
-    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1.
+    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, or when SetReference refused
+    // newtarg (the slot does not hold it afterwards): then nothing changes.
     CoreExport RefResult ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld = TRUE);
     // Clears slot i; a target left without dependents is deleted.
     CoreExport RefResult DeleteReference(int i);

@@ -87,13 +87,12 @@ public:
     }
     T* Addr(INT_PTR i) const { return &(*this)[i]; }
 
-    // The header pointer, for the untyped TB* helpers.
-    TabHdr** Header() { return &th; }
-
     T* begin() const { return Data(); }
     T* end() const { return Data() + Count(); }
 
 private:
+    // The header pointer, for the untyped TB* helpers.
+    TabHdr** Header() { return &th; }
     T* Data() const {
         return th ? reinterpret_cast<T*>(reinterpret_cast<char*>(th) + kTabDataOffset) : nullptr;
     }

@@ -1,6 +1,7 @@
 #include "maxapi.h"
 
 #include "animtbl.h"
+#include "standin/SceneRedraw.h"
 
 namespace {
 
@@ -50,6 +51,25 @@ void Interface::SetAnimateMode(BOOL on) {
 
 BOOL Interface::IsAnimating() {
     return Animating();
+}
+
+void Interface::DisableSceneRedraw() {
+    ++redrawDisabled;
+    ++redrawDisableCount;
+}
+
+void Interface::EnableSceneRedraw() {
+    if (redrawDisabled > 0) {
+        --redrawDisabled;
+    }
+}
+
+int Interface::IsSceneRedrawDisabled() {
+    return redrawDisabled;
+}
+
+int SceneRedrawDisableCount() {
+    return GetCOREInterface()->redrawDisableCount;
 }
 
 BaseInterface* Interface::GetInterface(Interface_ID id) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -296,8 +297,32 @@ ParamDef& ParamBlockDesc2::GetParamDefByIndex(int index) {
     return paramdefs[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+// More distinct pending requests than this collapse into one request to redraw everything: the
+// list stays small however many changes arrive before the rollout consumes it.
+constexpr std::size_t kMaxPendingUIInvalidations = 64;
+
+bool RedrawsAll(const UIInvalidation& r) {
+    return r.id == -1 && r.tabIndex == -1;
+}
+
+}  // namespace
+
 void ParamBlockDesc2::InvalidateUI(ParamID id, int tabIndex) {
-    invalidations.push_back(UIInvalidation{id, tabIndex});
+    const UIInvalidation request{id, tabIndex};
+    const bool pending = std::any_of(
+        invalidations.begin(), invalidations.end(), [&request](const UIInvalidation& r) {
+            return RedrawsAll(r) || (r.id == request.id && r.tabIndex == request.tabIndex);
+        });
+    if (pending) {
+        return;
+    }
+    if (RedrawsAll(request) || invalidations.size() >= kMaxPendingUIInvalidations) {
+        invalidations.assign(1, UIInvalidation{-1, -1});
+        return;
+    }
+    invalidations.push_back(request);
 }
 
 const std::vector<UIInvalidation>& ParamBlockDesc2::GetUIInvalidations() const {

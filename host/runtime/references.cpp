@@ -111,11 +111,16 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newtarg, B
     if (old == newtarg) {
         return REF_SUCCEED;
     }
-    // Recorded before the change, so that the record holds the old target while it is dropped.
+    SetReference(which, newtarg);
+    if (GetReference(which) != newtarg) {
+        // The maker refused a target of the wrong kind and kept its slot: nothing to register,
+        // record or drop. The target stays its caller's.
+        return REF_FAIL;
+    }
+    // Recorded before the old target is dropped, so that the record holds it meanwhile.
     if (theHold.Holding()) {
         theHold.Put(new RefReplaceRestore(this, which, old, newtarg, delOld));
     }
-    SetReference(which, newtarg);
     if (newtarg) {
         newtarg->AddDependent(this);
         newtarg->RefAdded(this);

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ShadingCore.h"
 #include "SolidColorMap.h"
+#include "core/ShadingCore.h"
 #include "imtl.h"
 
 class CoreMap : public Texmap {

@@ -4,12 +4,12 @@
 // from its block empties the validity.
 #pragma once
 
-#include "FrameUpdate.h"
-#include "MultiMapClassDesc.h"
-#include "MultiMapParams.h"
-#include "ShadingCore.h"
-#include "ViewportHandle.h"
+#include "core/ShadingCore.h"
 #include "imtl.h"
+#include "map/FrameUpdate.h"
+#include "map/MultiMapClassDesc.h"
+#include "map/MultiMapParams.h"
+#include "map/ViewportHandle.h"
 
 class UpdateMap : public Texmap {
 public:

@@ -1,4 +1,4 @@
-#include "ViewportHandle.h"
+#include "map/ViewportHandle.h"
 
 DWORD_PTR ViewportHandle::Get(Texmap* map, TimeValue t, TexHandleMaker& thmaker) {
     if (texHandle) {

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-#include "ShadingCore.h"
+#include "core/ShadingCore.h"
 #include "imtl.h"
 #include "iparamb2.h"
 

@@ -1,41 +1,31 @@
-#include "FrameUpdate.h"
+#include "map/FrameUpdate.h"
 
-#include "IRedrawSuspend.h"
-#include "MultiMapParamIDs.h"
 #include "hold.h"
+#include "map/MultiMapParamIDs.h"
 #include "maxapi.h"
 #include "stdmat.h"
 
 namespace {
 
-// The host's redraw service, switched off for the duration of a rebuild (and switched on again
-// however the rebuild ends). The service may not exist; then nothing happens.
-class RedrawSuspension {
+// Scene redraws, switched off for the duration of a rebuild and switched on again however the
+// rebuild ends.
+class SceneRedrawSuspension {
 public:
-    RedrawSuspension() {
-        if (IRedrawSuspend* service = Service()) {
-            service->SuspendRedraw();
-            suspended = true;
+    SceneRedrawSuspension() : core(GetCOREInterface()) {
+        if (core) {
+            core->DisableSceneRedraw();
         }
     }
-    ~RedrawSuspension() {
-        if (!suspended) {
-            return;
-        }
-        if (IRedrawSuspend* service = Service()) {
-            service->ResumeRedraw();
+    ~SceneRedrawSuspension() {
+        if (core) {
+            core->EnableSceneRedraw();
         }
     }
-    RedrawSuspension(const RedrawSuspension&) = delete;
-    RedrawSuspension& operator=(const RedrawSuspension&) = delete;
+    SceneRedrawSuspension(const SceneRedrawSuspension&) = delete;
+    SceneRedrawSuspension& operator=(const SceneRedrawSuspension&) = delete;
 
 private:
-    static IRedrawSuspend* Service() {
-        Interface* core = GetCOREInterface();
-        return core ? static_cast<IRedrawSuspend*>(core->GetInterface(REDRAW_SUSPEND_INTERFACE))
-                    : nullptr;
-    }
-    bool suspended = false;
+    Interface* core;
 };
 
 // The "Bitmaps" settings of one rebuild.
@@ -96,14 +86,19 @@ BitmapSettings ReadSettings(IParamBlock2* pb, TimeValue t, ShadeSettings& s, Int
 }  // namespace
 
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame) {
-    frame.validity = FOREVER;
-    const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, frame.validity);
-    RedrawSuspension redraw;
+    // Gathered here and stored at the end: a push into a bitmap sub-map echoes back as a change
+    // message that empties frame.validity, yet this rebuild already holds what it pushed (every
+    // sub-map updates after the pushes), so the echo must not cost a second rebuild.
+    Interval validity = FOREVER;
+    const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, validity);
+    SceneRedrawSuspension redraw;
 
-    // The on/off and weight lists follow the sub-map list, without undo or messages.
+    // The on/off and weight lists follow the sub-map list, without messages. Inside an open
+    // hold the resize is recorded with the edit that caused it, so that undoing the removal of
+    // a sub-map brings its switch and weight back too.
     const int n = pblock->Count(pb_submaps);
     {
-        SuspendAll quiet(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
+        SuspendAll quiet(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
         pblock->SetCount(pb_submap_on, n);
         pblock->SetCount(pb_probability, n);
     }
@@ -130,7 +125,8 @@ void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, Frame
     // Every sub-map updates, switched on or not, and narrows the map's own validity.
     for (int j = 0; j < n; ++j) {
         if (Texmap* map = pblock->GetTexmap(pb_submaps, 0, j)) {
-            map->Update(t, frame.validity);
+            map->Update(t, validity);
         }
     }
+    frame.validity = validity;
 }
