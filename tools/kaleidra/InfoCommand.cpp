@@ -3,10 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "HostSession.h"
-#include "WideText.h"
+#include "scene/WideText.h"
+#include "session/HostSession.h"
 
 namespace {
 

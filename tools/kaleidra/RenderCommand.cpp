@@ -4,17 +4,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "DemoScene.h"
-#include "HostSession.h"
-#include "ImageSize.h"
-#include "ImageWriter.h"
-#include "MultiMapParamIDs.h"
-#include "ProgressBar.h"
-#include "Renderer.h"
-#include "SceneMaps.h"
-#include "WideText.h"
+#include "render/DemoScene.h"
+#include "render/ImageSize.h"
+#include "render/ImageWriter.h"
+#include "render/ProgressBar.h"
+#include "render/Renderer.h"
+#include "scene/WideText.h"
+#include "session/HostSession.h"
+#include "session/MapParams.h"
+#include "session/SceneMaps.h"
 
 namespace {
 
@@ -37,17 +36,13 @@ struct RenderOptions {
     bool strict = false;
 };
 
-bool IsPluginMap(HostSession& session, Texmap* map) {
-    return map->ClassID() == session.Plugin().Classes().at(0)->ClassID();
-}
-
 // The map named on the command line, else the scene's first Kaleidra map.
 Texmap* ChooseMap(HostSession& session, Scene& scene, const std::string& name) {
     if (!name.empty()) {
         return session.FindMap(scene, FromUtf8(name));
     }
-    for (Texmap* map : SceneMaps(scene)) {
-        if (IsPluginMap(session, map)) {
+    for (Texmap* map : ReachableMaps({&scene})) {
+        if (session.IsPluginMap(*map)) {
             return map;
         }
     }
@@ -59,16 +54,16 @@ void ApplyOverrides(HostSession& session, Texmap* map, const RenderOptions& opti
     if (options.keyMode.empty() && !options.seedGiven) {
         return;
     }
-    if (!IsPluginMap(session, map)) {
+    if (!session.IsPluginMap(*map)) {
         throw std::runtime_error("--key-mode and --seed need a Kaleidra map");
     }
-    IParamBlock2* block = map->GetParamBlock(0);
+    IParamBlock2& block = MainBlock(*map);
     if (!options.keyMode.empty()) {
         const int mode = options.keyMode == "material" ? 0 : options.keyMode == "object" ? 1 : 2;
-        block->SetValue(pb_rnd_by, 0, mode);
+        block.SetValue(ParamByName(block, _M("rnd_by")), 0, mode);
     }
     if (options.seedGiven) {
-        block->SetValue(pb_seed, 0, options.seed);
+        block.SetValue(ParamByName(block, _M("seed")), 0, options.seed);
     }
 }
 
@@ -108,17 +103,15 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
     settings.threads = options.threads;
     ProgressBar progress(size.height, ProgressBar::StderrIsTerminal());
     settings.progress = &progress;
-    Image image;
+    FloatImage image;
     {
-        RenderPass pass(SceneMaps(*scene), settings.time);
-        image = RenderMap(*map, settings);
+        RenderScope scope(*map, ReachableMaps({scene.get()}), settings.time);
+        image = RenderMap(scope, settings);
     }
     progress.Finish();
 
+    ReportMissingFiles("render", session);
     const std::vector<std::string> missing = session.MissingFiles();
-    for (const std::string& file : missing) {
-        std::fprintf(stderr, "kaleidra render: missing bitmap file: %s\n", file.c_str());
-    }
     if (options.strict && !missing.empty()) {
         std::fprintf(stderr, "kaleidra render: %zu bitmap file(s) missing; nothing written\n",
                      missing.size());

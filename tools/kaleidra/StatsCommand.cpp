@@ -1,14 +1,13 @@
 // kaleidra stats: how a map's pick shares its keys among the entries of its list.
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 
-#include "BarChart.h"
-#include "CommandRun.h"
 #include "Commands.h"
-#include "OpenedMap.h"
-#include "PickStats.h"
+#include "render/ImageWriter.h"
+#include "session/OpenedMap.h"
+#include "stats/BarChart.h"
+#include "stats/PickStats.h"
 
 namespace {
 
@@ -35,24 +34,32 @@ void PrintReport(const PickReport& report, const KeyRange& keys) {
     }
 }
 
+BarChart PlotOf(const PickReport& report, const std::string& mapName, const KeyRange& keys) {
+    BarChart chart;
+    chart.title = "Pick of \"" + mapName + "\": seed " + std::to_string(report.seed) + ", keys " +
+                  std::to_string(keys.from) + ".." + std::to_string(keys.to);
+    chart.bars = {"weight share", "chance", "received"};
+    for (const PickEntry& e : report.entries) {
+        chart.groups.push_back(
+            {std::to_string(e.index) + " " + e.name, {e.weightShare, e.chance, e.received}});
+    }
+    return chart;
+}
+
 int RunStats(const std::string& pluginPath, const StatsOptions& options) {
     const KeyRange keys = ParseKeyRange(options.keys);
-    OpenedMap opened(pluginPath, options.map);
-    if (!(opened.Map()->ClassID() == opened.Session().Plugin().Classes().at(0)->ClassID())) {
+    OpenedMap opened(pluginPath, options.map.scenePath, options.map.mapName);
+    if (!opened.Session().IsPluginMap(*opened.Map())) {
         throw std::runtime_error("map \"" + options.map.mapName +
                                  "\" is not a Kaleidra map: it has no pick to report");
     }
-    const PickReport report = ComputePickReport(opened.Map(), options.time, keys);
+    const PickReport report =
+        ComputePickReport(opened.Session(), *opened.Map(), options.time, keys);
     // The plot is written before the table, so a plot that fails leaves no report half-done.
     if (!options.plot.empty()) {
-        std::vector<std::array<double, 3>> groups;
-        for (const PickEntry& e : report.entries) {
-            groups.push_back({e.weightShare, e.chance, e.received});
-        }
-        WriteImageAtomically(options.plot, DrawBarChart(groups));
+        WriteImageFile(options.plot, DrawBarChart(PlotOf(report, options.map.mapName, keys)));
     }
     PrintReport(report, keys);
-    std::fflush(stdout);
     return 0;
 }
 
@@ -65,14 +72,15 @@ CommandAction AddStatsCommand(CLI::App& app) {
     command->footer(
         "Reports, for each entry of a Kaleidra map's list, its weight share, its exact chance "
         "under the pick (counted over all 32768 pick draws, so the bias of draw mod total "
-        "weight shows) and the share of a key range it receives. The pick of a key is computed "
-        "from the map's seed, switches and weights, as the map computes it");
+        "weight shows) and the share of a key range it receives. The pick of each key is the "
+        "map's own: the map is evaluated for it as a material ID");
     AddMapArguments(*command, options->map);
     command->add_option("--keys", options->keys, "The keys, FROM..TO inclusive (at most 10^8)")
         ->required();
     command->add_option("--plot", options->plot,
                         "Also write a bar chart (PNG): per entry, weight share (blue), chance "
-                        "(orange) and received share (green), grid lines every 10 %");
+                        "(orange) and received share (green), with a title, the entries' "
+                        "names, a value axis and a legend");
     command->add_option("--time", options->time, "The time in ticks")->capture_default_str();
     return [command, options] {
         return RunCommand("stats", [&] { return RunStats(PluginPathOption(*command), *options); });

@@ -4,11 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "ImageOutput.h"
-#include "OpenedMap.h"
 #include "SimpleTexHandleMaker.h"
+#include "render/ImageWriter.h"
+#include "session/OpenedMap.h"
 
 namespace {
 
@@ -25,23 +24,22 @@ struct FreeDib {
     void operator()(BITMAPINFO* p) const { std::free(p); }
 };
 
-// The device-independent bitmap (32 bits, BGRA, rows bottom-up) as RGB rows top-down.
-Image8 DibToImage(const BITMAPINFO& dib) {
-    Image8 image;
-    image.width = dib.bmiHeader.biWidth;
-    image.height = dib.bmiHeader.biHeight;
-    image.channels = 3;
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto height = static_cast<std::size_t>(image.height);
-    image.pixels.resize(width * height * 3);
+// The device-independent bitmap (32 bits, BGRA, rows bottom-up) as an opaque picture, rows
+// top-down; v / 255 writes back as v in 8 bits.
+FloatImage DibToImage(const BITMAPINFO& dib) {
+    const int width = dib.bmiHeader.biWidth;
+    const int height = dib.bmiHeader.biHeight;
+    FloatImage image(width, height);
     const auto* bits = reinterpret_cast<const std::uint8_t*>(&dib) + sizeof(BITMAPINFOHEADER);
-    for (std::size_t row = 0; row < height; ++row) {
-        const std::uint8_t* in = bits + (height - 1 - row) * width * 4;
-        std::uint8_t* out = image.pixels.data() + row * width * 3;
-        for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* in =
+            bits + static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width) * 4;
+        for (int x = 0; x < width; ++x, in += 4) {
+            float* out = image.Texel(x, row);
+            out[0] = static_cast<float>(in[2]) / 255.0f;
+            out[1] = static_cast<float>(in[1]) / 255.0f;
+            out[2] = static_cast<float>(in[0]) / 255.0f;
+            out[3] = 1.0f;
         }
     }
     return image;
@@ -53,12 +51,12 @@ int RunSwatch(const std::string& pluginPath, const SwatchOptions& options) {
                                  ": the swatch's edge must be 1 to " +
                                  std::to_string(kLargestSwatch) + " pixels");
     }
-    OpenedMap opened(pluginPath, options.map);
+    OpenedMap opened(pluginPath, options.map.scenePath, options.map.mapName);
     SimpleTexHandleMaker maker(options.size);
     Interval valid = FOREVER;
     std::unique_ptr<BITMAPINFO, FreeDib> dib(opened.Map()->GetVPDisplayDIB(
         options.time, maker, valid, FALSE, options.size, options.size));
-    WriteImageAtomically(options.output, DibToImage(*dib));
+    WriteImageFile(options.output, DibToImage(*dib));
     ReportMissingFiles("swatch", opened.Session());
     return 0;
 }
