@@ -40,7 +40,13 @@ int RunEval(const std::string& pluginPath, const EvalOptions& options) {
     SimpleShadeContext sc;
     std::string text;
     long lineNumber = 0;
+    // Reading flushes what was written (standard input is tied to standard output), so a
+    // failed output shows at the latest when the next line has been read.
     while (std::getline(std::cin, text)) {
+        if (!std::cout) {
+            throw std::runtime_error("cannot write to standard output after line " +
+                                     std::to_string(lineNumber));
+        }
         ++lineNumber;
         if (text.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
@@ -55,10 +61,6 @@ int RunEval(const std::string& pluginPath, const EvalOptions& options) {
         scope.Update(sample.time);
         SimpleNode node(static_cast<ULONG>(sample.node.value_or(0)));
         std::cout << ResultLine(scope.Evaluate(sc, KeysOf(sample, node)));
-        if (!std::cout) {
-            throw std::runtime_error("cannot write to standard output, line " +
-                                     std::to_string(lineNumber));
-        }
     }
     ReportMissingFiles("eval", opened.Session());
     return 0;

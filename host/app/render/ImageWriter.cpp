@@ -1,5 +1,6 @@
 #include "render/ImageWriter.h"
 
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "scene/AtomicFile.h"
 
 namespace {
 
@@ -75,18 +78,31 @@ std::vector<float> Channels(const FloatImage& image, int channels) {
     return out;
 }
 
-void WriteWithOiio(const std::string& file, const Format& format, const FloatImage& image) {
+// The whole file in memory: OpenImageIO encodes into a buffer, so that nothing reaches the
+// disk until the picture is complete. No write date goes in (TIFF's DateTime, EXR's capDate):
+// the same picture gives the same bytes.
+std::string Encode(const Format& format, const FloatImage& image) {
     auto out = OIIO::ImageOutput::create(format.oiioName);
     if (!out) {
         throw std::runtime_error("no writer for " + std::string(format.oiioName) + ": " +
                                  OIIO::geterror());
     }
+    if (!out->supports("ioproxy")) {
+        throw std::runtime_error(std::string("the ") + format.oiioName +
+                                 " writer cannot write to memory");
+    }
+    std::vector<unsigned char> bytes;
+    OIIO::Filesystem::IOVecOutput memory(bytes);
+    OIIO::Filesystem::IOProxy* proxy = &memory;
     OIIO::ImageSpec header(image.width, image.height, format.channels, format.type);
+    header.attribute("oiio:ioproxy", OIIO::TypeDesc::PTR, &proxy);
+    header.attribute("DateTime", "");
     const std::vector<float> pixels = Channels(image, format.channels);
-    if (!out->open(file, header) || !out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()) ||
-        !out->close()) {
+    if (!out->open(std::string("image.") + format.oiioName, header) ||
+        !out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()) || !out->close()) {
         throw std::runtime_error(out->geterror());
     }
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -100,20 +116,16 @@ void CheckImageWritable(const std::string& path) {
 }
 
 void WriteImageFile(const std::string& path, const FloatImage& image) {
-    if (std::filesystem::is_directory(path)) {
-        throw ImageWriteError(path + ": is a folder");
-    }
-    const Format format = FormatFor(path);
-    const std::string temporary = MakeTemporary(path);
+    CheckImageWritable(path);
+    std::string bytes;
     try {
-        WriteWithOiio(temporary, format, image);
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (error) {
-            throw std::runtime_error(error.message());
-        }
+        bytes = Encode(FormatFor(path), image);
     } catch (const std::exception& e) {
-        std::remove(temporary.c_str());
         throw ImageWriteError(path + ": " + e.what());
+    }
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const std::exception& e) {
+        throw ImageWriteError(e.what());  // the message names the path already
     }
 }

@@ -16,7 +16,10 @@ public:
 // can be created. Throws ImageWriteError "<path>: <reason>".
 void CheckImageWritable(const std::string& path);
 
-// Writes image to a temporary file in path's folder, then renames it over path. On failure path
-// is untouched, the temporary file is gone, and ImageWriteError "<path>: <reason>" is thrown.
+// Encodes the whole picture in memory, writes it to a temporary file in path's folder and, once
+// all of it is on disk, renames that over path. On failure (a full disk, a file-size limit, ...)
+// path is untouched, the temporary file is gone, and ImageWriteError "<path>: <reason>" is
+// thrown; an interrupt (SIGINT, SIGTERM) removes the temporary file too. The file holds no write
+// date: the same picture always gives the same bytes.
 // The image's row 0 is the picture's top row.
 void WriteImageFile(const std::string& path, const FloatImage& image);
