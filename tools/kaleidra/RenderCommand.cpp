@@ -5,14 +5,12 @@
 #include <stdexcept>
 
 #include "Commands.h"
-#include "render/DemoScene.h"
 #include "render/ImageSize.h"
 #include "render/ImageWriter.h"
+#include "render/PreviewScene.h"
 #include "render/ProgressBar.h"
 #include "render/Renderer.h"
-#include "scene/WideText.h"
 #include "session/HostSession.h"
-#include "session/MapParams.h"
 #include "session/SceneMaps.h"
 
 namespace {
@@ -36,35 +34,15 @@ struct RenderOptions {
     bool strict = false;
 };
 
-// The map named on the command line, else the scene's first Kaleidra map.
-Texmap* ChooseMap(HostSession& session, Scene& scene, const std::string& name) {
-    if (!name.empty()) {
-        return session.FindMap(scene, FromUtf8(name));
-    }
-    for (Texmap* map : ReachableMaps({&scene})) {
-        if (session.IsPluginMap(*map)) {
-            return map;
-        }
-    }
-    throw std::runtime_error("the scene has no Kaleidra map; name one with --map");
-}
-
-// Key mode and seed overrides go into the map's block before the render begins.
-void ApplyOverrides(HostSession& session, Texmap* map, const RenderOptions& options) {
-    if (options.keyMode.empty() && !options.seedGiven) {
-        return;
-    }
-    if (!session.IsPluginMap(*map)) {
-        throw std::runtime_error("--key-mode and --seed need a Kaleidra map");
-    }
-    IParamBlock2& block = MainBlock(*map);
+MapOverrides OverridesOf(const RenderOptions& options) {
+    MapOverrides overrides;
     if (!options.keyMode.empty()) {
-        const int mode = options.keyMode == "material" ? 0 : options.keyMode == "object" ? 1 : 2;
-        block.SetValue(ParamByName(block, _M("rnd_by")), 0, mode);
+        overrides.keyMode = options.keyMode == "material" ? 0 : options.keyMode == "object" ? 1 : 2;
     }
     if (options.seedGiven) {
-        block.SetValue(ParamByName(block, _M("seed")), 0, options.seed);
+        overrides.seed = options.seed;
     }
+    return overrides;
 }
 
 int RunRender(const std::string& pluginPath, const RenderOptions& options) {
@@ -80,20 +58,11 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
     CheckImageWritable(options.output);
 
     HostSession session(pluginPath);
-    std::unique_ptr<Scene> scene;
-    Texmap* map = nullptr;
-    if (options.scenePath.empty()) {
-        const DemoTextures textures = EnsureDemoTextures(DemoCacheFolder());
-        map = session.NewMultiMap();
-        scene = std::make_unique<Scene>();
-        scene->AddRoot(_M("Demo floor"), map);  // the scene owns the map from here on
-        map->SetName(_M("Demo floor"));
-        SetUpDemoMap(map, textures.files);
-    } else {
-        scene = session.OpenScene(options.scenePath);
-        map = ChooseMap(session, *scene, options.mapName);
-    }
-    ApplyOverrides(session, map, options);
+    PreviewScene preview = options.scenePath.empty()
+                               ? OpenDemoScene(session)
+                               : OpenPreviewScene(session, options.scenePath, options.mapName);
+    Texmap& map = *preview.map;
+    ApplyOverrides(session, map, OverridesOf(options));
 
     RenderSettings settings;
     settings.layout = layout;
@@ -105,7 +74,7 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
     settings.progress = &progress;
     FloatImage image;
     {
-        RenderScope scope(*map, ReachableMaps({scene.get()}), settings.time);
+        RenderScope scope(map, ReachableMaps({preview.scene.get()}), settings.time);
         image = RenderMap(scope, settings);
     }
     progress.Finish();
@@ -118,7 +87,6 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
         return 1;
     }
     WriteImageFile(options.output, image);
-    scene.reset();  // before the session unloads the plug-in that made its objects
     return 0;
 }
 
