@@ -354,7 +354,7 @@ TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
     subs.clear();
 }
 
-TEST_F(RenderTest, ThePassTellsEveryMapOnceAndGroutIsDark) {
+TEST_F(RenderTest, TheScopeBeginsAndEndsEveryMapOnceAndGroutIsDark) {
     Texmap* map = VariedMap(2);
     const std::vector<Texmap*> maps = ReachableMaps({map, map});
     ASSERT_EQ(maps.size(), 4u);  // the map and its three sub-maps, each once

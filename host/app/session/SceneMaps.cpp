@@ -4,8 +4,8 @@
 
 namespace {
 
-void CollectMaps(ReferenceMaker* maker, std::set<ReferenceMaker*>& seen,
-                 std::vector<Texmap*>& maps) {
+void AddReachableMaps(ReferenceMaker* maker, std::set<ReferenceMaker*>& seen,
+                      std::vector<Texmap*>& maps) {
     if (!maker || !seen.insert(maker).second) {
         return;
     }
@@ -13,7 +13,7 @@ void CollectMaps(ReferenceMaker* maker, std::set<ReferenceMaker*>& seen,
         maps.push_back(map);
     }
     for (int i = 0; i < maker->NumRefs(); ++i) {
-        CollectMaps(maker->GetReference(i), seen, maps);
+        AddReachableMaps(maker->GetReference(i), seen, maps);
     }
 }
 
@@ -23,7 +23,7 @@ std::vector<Texmap*> ReachableMaps(const std::vector<ReferenceMaker*>& roots) {
     std::set<ReferenceMaker*> seen;
     std::vector<Texmap*> maps;
     for (ReferenceMaker* root : roots) {
-        CollectMaps(root, seen, maps);
+        AddReachableMaps(root, seen, maps);
     }
     return maps;
 }
