@@ -84,7 +84,6 @@ CommandAction AddEvalCommand(CLI::App& app) {
     command->add_flag("--outside-render", options->outsideRender,
                       "Evaluate as the viewport does (keys are material IDs) instead of inside "
                       "a render begun with flags 0");
-    return [command, options] {
-        return RunCommand("eval", [&] { return RunEval(PluginPathOption(*command), *options); });
-    };
+    return ActionOf(*command,
+                    [options](const std::string& plugin) { return RunEval(plugin, *options); });
 }

@@ -39,7 +39,5 @@ CommandAction AddInfoCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand("info",
                                            "Shows the host version and the loaded plug-in's "
                                            "description, classes and LibVersion");
-    return [command] {
-        return RunCommand("info", [command] { return RunInfo(PluginPathOption(*command)); });
-    };
+    return ActionOf(*command, RunInfo);
 }

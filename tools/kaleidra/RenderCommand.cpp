@@ -121,9 +121,8 @@ CommandAction AddRenderCommand(CLI::App& app) {
         ->check(CLI::Range(0, 1024))
         ->capture_default_str();
     command->add_flag("--strict", options->strict, "Missing bitmap files are an error");
-    return [command, options, seed] {
+    return ActionOf(*command, [options, seed](const std::string& plugin) {
         options->seedGiven = seed->count() > 0;
-        return RunCommand("render",
-                          [&] { return RunRender(PluginPathOption(*command), *options); });
-    };
+        return RunRender(plugin, *options);
+    });
 }

@@ -53,7 +53,6 @@ CommandAction AddStatsCommand(CLI::App& app) {
                         "(orange) and received share (green), with a title, the entries' "
                         "names, a value axis and a legend");
     command->add_option("--time", options->time, "The time in ticks")->capture_default_str();
-    return [command, options] {
-        return RunCommand("stats", [&] { return RunStats(PluginPathOption(*command), *options); });
-    };
+    return ActionOf(*command,
+                    [options](const std::string& plugin) { return RunStats(plugin, *options); });
 }

@@ -42,8 +42,6 @@ CommandAction AddSwatchCommand(CLI::App& app) {
     command->add_option("--size", options->size, "The swatch's edge in pixels (1 to 8192)")
         ->capture_default_str();
     command->add_option("--time", options->time, "The time in ticks")->capture_default_str();
-    return [command, options] {
-        return RunCommand("swatch",
-                          [&] { return RunSwatch(PluginPathOption(*command), *options); });
-    };
+    return ActionOf(*command,
+                    [options](const std::string& plugin) { return RunSwatch(plugin, *options); });
 }

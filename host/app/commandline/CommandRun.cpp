@@ -44,6 +44,12 @@ void AddMapArguments(CLI::App& command, MapArguments& arguments) {
     command.add_option("--map", arguments.mapName, "The name of the map in the scene")->required();
 }
 
+CommandAction ActionOf(const CLI::App& command, std::function<int(const std::string&)> run) {
+    return [&command, run = std::move(run)] {
+        return RunCommand(command.get_name(), [&] { return run(PluginPathOption(command)); });
+    };
+}
+
 int RunCommand(const std::string& command, const std::function<int()>& body) {
     int code = 0;
     try {

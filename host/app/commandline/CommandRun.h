@@ -23,6 +23,10 @@ struct MapArguments {
 // Adds the positional SCENE and the required --map NAME to command.
 void AddMapArguments(CLI::App& command, MapArguments& arguments);
 
+// The action that runs command: run(the plug-in path) inside RunCommand under the command's
+// name.
+CommandAction ActionOf(const CLI::App& command, std::function<int(const std::string&)> run);
+
 // Runs body; an exception is reported on standard error as "kaleidra <command>: <what>" and
 // gives exit code 1. When body succeeds, standard output must have taken all it was given:
 // otherwise (a full disk, a closed pipe) the command says so and exits 1 as well.
