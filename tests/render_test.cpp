@@ -26,6 +26,7 @@
 #include "render/WoodTexture.h"
 #include "scene/WideText.h"
 #include "scene_test_files.h"
+#include "session/MapParams.h"
 #include "session/SceneMaps.h"
 
 namespace fs = std::filesystem;
@@ -476,6 +477,28 @@ TEST_F(RenderDemoMapTest, HoldsOneBitmapPerFileAndTheDefaultSpreads) {
     EXPECT_EQ(block->GetFloat(pb_rnd_hue), 15.0f);
     EXPECT_EQ(block->GetFloat(pb_rnd_sat), 10.0f);
     EXPECT_EQ(block->GetInt(pb_rnd_by), 2);
+    map->DeleteThis();
+}
+
+// The host application finds the map's parameters by the names in its block's description.
+TEST_F(RenderDemoMapTest, ParametersAreFoundByInternalName) {
+    Texmap* map = NewMap();
+    IParamBlock2& block = MainBlock(*map);
+    const struct {
+        const MCHAR* name;
+        ParamID id;
+    } cases[] = {{_M("submaps"), pb_submaps},         {_M("submap_on"), pb_submap_on},
+                 {_M("probability"), pb_probability}, {_M("seed"), pb_seed},
+                 {_M("rnd_by"), pb_rnd_by},           {_M("rnd_gamma"), pb_rnd_gamma}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParamByName(block, c.name), c.id) << ToUtf8(c.name);
+    }
+    try {
+        ParamByName(block, _M("no_such_thing"));
+        ADD_FAILURE() << "an unknown name was found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"no_such_thing\""), std::string::npos) << e.what();
+    }
     map->DeleteThis();
 }
 

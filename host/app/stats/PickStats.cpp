@@ -81,11 +81,16 @@ void CountKeys(HostSession& session, const PickReport& report, const KeyRange& k
         Texmap* probe = e.hasMap ? new PickProbe(e.index, picked) : nullptr;
         block.Append(params.submaps, 1, &probe);
     }
-    block.SetValue(params.seed, 0, report.seed);
-    block.SetValue(params.keyMode, 0, 0);
+    const int n = static_cast<int>(report.entries.size());
+    block.SetCount(params.on, n);
+    block.SetCount(params.weight, n);
+    bool set = block.SetValue(params.seed, 0, report.seed) && block.SetValue(params.keyMode, 0, 0);
     for (const PickEntry& e : report.entries) {
-        block.SetValue(params.on, 0, e.on ? 1 : 0, e.index);
-        block.SetValue(params.weight, 0, e.weight, e.index);
+        set = set && block.SetValue(params.on, 0, e.on ? 1 : 0, e.index) &&
+              block.SetValue(params.weight, 0, e.weight, e.index);
+    }
+    if (!set) {
+        throw std::runtime_error("the map's block refused the settings of its pick");
     }
 
     RenderScope scope(*probing, ReachableMaps({&scene}), 0);
