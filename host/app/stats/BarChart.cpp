@@ -15,11 +15,12 @@ namespace {
 constexpr int kBarWidth = 14;
 constexpr int kGroupGap = 18;
 constexpr int kGroupWidth = 3 * kBarWidth + kGroupGap;
-constexpr int kPlotLeft = 70;     // room for the axis labels and title
-constexpr int kPlotTop = 70;      // room for the title and the legend
-constexpr int kPlotHeight = 240;  // 100 %
-constexpr int kNameRoom = 110;    // below the plot: the entries' names, slanted
-constexpr int kRightMargin = 24;
+constexpr int kPlotLeft = 70;      // room for the axis labels and title
+constexpr int kPlotTop = 70;       // room for the title and the legend
+constexpr int kPlotHeight = 240;   // 100 %
+constexpr int kNameRoom = 120;     // below the plot: the entries' names, slanted
+constexpr int kNameLength = 120;   // the longest name, in pixels along its slant
+constexpr int kRightMargin = 100;  // the last name slants out past the plot
 
 // Qt's notes on its own set-up (a missing runtime folder, say) are no concern of the user's:
 // only critical messages reach standard error.
@@ -99,7 +100,7 @@ void DrawGroups(QPainter& painter, const BarChart& chart) {
         }
         // The name hangs slanted from the group's middle, so long names do not overlap.
         const QString name = metrics.elidedText(QString::fromStdString(chart.groups[g].name),
-                                                Qt::ElideRight, kNameRoom + 20);
+                                                Qt::ElideRight, kNameLength);
         painter.save();
         painter.translate(left + 3 * kBarWidth / 2, base + 8);
         painter.rotate(40);

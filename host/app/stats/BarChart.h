@@ -24,6 +24,6 @@ struct BarChart {
 constexpr std::array<std::array<int, 3>, 3> kBarColours{
     {{{70, 110, 200}}, {{230, 150, 40}}, {{60, 170, 90}}}};
 
-// The chart as an opaque picture, row 0 at the top. It is at least 560 x 400 pixels and widens
+// The chart as an opaque picture, row 0 at the top. It is at least 600 x 400 pixels and widens
 // with the number of groups.
 FloatImage DrawBarChart(const BarChart& chart);
