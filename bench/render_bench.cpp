@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "BitmapTexture.h"
-#include "DemoScene.h"
 #include "PluginLoader.h"
 #include "RatioReporter.h"
-#include "Renderer.h"
-#include "WideText.h"
+#include "render/DemoScene.h"
+#include "render/Renderer.h"
+#include "scene/WideText.h"
+#include "session/SceneMaps.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ void RenderBench(benchmark::State& state, Texmap* map) {
     settings.width = kSide;
     settings.height = kSide;
     settings.threads = static_cast<int>(state.range(0));
-    RenderPass pass(CollectMaps({map}), settings.time);
-    RenderMap(*map, settings);  // loads the images before timing
+    RenderScope scope(*map, ReachableMaps({map}), settings.time);
+    RenderMap(scope, settings);  // loads the images before timing
     for (auto _ : state) {
-        Image image = RenderMap(*map, settings);
+        FloatImage image = RenderMap(scope, settings);
         benchmark::DoNotOptimize(image.rgba.data());
     }
     state.SetItemsProcessed(state.iterations() * SampleCount(settings));

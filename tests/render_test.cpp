@@ -14,18 +14,20 @@
 #include <vector>
 
 #include "BitmapTexture.h"
-#include "DemoScene.h"
-#include "ImageSize.h"
-#include "ImageWriter.h"
-#include "Layout.h"
 #include "LoadedPluginFixture.h"
-#include "ProgressBar.h"
-#include "Renderer.h"
 #include "SolidColorMap.h"
-#include "WideText.h"
-#include "WoodTexture.h"
 #include "map/MultiMapParamIDs.h"
+#include "render/DemoScene.h"
+#include "render/ImageSize.h"
+#include "render/ImageWriter.h"
+#include "render/Layout.h"
+#include "render/ProgressBar.h"
+#include "render/Renderer.h"
+#include "render/WoodTexture.h"
+#include "scene/WideText.h"
 #include "scene_test_files.h"
+#include "session/MapParams.h"
+#include "session/SceneMaps.h"
 
 namespace fs = std::filesystem;
 
@@ -175,11 +177,11 @@ TEST(RenderImageSize, AcceptsSensibleSizesAndRefusesTheRest) {
 
 // ---- Image files ----
 
-Image Gradient(int width, int height) {
-    Image image(width, height);
+FloatImage Gradient(int width, int height) {
+    FloatImage image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            float* p = image.Pixel(x, y);
+            float* p = image.Texel(x, y);
             p[0] = static_cast<float>(x) / static_cast<float>(width - 1);
             p[1] = static_cast<float>(y) / static_cast<float>(height - 1);
             p[2] = 0.25f;
@@ -205,7 +207,7 @@ std::vector<float> ReadBack(const std::string& path, int& width, int& height, in
 
 TEST(RenderImageWriter, WritesEachFormatByExtension) {
     TempFolder folder;
-    const Image image = Gradient(16, 8);
+    const FloatImage image = Gradient(16, 8);
     const struct {
         const char* name;
         int channels;
@@ -221,8 +223,8 @@ TEST(RenderImageWriter, WritesEachFormatByExtension) {
         ASSERT_EQ(height, 8);
         ASSERT_EQ(channels, c.channels);
         const std::size_t at = (3 * 16 + 10) * static_cast<std::size_t>(channels);
-        EXPECT_NEAR(pixels[at], image.Pixel(10, 3)[0], c.tolerance);
-        EXPECT_NEAR(pixels[at + 1], image.Pixel(10, 3)[1], c.tolerance);
+        EXPECT_NEAR(pixels[at], image.Texel(10, 3)[0], c.tolerance);
+        EXPECT_NEAR(pixels[at + 1], image.Texel(10, 3)[1], c.tolerance);
     }
     // Only the three files: no temporary one stays behind.
     EXPECT_EQ(Entries(folder).size(), 3u);
@@ -284,22 +286,22 @@ protected:
         return map;
     }
 
-    static Image Render(Texmap* map, LayoutKind layout, int threads, int width = 96,
-                        int height = 64) {
+    static FloatImage Render(Texmap* map, LayoutKind layout, int threads, int width = 96,
+                             int height = 64) {
         RenderSettings settings;
         settings.layout = layout;
         settings.width = width;
         settings.height = height;
         settings.threads = threads;
-        RenderPass pass(CollectMaps({map}), settings.time);
-        return RenderMap(*map, settings);
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        return RenderMap(scope, settings);
     }
 
     std::vector<CountingMap*> subs;
 };
 
-bool SameColor(const Image& image, int x0, int y0, int x1, int y1) {
-    return std::memcmp(image.Pixel(x0, y0), image.Pixel(x1, y1), 4 * sizeof(float)) == 0;
+bool SameColor(const FloatImage& image, int x0, int y0, int x1, int y1) {
+    return std::memcmp(image.Texel(x0, y0), image.Texel(x1, y1), 4 * sizeof(float)) == 0;
 }
 
 TEST_F(RenderTest, OneAndTwoThreadsGiveTheSameBits) {
@@ -310,9 +312,9 @@ TEST_F(RenderTest, OneAndTwoThreadsGiveTheSameBits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keyMode);
         Texmap* map = VariedMap(c.keyMode);
-        const Image one = Render(map, c.layout, 1);
-        const Image two = Render(map, c.layout, 2);
-        const Image all = Render(map, c.layout, 0);
+        const FloatImage one = Render(map, c.layout, 1);
+        const FloatImage two = Render(map, c.layout, 2);
+        const FloatImage all = Render(map, c.layout, 0);
         ASSERT_EQ(one.rgba.size(), static_cast<std::size_t>(96 * 64 * 4));
         EXPECT_EQ(std::memcmp(one.rgba.data(), two.rgba.data(), one.rgba.size() * sizeof(float)),
                   0);
@@ -321,7 +323,7 @@ TEST_F(RenderTest, OneAndTwoThreadsGiveTheSameBits) {
         // The picture is not uniform: elements differ.
         std::set<std::vector<float>> colors;
         for (int x = 0; x < 96; x += 3) {
-            colors.insert(std::vector<float>(one.Pixel(x, 40), one.Pixel(x, 40) + 3));
+            colors.insert(std::vector<float>(one.Texel(x, 40), one.Texel(x, 40) + 3));
         }
         EXPECT_GT(colors.size(), 3u);
         map->DeleteThis();
@@ -333,12 +335,12 @@ TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
     // 96x64 planks: rows of 6.4 px, boards 25.6 px. Inside one board the key is the same, so
     // the colour is; the map is keyed by tile, which only takes effect inside the render.
     Texmap* map = VariedMap(2);
-    const Image planks = Render(map, LayoutKind::Planks, 2);
+    const FloatImage planks = Render(map, LayoutKind::Planks, 2);
     EXPECT_TRUE(SameColor(planks, 5, 3, 20, 3));
     std::set<std::vector<float>> boards;
     for (int x = 4; x < 96; x += 26) {
         for (int y = 3; y < 64; y += 13) {
-            boards.insert(std::vector<float>(planks.Pixel(x, y), planks.Pixel(x, y) + 3));
+            boards.insert(std::vector<float>(planks.Texel(x, y), planks.Texel(x, y) + 3));
         }
     }
     EXPECT_GT(boards.size(), 4u);
@@ -347,18 +349,18 @@ TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
 
     // Grid keyed by object: one look per object (cells of 10.7 px).
     map = VariedMap(1);
-    const Image grid = Render(map, LayoutKind::Grid, 2);
+    const FloatImage grid = Render(map, LayoutKind::Grid, 2);
     EXPECT_TRUE(SameColor(grid, 2, 2, 8, 8));
     map->DeleteThis();
     subs.clear();
 }
 
-TEST_F(RenderTest, ThePassTellsEveryMapOnceAndGroutIsDark) {
+TEST_F(RenderTest, TheScopeBeginsAndEndsEveryMapOnceAndGroutIsDark) {
     Texmap* map = VariedMap(2);
-    const std::vector<Texmap*> maps = CollectMaps({map, map});
+    const std::vector<Texmap*> maps = ReachableMaps({map, map});
     ASSERT_EQ(maps.size(), 4u);  // the map and its three sub-maps, each once
     {
-        RenderPass pass(maps, 160);
+        RenderScope scope(*map, maps, 160);
         for (CountingMap* sub : subs) {
             EXPECT_EQ(sub->begins, 1);
             EXPECT_EQ(sub->lastFlags, 0u);
@@ -369,21 +371,24 @@ TEST_F(RenderTest, ThePassTellsEveryMapOnceAndGroutIsDark) {
         EXPECT_EQ(sub->ends, 1);
     }
     // Stripes 50 px wide: column 0 lies in the gap left of stripe 0 (all its samples).
-    const Image image = Render(map, LayoutKind::Stripes, 1, 400, 8);
-    EXPECT_EQ(image.Pixel(0, 4)[0], kGroutColor[0]);
-    EXPECT_EQ(image.Pixel(0, 4)[2], kGroutColor[2]);
+    const FloatImage image = Render(map, LayoutKind::Stripes, 1, 400, 8);
+    EXPECT_EQ(image.Texel(0, 4)[0], kGroutColor[0]);
+    EXPECT_EQ(image.Texel(0, 4)[2], kGroutColor[2]);
     map->DeleteThis();
     subs.clear();
 }
 
 TEST_F(RenderTest, AbsurdSizesAreRefusedBeforeAnyWork) {
     Texmap* map = VariedMap(0);
-    RenderSettings settings;
-    settings.width = 0;
-    EXPECT_THROW(RenderMap(*map, settings), std::invalid_argument);
-    settings.width = 20000;
-    settings.height = 10;
-    EXPECT_THROW(RenderMap(*map, settings), std::invalid_argument);
+    {
+        RenderScope scope(*map, {}, 0, RenderScope::Mode::Viewport);
+        RenderSettings settings;
+        settings.width = 0;
+        EXPECT_THROW(RenderMap(scope, settings), std::invalid_argument);
+        settings.width = 20000;
+        settings.height = 10;
+        EXPECT_THROW(RenderMap(scope, settings), std::invalid_argument);
+    }
     map->DeleteThis();
     subs.clear();
 }
@@ -420,9 +425,9 @@ TEST(RenderDemo, TexturesAreMadeOnceAndReused) {
 }
 
 TEST(RenderDemo, WoodIsDeterministicAndDiffersBySpecies) {
-    const Image a = MakeWoodTexture(1);
-    const Image b = MakeWoodTexture(1);
-    const Image c = MakeWoodTexture(2);
+    const FloatImage a = MakeWoodTexture(1);
+    const FloatImage b = MakeWoodTexture(1);
+    const FloatImage c = MakeWoodTexture(2);
     EXPECT_EQ(a.rgba, b.rgba);
     EXPECT_NE(a.rgba, c.rgba);
     for (float value : a.rgba) {
@@ -472,6 +477,28 @@ TEST_F(RenderDemoMapTest, HoldsOneBitmapPerFileAndTheDefaultSpreads) {
     EXPECT_EQ(block->GetFloat(pb_rnd_hue), 15.0f);
     EXPECT_EQ(block->GetFloat(pb_rnd_sat), 10.0f);
     EXPECT_EQ(block->GetInt(pb_rnd_by), 2);
+    map->DeleteThis();
+}
+
+// The host application finds the map's parameters by the names in its block's description.
+TEST_F(RenderDemoMapTest, ParametersAreFoundByInternalName) {
+    Texmap* map = NewMap();
+    IParamBlock2& block = MainBlock(*map);
+    const struct {
+        const MCHAR* name;
+        ParamID id;
+    } cases[] = {{_M("submaps"), pb_submaps},         {_M("submap_on"), pb_submap_on},
+                 {_M("probability"), pb_probability}, {_M("seed"), pb_seed},
+                 {_M("rnd_by"), pb_rnd_by},           {_M("rnd_gamma"), pb_rnd_gamma}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParamByName(block, c.name), c.id) << ToUtf8(c.name);
+    }
+    try {
+        ParamByName(block, _M("no_such_thing"));
+        ADD_FAILURE() << "an unknown name was found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"no_such_thing\""), std::string::npos) << e.what();
+    }
     map->DeleteThis();
 }
 

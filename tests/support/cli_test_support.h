@@ -17,22 +17,31 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs "kaleidra <arguments>" with input on standard input. Arguments are passed through the
-// shell as they are: quote them where needed.
-inline ToolRun RunTool(const TempFolder& folder, const std::string& arguments,
-                       const std::string& input = "") {
+// Runs "<setup>; kaleidra <arguments>" in the shell with input on standard input and standard
+// output going to outputPath (empty: a file of the folder, returned as out). Arguments are
+// passed through the shell as they are: quote them where needed.
+inline ToolRun RunToolInShell(const TempFolder& folder, const std::string& setup,
+                              const std::string& arguments, const std::string& input = "",
+                              const std::string& outputPath = "") {
     const std::string in = folder.File("stdin.txt");
-    const std::string out = folder.File("stdout.txt");
+    const std::string out = outputPath.empty() ? folder.File("stdout.txt") : outputPath;
     const std::string err = folder.File("stderr.txt");
     WriteText(in, input);
-    const std::string command = std::string("'") + KALEIDRA_TOOL + "' " + arguments + " <'" + in +
-                                "' >'" + out + "' 2>'" + err + "'";
+    const std::string command = (setup.empty() ? std::string() : setup + "; ") + "'" +
+                                KALEIDRA_TOOL + "' " + arguments + " <'" + in + "' >'" + out +
+                                "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText(out);
+    run.out = outputPath.empty() ? ReadText(out) : std::string();
     run.err = ReadText(err);
     return run;
+}
+
+// Runs "kaleidra <arguments>" with input on standard input.
+inline ToolRun RunTool(const TempFolder& folder, const std::string& arguments,
+                       const std::string& input = "") {
+    return RunToolInShell(folder, "", arguments, input);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

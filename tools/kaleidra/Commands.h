@@ -4,9 +4,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <functional>
 
-using CommandAction = std::function<int()>;
+#include "commandline/CommandRun.h"
 
 CommandAction AddInfoCommand(CLI::App& app);
 CommandAction AddEvalCommand(CLI::App& app);

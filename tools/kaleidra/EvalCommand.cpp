@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "FloatText.h"
-#include "OpenedMap.h"
-#include "SampleLine.h"
-#include "SceneMaps.h"
-#include "SimpleShadeContext.h"
+#include "eval/ResultLine.h"
+#include "eval/SampleLine.h"
+#include "render/RenderScope.h"
+#include "session/OpenedMap.h"
+#include "session/SceneMaps.h"
 
 namespace {
 
@@ -21,51 +20,33 @@ struct EvalOptions {
     bool outsideRender = false;
 };
 
-// JSON has no non-finite numbers: those are written as the strings "nan", "inf", "-inf".
-std::string JsonFloat(float x) {
-    const std::string text = FloatText(x);
-    return text.back() == 'n' || text.back() == 'f' ? "\"" + text + "\"" : text;
+// The keys of a sample line. A line without a node is a sample on no object, as the renderer
+// shades one: keyed by object, the map falls back to the material ID.
+SampleKeys KeysOf(const SampleLine& sample, SimpleNode& node) {
+    SampleKeys keys;
+    keys.time = sample.time;
+    keys.mtlNum = sample.mtlNum;
+    keys.node = sample.node ? &node : nullptr;
+    keys.uvw = Point3(sample.uvw[0], sample.uvw[1], sample.uvw[2]);
+    keys.uvw99 = Point3(0.0f, 0.0f, sample.uvw99);
+    return keys;
 }
-
-std::string ResultLine(const AColor& c, float mono, const Point3& p) {
-    return "{\"color\":[" + JsonFloat(c.r) + "," + JsonFloat(c.g) + "," + JsonFloat(c.b) + "," +
-           JsonFloat(c.a) + "],\"mono\":" + JsonFloat(mono) + ",\"perturb\":[" + JsonFloat(p.x) +
-           "," + JsonFloat(p.y) + "," + JsonFloat(p.z) + "]}\n";
-}
-
-// RenderBegin on every map of the scene, and RenderEnd on the same maps when it goes, also on
-// the way out of an error.
-class RenderScope {
-public:
-    RenderScope(std::vector<Texmap*> sceneMaps, bool active) {
-        if (active) {
-            maps = std::move(sceneMaps);
-        }
-        for (Texmap* m : maps) {
-            m->RenderBegin(0, 0);
-        }
-    }
-    ~RenderScope() {
-        for (Texmap* m : maps) {
-            m->RenderEnd(0);
-        }
-    }
-    RenderScope(const RenderScope&) = delete;
-    RenderScope& operator=(const RenderScope&) = delete;
-
-private:
-    std::vector<Texmap*> maps;
-};
 
 int RunEval(const std::string& pluginPath, const EvalOptions& options) {
-    OpenedMap opened(pluginPath, options.map);
-    Texmap* map = opened.Map();
-    const RenderScope render(SceneMaps(opened.GetScene()), !options.outsideRender);
-
+    OpenedMap opened(pluginPath, options.map.scenePath, options.map.mapName);
+    RenderScope scope(
+        *opened.Map(), ReachableMaps({&opened.GetScene()}), 0,
+        options.outsideRender ? RenderScope::Mode::Viewport : RenderScope::Mode::Render);
     SimpleShadeContext sc;
     std::string text;
     long lineNumber = 0;
+    // Reading flushes what was written (standard input is tied to standard output), so a
+    // failed output shows at the latest when the next line has been read.
     while (std::getline(std::cin, text)) {
+        if (!std::cout) {
+            throw std::runtime_error("cannot write to standard output after line " +
+                                     std::to_string(lineNumber));
+        }
         ++lineNumber;
         if (text.find_first_not_of(" \t\r") == std::string::npos) {
             continue;
@@ -77,24 +58,10 @@ int RunEval(const std::string& pluginPath, const EvalOptions& options) {
             throw std::runtime_error("standard input, line " + std::to_string(lineNumber) + ": " +
                                      e.what());
         }
-        // Cheap while the time stays inside the map's validity.
-        Interval valid = FOREVER;
-        map->Update(sample.time, valid);
-
-        SimpleNode node(static_cast<ULONG>(sample.node));
-        sc.NewSample();
-        sc.mtlNum = sample.mtlNum;
-        sc.SetNode(&node);
-        sc.SetTime(sample.time);
-        sc.SetUVW(0, Point3(sample.uvw[0], sample.uvw[1], sample.uvw[2]));
-        sc.SetUVW(99, Point3(0.0f, 0.0f, sample.uvw99));
-        const AColor color = map->EvalColor(sc);
-        const float mono = map->EvalMono(sc);
-        const Point3 perturb = map->EvalNormalPerturb(sc);
-        sc.SetNode(nullptr);
-        std::cout << ResultLine(color, mono, perturb);
+        scope.Update(sample.time);
+        SimpleNode node(static_cast<ULONG>(sample.node.value_or(0)));
+        std::cout << ResultLine(scope.Evaluate(sc, KeysOf(sample, node)));
     }
-    std::cout.flush();
     ReportMissingFiles("eval", opened.Session());
     return 0;
 }
@@ -108,7 +75,8 @@ CommandAction AddEvalCommand(CLI::App& app) {
     command->footer(
         "Reads one sample per line: "
         "{\"mtlNum\":int,\"node\":int,\"uvw99\":number,\"uvw\":[u,v,w],\"time\":int} (missing "
-        "fields are 0, empty lines are skipped); writes one line per sample: "
+        "fields are 0, a sample without a node is on no object, empty lines are skipped); writes "
+        "one line per sample: "
         "{\"color\":[r,g,b,a],\"mono\":m,\"perturb\":[x,y,z]}, each float with the fewest "
         "digits that read back as the same single-precision value. Output is per line: a bad "
         "line stops the command with its line number, after the lines before it were written");
@@ -116,7 +84,6 @@ CommandAction AddEvalCommand(CLI::App& app) {
     command->add_flag("--outside-render", options->outsideRender,
                       "Evaluate as the viewport does (keys are material IDs) instead of inside "
                       "a render begun with flags 0");
-    return [command, options] {
-        return RunCommand("eval", [&] { return RunEval(PluginPathOption(*command), *options); });
-    };
+    return ActionOf(*command,
+                    [options](const std::string& plugin) { return RunEval(plugin, *options); });
 }

@@ -3,10 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "HostSession.h"
-#include "WideText.h"
+#include "scene/WideText.h"
+#include "session/HostSession.h"
 
 namespace {
 
@@ -40,7 +39,5 @@ CommandAction AddInfoCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand("info",
                                            "Shows the host version and the loaded plug-in's "
                                            "description, classes and LibVersion");
-    return [command] {
-        return RunCommand("info", [command] { return RunInfo(PluginPathOption(*command)); });
-    };
+    return ActionOf(*command, RunInfo);
 }

@@ -4,17 +4,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "CommandRun.h"
 #include "Commands.h"
-#include "DemoScene.h"
-#include "HostSession.h"
-#include "ImageSize.h"
-#include "ImageWriter.h"
-#include "MultiMapParamIDs.h"
-#include "ProgressBar.h"
-#include "Renderer.h"
-#include "SceneMaps.h"
-#include "WideText.h"
+#include "render/ImageSize.h"
+#include "render/ImageWriter.h"
+#include "render/PreviewScene.h"
+#include "render/ProgressBar.h"
+#include "render/Renderer.h"
+#include "session/HostSession.h"
+#include "session/SceneMaps.h"
 
 namespace {
 
@@ -37,39 +34,15 @@ struct RenderOptions {
     bool strict = false;
 };
 
-bool IsPluginMap(HostSession& session, Texmap* map) {
-    return map->ClassID() == session.Plugin().Classes().at(0)->ClassID();
-}
-
-// The map named on the command line, else the scene's first Kaleidra map.
-Texmap* ChooseMap(HostSession& session, Scene& scene, const std::string& name) {
-    if (!name.empty()) {
-        return session.FindMap(scene, FromUtf8(name));
-    }
-    for (Texmap* map : SceneMaps(scene)) {
-        if (IsPluginMap(session, map)) {
-            return map;
-        }
-    }
-    throw std::runtime_error("the scene has no Kaleidra map; name one with --map");
-}
-
-// Key mode and seed overrides go into the map's block before the render begins.
-void ApplyOverrides(HostSession& session, Texmap* map, const RenderOptions& options) {
-    if (options.keyMode.empty() && !options.seedGiven) {
-        return;
-    }
-    if (!IsPluginMap(session, map)) {
-        throw std::runtime_error("--key-mode and --seed need a Kaleidra map");
-    }
-    IParamBlock2* block = map->GetParamBlock(0);
+MapOverrides OverridesOf(const RenderOptions& options) {
+    MapOverrides overrides;
     if (!options.keyMode.empty()) {
-        const int mode = options.keyMode == "material" ? 0 : options.keyMode == "object" ? 1 : 2;
-        block->SetValue(pb_rnd_by, 0, mode);
+        overrides.keyMode = options.keyMode == "material" ? 0 : options.keyMode == "object" ? 1 : 2;
     }
     if (options.seedGiven) {
-        block->SetValue(pb_seed, 0, options.seed);
+        overrides.seed = options.seed;
     }
+    return overrides;
 }
 
 int RunRender(const std::string& pluginPath, const RenderOptions& options) {
@@ -85,20 +58,11 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
     CheckImageWritable(options.output);
 
     HostSession session(pluginPath);
-    std::unique_ptr<Scene> scene;
-    Texmap* map = nullptr;
-    if (options.scenePath.empty()) {
-        const DemoTextures textures = EnsureDemoTextures(DemoCacheFolder());
-        map = session.NewMultiMap();
-        scene = std::make_unique<Scene>();
-        scene->AddRoot(_M("Demo floor"), map);  // the scene owns the map from here on
-        map->SetName(_M("Demo floor"));
-        SetUpDemoMap(map, textures.files);
-    } else {
-        scene = session.OpenScene(options.scenePath);
-        map = ChooseMap(session, *scene, options.mapName);
-    }
-    ApplyOverrides(session, map, options);
+    PreviewScene preview = options.scenePath.empty()
+                               ? OpenDemoScene(session)
+                               : OpenPreviewScene(session, options.scenePath, options.mapName);
+    Texmap& map = *preview.map;
+    ApplyOverrides(session, map, OverridesOf(options));
 
     RenderSettings settings;
     settings.layout = layout;
@@ -108,24 +72,21 @@ int RunRender(const std::string& pluginPath, const RenderOptions& options) {
     settings.threads = options.threads;
     ProgressBar progress(size.height, ProgressBar::StderrIsTerminal());
     settings.progress = &progress;
-    Image image;
+    FloatImage image;
     {
-        RenderPass pass(SceneMaps(*scene), settings.time);
-        image = RenderMap(*map, settings);
+        RenderScope scope(map, ReachableMaps({preview.scene.get()}), settings.time);
+        image = RenderMap(scope, settings);
     }
     progress.Finish();
 
+    ReportMissingFiles("render", session);
     const std::vector<std::string> missing = session.MissingFiles();
-    for (const std::string& file : missing) {
-        std::fprintf(stderr, "kaleidra render: missing bitmap file: %s\n", file.c_str());
-    }
     if (options.strict && !missing.empty()) {
         std::fprintf(stderr, "kaleidra render: %zu bitmap file(s) missing; nothing written\n",
                      missing.size());
         return 1;
     }
     WriteImageFile(options.output, image);
-    scene.reset();  // before the session unloads the plug-in that made its objects
     return 0;
 }
 
@@ -160,9 +121,8 @@ CommandAction AddRenderCommand(CLI::App& app) {
         ->check(CLI::Range(0, 1024))
         ->capture_default_str();
     command->add_flag("--strict", options->strict, "Missing bitmap files are an error");
-    return [command, options, seed] {
+    return ActionOf(*command, [options, seed](const std::string& plugin) {
         options->seedGiven = seed->count() > 0;
-        return RunCommand("render",
-                          [&] { return RunRender(PluginPathOption(*command), *options); });
-    };
+        return RunRender(plugin, *options);
+    });
 }

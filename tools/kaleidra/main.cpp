@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Commands.h"
-#include "HostSession.h"
+#include "session/HostSession.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
-// An image in memory as linear float RGBA, four floats per texel. Row 0 is the bottom row
-// (texture coordinate v = 0), so texel (x, y) covers u in [x/W, (x+1)/W), v in [y/H, (y+1)/H).
+// An image in memory as linear float RGBA, four floats per texel: the one picture type of the
+// host application. A bitmap's texels keep row 0 at the bottom (texture coordinate v = 0), so
+// texel (x, y) covers u in [x/W, (x+1)/W), v in [y/H, (y+1)/H); a rendered or drawn picture
+// keeps row 0 at the top, as image files store it.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 struct FloatImage {
     int width = 0;
     int height = 0;
-    std::vector<float> rgba;  // width * height * 4 values, rows bottom-up
+    std::vector<float> rgba;  // width * height * 4 values, row by row
 
     FloatImage() = default;
     FloatImage(int w, int h)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SceneError.h"
+#include "files/TemporaryFiles.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void WriteFileAtomically(const std::string& path, const std::string& text) {
     if (fd < 0) {
         throw SceneError(path + ": cannot create a temporary file: " + std::strerror(errno));
     }
+    const TemporaryFile removedIfInterrupted(tempName.data());
     const bool written = WriteAll(fd, text) && ::fchmod(fd, ModeFor(path)) == 0 && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;

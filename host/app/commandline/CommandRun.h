@@ -1,0 +1,37 @@
+// What every subcommand of the kaleidra command shares: the plug-in path chosen on the main
+// command line, the SCENE and --map arguments, and the boundary that turns an exception or a
+// failed standard output into the message and exit code of an error.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <string>
+
+class HostSession;
+
+// The function a subcommand runs when it was chosen: it returns the process's exit code.
+using CommandAction = std::function<int()>;
+
+// The value of the main command's --plugin option (DefaultPluginPath() when it is not there).
+std::string PluginPathOption(const CLI::App& app);
+
+struct MapArguments {
+    std::string scenePath;  // the scene file
+    std::string mapName;    // the map's name (its material-base name), UTF-8
+};
+
+// Adds the positional SCENE and the required --map NAME to command.
+void AddMapArguments(CLI::App& command, MapArguments& arguments);
+
+// The action that runs command: run(the plug-in path) inside RunCommand under the command's
+// name.
+CommandAction ActionOf(const CLI::App& command, std::function<int(const std::string&)> run);
+
+// Runs body; an exception is reported on standard error as "kaleidra <command>: <what>" and
+// gives exit code 1. When body succeeds, standard output must have taken all it was given:
+// otherwise (a full disk, a closed pipe) the command says so and exits 1 as well.
+int RunCommand(const std::string& command, const std::function<int()>& body);
+
+// Lists, on standard error, each bitmap file the session could not read (they rendered black):
+// "kaleidra <command>: missing file <path> (rendered black)".
+void ReportMissingFiles(const std::string& command, const HostSession& session);

@@ -1,0 +1,30 @@
+// Renders a preview of a map over a layout: every pixel takes a fixed set of stratified samples,
+// each with the keys the layout gives it, shaded through the map in its own shading context and
+// written to its own place, so the picture is the same whatever the number of threads.
+#pragma once
+
+#include "images/FloatImage.h"
+#include "render/Layout.h"
+#include "render/RenderScope.h"
+
+class ProgressBar;
+
+struct RenderSettings {
+    LayoutKind layout = LayoutKind::Planks;
+    int width = 512;
+    int height = 512;
+    TimeValue time = 0;
+    int threads = 0;                  // 0: every core
+    int samplesPerAxis = 2;           // samplesPerAxis² samples per pixel on a regular grid
+    ProgressBar* progress = nullptr;  // advanced once per finished row
+};
+
+// The colour of the gap between elements.
+constexpr float kGroutColor[3] = {0.08f, 0.06f, 0.045f};
+
+// Updates the scope's map at the settings' time and renders it, rows top-down. Throws
+// std::invalid_argument for a size outside the limits of ImageSize.h.
+FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings);
+
+// The number of samples RenderMap evaluates or fills for these settings.
+long long SampleCount(const RenderSettings& settings);

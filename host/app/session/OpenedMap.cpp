@@ -1,0 +1,14 @@
+#include "session/OpenedMap.h"
+
+#include "scene/WideText.h"
+
+OpenedMap::OpenedMap(const std::string& pluginPath, const std::string& scenePath,
+                     const std::string& mapName)
+    : session(pluginPath) {
+    scene = session.OpenScene(scenePath);
+    map = session.FindMap(*scene, FromUtf8(mapName));
+}
+
+OpenedMap::~OpenedMap() {
+    scene.reset();
+}
