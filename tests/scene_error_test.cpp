@@ -37,7 +37,40 @@ struct RefusedFile {
     std::string message;
 };
 
+// JSON nested n levels deep inside a one-level document.
+std::string Nested(int n) {
+    return std::string(static_cast<std::size_t>(n), '[') +
+           std::string(static_cast<std::size_t>(n), ']');
+}
+
+const std::string kLongText(100000, 'x');
+
 const RefusedFile kRefusedFiles[] = {
+    // Deep nesting overflowed the stack of the code that describes the value.
+    {"DeepFormat", R"({"format": )" + Nested(100000) + "}", ":1:75: nested deeper than 64 levels"},
+    {"DeepClassName",
+     Doc("[]", R"([{"id": 1, "class": {"name": )" + Nested(100000) +
+                   R"(, "superClassID": "0x1", "classID": ["0x1", "0x2"]}}])"),
+     ":1:157: nested deeper than 64 levels"},
+    {"NestedJustBelowTheLimit", R"({"format": )" + Nested(63) + "}",
+     ": format: not a scene file of this host: format "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..., expected \"kaleidra-scene\""},
+    // Errors name the place and quote at most a short excerpt.
+    {"NumberOutOfRange", Doc("[]", "[" + Map(1, R"({"seed": 1e999})") + "]"),
+     ":1:211: not valid JSON: number overflow parsing '1e999'"},
+    {"MillionDigitNumber",
+     Doc("[]", "[" + Map(1, R"({"seed": )" + std::string(1000000, '7') + "}") + "]"),
+     ":1:211: not valid JSON: number overflow parsing '7777777777777777777777777777777777777...'"},
+    {"LongFormat",
+     R"({"format": ")" + kLongText + R"(", "version": 1, "roots": [], "objects": []})",
+     ": format: not a scene file of this host: format \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..., "
+     "expected \"kaleidra-scene\""},
+    {"LongUnknownParameter", Doc("[]", "[" + Map(1, "{\"" + kLongText + "\": 1}") + "]"),
+     ": objects[0].blocks.params.xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unknown parameter"},
+    {"LongStringForFloat", Doc("[]", "[" + Map(1, R"({"blur": ")" + kLongText + "\"}") + "]"),
+     ": objects[0].blocks.params.blur: expected a number, found the string "
+     "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+
     {"NotJson", "{\n  \"format\": \"kaleidra-scene\",\n  \"version\": 1,\n  \"roots\": [}\n",
      ":4:13: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', "
      "or a literal"},

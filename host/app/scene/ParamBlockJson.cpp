@@ -201,7 +201,7 @@ void JsonToParamBlock(const SceneJson& values, IParamBlock2& block, const JsonTo
     }
     ParamBlockDesc2& desc = *block.GetDesc();
     for (const auto& member : values.items()) {
-        const std::string at = place + "." + member.key();
+        const std::string at = MemberPlace(place, member.key());
         const int index = desc.NameToIndex(FromUtf8(member.key()).c_str());
         if (index < 0) {
             throw SceneErrorAt(at, "unknown parameter");

@@ -1,6 +1,7 @@
 #include <map>
 #include <set>
 
+#include "BoundedJson.h"
 #include "LoadHolder.h"
 #include "ObjectPersistence.h"
 #include "ParamBlockJson.h"
@@ -27,7 +28,7 @@ void CheckMembers(const SceneJson& v, std::initializer_list<const char*> allowed
             known = known || member.key() == name;
         }
         if (!known) {
-            throw SceneErrorAt(place + "." + member.key(), "unknown member");
+            throw SceneErrorAt(MemberPlace(place, member.key()), "unknown member");
         }
     }
 }
@@ -45,12 +46,12 @@ void CheckHeader(const SceneJson& doc) {
     CheckMembers(doc, {"format", "version", "roots", "objects"}, "document");
     const SceneJson& format = JsonMember(doc, "format", "document");
     if (format != SCENE_FILE_FORMAT) {
-        throw SceneErrorAt("format", "not a scene file of this host: format " + format.dump() +
+        throw SceneErrorAt("format", "not a scene file of this host: format " + ShortDump(format) +
                                          ", expected \"" SCENE_FILE_FORMAT "\"");
     }
     const SceneJson& version = JsonMember(doc, "version", "document");
     if (version != SCENE_FILE_VERSION) {
-        throw SceneErrorAt("version", "version " + version.dump() +
+        throw SceneErrorAt("version", "version " + ShortDump(version) +
                                           " is not supported (this host reads version " +
                                           std::to_string(SCENE_FILE_VERSION) + ")");
     }
@@ -74,7 +75,7 @@ const ClassEntry& FindClass(const SceneJson& cls, const ClassDirectory& director
     const ClassEntry* entry = directory.Find(superClassID, Class_ID(a, b));
     if (!entry) {
         const auto name = cls.find("name");
-        const std::string shown = name != cls.end() ? name->dump() + " " : std::string();
+        const std::string shown = name != cls.end() ? ShortDump(*name) + " " : std::string();
         throw SceneErrorAt(place, "unknown class " + shown + "(" +
                                       DescribeClass(superClassID, Class_ID(a, b)) + ")");
     }
@@ -236,7 +237,8 @@ private:
             if (refs[i].is_string()) {
                 const std::string name = refs[i].get<std::string>();
                 if (blocks.count(name)) {
-                    throw SceneErrorAt(at, "a second reference to block \"" + name + "\"");
+                    throw SceneErrorAt(
+                        at, "a second reference to block \"" + ShortExcerpt(name) + "\"");
                 }
                 blocks[name] = OwnBlock(obj, desc, slot, name, at);
                 continue;
@@ -266,7 +268,8 @@ private:
                 return block;
             }
         }
-        throw SceneErrorAt(place, "the class has no parameter block \"" + name + "\"");
+        throw SceneErrorAt(place,
+                           "the class has no parameter block \"" + ShortExcerpt(name) + "\"");
     }
 
     void FillBlocks(ReferenceTarget& obj, const std::map<std::string, IParamBlock2*>& blocks,
@@ -275,7 +278,7 @@ private:
             throw SceneErrorAt(place, "expected an object, found " + DescribeJson(json));
         }
         for (const auto& member : json.items()) {
-            const std::string at = place + "." + member.key();
+            const std::string at = MemberPlace(place, member.key());
             const auto it = blocks.find(member.key());
             if (it == blocks.end()) {
                 throw SceneErrorAt(at, "no reference of the object holds this block");
