@@ -1,6 +1,7 @@
 // A console reporter that, after the usual table, prints ratios between benchmarks measured in
-// the same run: "<label>: <numerator time / denominator time>". Times are CPU time per
-// iteration, or real time for benchmarks measured in real time; medians when run with repetitions.
+// the same run: "<label>: <numerator time / denominator time>" (times a scale, 1 unless given).
+// Times are CPU time per iteration, or real time for benchmarks measured in real time; medians when
+// run with repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ public:
         std::string label;
         std::string numerator;    // a benchmark's full name, e.g. "BM_Render/threads:1"
         std::string denominator;  // likewise
+        double scale = 1.0;       // the quotient is multiplied by this
     };
 
     explicit RatioReporter(std::vector<Ratio> wanted) : ratios(std::move(wanted)) {}
@@ -43,8 +45,8 @@ public:
             const auto n = times.find(r.numerator);
             const auto d = times.find(r.denominator);
             if (n != times.end() && d != times.end() && d->second > 0.0) {
-                out << r.label << (medians ? " (medians)" : "") << ": " << n->second / d->second
-                    << "\n";
+                out << r.label << (medians ? " (medians)" : "") << ": "
+                    << r.scale * n->second / d->second << "\n";
             }
         }
     }

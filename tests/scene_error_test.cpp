@@ -21,6 +21,10 @@ const std::string kMapClass =
     R"({"superClassID": "0x00000C10", "classID": ["0x5C0F0001", "0x5C0F0002"]})";
 const std::string kSolidClass =
     R"({"superClassID": "0x00000C10", "classID": ["0x005C0100", "0x00000000"]})";
+const std::string kBitmapClass =
+    R"({"superClassID": "0x00000C10", "classID": ["0x00000240", "0x00000000"]})";
+const std::string kGeneratorClass =
+    R"({"superClassID": "0x00000C20", "classID": ["0x00000100", "0x00000000"]})";
 const std::string kMaterialClass =
     R"({"superClassID": "0x00000C00", "classID": ["0x005C0200", "0x00000000"]})";
 
@@ -144,6 +148,24 @@ const RefusedFile kRefusedFiles[] = {
     {"DataOfAClassWithoutData",
      Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "data": {}}])"),
      ": objects[0].data: the class keeps no data of its own"},
+    // Objects of the wrong kind in a reference slot: a map without its block crashed on the
+    // first question about its sub-maps, another object there was used as the block.
+    {"MapWithNullForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "refs": [null]}])"),
+     ": objects[0].refs[0]: expected the parameter block \"params\", found null"},
+    {"MapWithASolidColorForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "refs": [2]}, {"id": 2, "class": )" +
+                   kSolidClass + "}]"),
+     ": objects[0].refs[0]: expected the parameter block \"params\", found the number 2"},
+    {"BitmapWithAGeneratorForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kBitmapClass +
+                   R"(, "refs": [2, 2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
+     ": objects[0].refs[0]: expected the parameter block \"bitmapTexParams\", found the number 2"},
+    {"GeneratorInAMaterial",
+     Doc("[]", R"([{"id": 1, "class": )" + kMaterialClass +
+                   R"(, "refs": [2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
+     ": objects[0].refs[0]: object 2 (UVGen) is of a kind this reference does not "
+     "take"},
     {"NegativeGBufferID", Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "gbufID": -1}])"),
      ": objects[0].gbufID: G-buffer IDs are not negative"},
 };
