@@ -185,4 +185,26 @@ TEST_F(CliEvalTest, ABadSampleLineStopsWithItsLineNumber) {
     }
 }
 
+// A value outside its range loads as saved, and the command says so once on standard error
+// without failing.
+TEST_F(CliEvalTest, AValueOutsideItsRangeIsEvaluatedWithAWarning) {
+    const std::string path = WriteScene(scene);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadText(path));
+    for (auto& object : doc["objects"]) {
+        if (object.contains("blocks") && object["blocks"].contains("params")) {
+            object["blocks"]["params"]["seed"] = 0;
+        }
+    }
+    WriteText(path, doc.dump());
+    const ToolRun run = RunTool(folder, "eval '" + path + "' --map Tiles", "{\"mtlNum\":1}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 1u);
+    const std::string warning =
+        ".blocks.params.seed: 0 is outside the range 1 to 99999 (loaded unchanged)\n";
+    const std::size_t at = run.err.find(warning);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind(warning), at) << "warned more than once: " << run.err;
+    EXPECT_EQ(run.err.rfind("warning: " + path + ": objects[", at), 0u) << run.err;
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
+#include "IterativeRelease.h"
 #include "ref.h"
 
 class LoadHolder {
@@ -18,19 +20,17 @@ public:
 
     void Hold(ReferenceTarget* obj) { held.emplace_back(obj); }
 
-    // Lets go of the objects, last created first.
+    // Lets go of the objects; those nothing refers to are deleted (without recursion, however
+    // long the chains they start).
     void Release() {
+        std::vector<ReferenceTarget*> alive;
         for (const HeldRef& obj : held) {
-            // A target never referred to is marked for deletion here; one dropped during the
-            // load was marked then. Either goes with its last HeldRef.
-            ReferenceTarget* target = obj.Target();
-            if (target && !target->HasDependents()) {
-                target->MaybeAutoDelete();
+            if (ReferenceTarget* target = obj.Target()) {
+                alive.push_back(target);
             }
         }
-        while (!held.empty()) {
-            held.pop_back();
-        }
+        const IterativeRelease release(alive);
+        held.clear();
     }
 
     // After a failed load: every held object drops its own references first, so that objects

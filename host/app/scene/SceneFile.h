@@ -14,8 +14,9 @@
 #define SCENE_FILE_VERSION 1
 
 // The longest chain of objects, each referring to the next, that a scene may hold. Updating
-// and evaluating a map recurse through its sub-maps, so a render thread's stack bounds the
-// depth it can render; see examples/scene/README.md for how it was measured.
+// and evaluating a map recurse through its sub-maps on a render thread, whose stack (4 MB,
+// oneTBB's default for its workers) holds about 21,000 levels of updates (192 bytes each in
+// the optimised build, measured); the limit keeps half of that in reserve.
 constexpr std::size_t kMaxSceneReferenceChain = 10000;
 
 // Writes scene to path, replacing it atomically; the same scene always gives the same bytes.

@@ -139,6 +139,8 @@ public:
 
     // Everything created and not reachable from the returned scene is deleted.
     LoadHolder holder;
+    // Values kept although outside their parameter's range, each with its place.
+    std::vector<std::string> warnings;
 
     // Deletes everything a failed load created.
     void Discard() {
@@ -372,7 +374,7 @@ private:
                 }
                 return map;
             };
-            JsonToParamBlock(member.value(), *block, texmap, at);
+            JsonToParamBlock(member.value(), *block, texmap, at, warnings);
         }
     }
 
@@ -411,6 +413,9 @@ std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& 
     try {
         std::unique_ptr<Scene> scene = loader.Load();
         loader.holder.Release();
+        for (const std::string& warning : loader.warnings) {
+            scene->AddLoadWarning(path + ": " + warning);
+        }
         return scene;
     } catch (const SceneError& e) {
         loader.Discard();
