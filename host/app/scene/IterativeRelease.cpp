@@ -33,17 +33,29 @@ IterativeRelease::IterativeRelease(const std::vector<ReferenceTarget*>& objects)
     }
 }
 
+// Parents come first, so by the time an object is reached every held object that referred to
+// it and is going has let go of it. Each object marked for deletion goes with its hold, with no
+// references left to follow.
 IterativeRelease::~IterativeRelease() {
-    // Parents come first, so by the time an object is reached every held object that referred
-    // to it and is going has let go of it.
-    for (ReferenceTarget* obj : order) {
-        if (!obj->HasDependents()) {
-            obj->DeleteAllRefsFromMe();
-            obj->MaybeAutoDelete();
+    std::vector<bool> going(order.size(), false);
+    DropUnreferenced(going);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (going[i]) {
+            held[i] = HeldRef();
         }
     }
-    // Each object marked for deletion goes with its hold, with no references left to follow.
-    while (!held.empty()) {
-        held.pop_front();
+    // A maker that refused a target may still have counted as its dependent until it went.
+    DropUnreferenced(going);
+    held.clear();
+}
+
+void IterativeRelease::DropUnreferenced(std::vector<bool>& going) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ReferenceTarget* obj = held[i].Target();
+        if (!going[i] && obj && !obj->HasDependents()) {
+            obj->DeleteAllRefsFromMe();
+            obj->MaybeAutoDelete();
+            going[i] = true;
+        }
     }
 }

@@ -21,6 +21,9 @@ public:
     IterativeRelease& operator=(const IterativeRelease&) = delete;
 
 private:
+    // Lets each held object that nothing refers to drop its references, marking it as going.
+    void DropUnreferenced(std::vector<bool>& going);
+
     // Each object before every object it refers to.
     std::vector<ReferenceTarget*> order;
     std::deque<HeldRef> held;
