@@ -51,7 +51,8 @@ void BM_LoadChain(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations() * length),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU time: loading runs on one thread, and the machines it runs on are often shared.
+BENCHMARK(BM_LoadChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -59,6 +60,6 @@ BENCHMARK(BM_LoadChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->U
 // ratio of the whole loads over the ratio of their sizes.
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
-                         {{"time per object, 10,000 vs 1,000 chained maps",
-                           "BM_LoadChain/10000/real_time", "BM_LoadChain/1000/real_time", 0.1}});
+                         {{"time per object, 10,000 vs 1,000 chained maps", "BM_LoadChain/10000",
+                           "BM_LoadChain/1000", 0.1}});
 }

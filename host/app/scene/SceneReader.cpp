@@ -93,6 +93,11 @@ public:
     RefMsgsOff& operator=(const RefMsgsOff&) = delete;
 };
 
+SceneError ReferenceCycle(const std::string& place, const SceneJson& id) {
+    return SceneErrorAt(place,
+                        "reference cycle: object " + id.dump() + " refers back to this object");
+}
+
 std::string BlockName(const ParamBlockDesc2& pbd) {
     return ToUtf8(pbd.int_name);
 }
@@ -204,6 +209,10 @@ private:
     // whole file is read.
     std::size_t ResolveFrom(std::size_t from, const SceneJson& id, const std::string& place) {
         const std::size_t to = Resolve(id, place);
+        // The shortest loop is refused before the object is ever handed itself.
+        if (to == from) {
+            throw ReferenceCycle(place, id);
+        }
         if (to != kNone) {
             graph.Add(from, to, place);
         }
@@ -340,9 +349,7 @@ private:
     void CheckReferences(const SceneJson& objects) {
         const ReferenceGraph::Result walk = graph.Walk();
         if (walk.loopPlace) {
-            throw SceneErrorAt(*walk.loopPlace, "reference cycle: object " +
-                                                    objects[walk.loopTarget]["id"].dump() +
-                                                    " refers back to this object");
+            throw ReferenceCycle(*walk.loopPlace, objects[walk.loopTarget]["id"]);
         }
         if (walk.longestChain > kMaxSceneReferenceChain) {
             throw SceneErrorAt(Item("objects", walk.longestChainStart),
