@@ -1,6 +1,7 @@
 // A display reporter that shows the results in the format Google Benchmark's own flags choose
 // (--benchmark_format, --benchmark_color, --benchmark_counters_tabular) and then ratios
-// between benchmarks measured in the same run: "<label>: <numerator time / denominator time>".
+// between benchmarks measured in the same run: "<label>: <numerator time / denominator time>"
+// (times a scale, 1 unless given).
 // Times are CPU time per iteration, or real time for benchmarks measured in real time; medians
 // when run with repetitions. The ratios follow the console table on standard output; with
 // JSON or CSV they go to standard error, so that standard output stays one JSON or CSV report.
@@ -21,6 +22,7 @@ public:
         std::string label;
         std::string numerator;    // a benchmark's full name, e.g. "BM_Render/threads:1"
         std::string denominator;  // likewise
+        double scale = 1.0;       // the quotient is multiplied by this
     };
 
     explicit RatioReporter(std::vector<Ratio> wanted)
@@ -63,8 +65,8 @@ public:
             const auto n = times.find(r.numerator);
             const auto d = times.find(r.denominator);
             if (n != times.end() && d != times.end() && d->second > 0.0) {
-                out << r.label << (medians ? " (medians)" : "") << ": " << n->second / d->second
-                    << "\n";
+                out << r.label << (medians ? " (medians)" : "") << ": "
+                    << r.scale * n->second / d->second << "\n";
             }
         }
     }

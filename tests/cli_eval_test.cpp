@@ -142,16 +142,29 @@ TEST_F(CliEvalTest, TileModeKeysInsideAndOutsideARender) {
     EXPECT_NE(keys[0].color, keys[2].color);
 }
 
-// Lines before a bad one are written whole; the bad one writes nothing and names its line.
+// Lines before a bad one are written whole; the bad one writes nothing and names its line. The
+// message quotes at most a short excerpt of the line, however long it is.
 TEST_F(CliEvalTest, ABadSampleLineStopsWithItsLineNumber) {
     const std::string path = WriteScene(scene);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']') + "\n";
+    const std::string hugeNumber = "{\"uvw99\":" + std::string(1000000, '9') + "}\n";
+    const std::string longKey = "{\"" + std::string(100000, 'k') + "\":1}\n";
     struct Case {
         const char* input;
         std::size_t goodLines;
         const char* message;
     };
     const Case cases[] = {
-        {"{\"mtlNum\":1}\n\nnot json\n{\"mtlNum\":2}\n", 1, "line 3: not JSON"},
+        {"{\"mtlNum\":1}\n\nnot json\n{\"mtlNum\":2}\n", 1,
+         "line 3: column 2: not valid JSON: syntax error while parsing value - invalid literal; "
+         "last read: 'no'"},
+        {deep.c_str(), 0, "line 1: column 65: nested deeper than 64 levels"},
+        {"{\"uvw99\":1e999}\n", 0,
+         "line 1: column 10: not valid JSON: number overflow parsing '1e999'"},
+        {hugeNumber.c_str(), 0,
+         "line 1: column 10: not valid JSON: number overflow parsing "
+         "'9999999999999999999999999999999999999...'"},
+        {longKey.c_str(), 0, "line 1: unknown field \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\""},
         {"{\"mtlNum\":1}\n{\"mtlNum\":\"7\"}\n", 1, "line 2: \"mtlNum\" must be a 32-bit integer"},
         {"{\"uvw\":[1,2]}\n", 0, "line 1: \"uvw\" must be an array of three numbers"},
         {"{\"mtlNum\":1.5}\n", 0, "line 1: \"mtlNum\" must be a 32-bit integer"},
@@ -167,8 +180,31 @@ TEST_F(CliEvalTest, ABadSampleLineStopsWithItsLineNumber) {
         EXPECT_EQ(run.out.empty() ? '\n' : run.out.back(), '\n') << "a partial line";
         EXPECT_NE(run.err.find(std::string("kaleidra eval: standard input, ") + k.message),
                   std::string::npos)
-            << run.err;
+            << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
     }
+}
+
+// A value outside its range loads as saved, and the command says so once on standard error
+// without failing.
+TEST_F(CliEvalTest, AValueOutsideItsRangeIsEvaluatedWithAWarning) {
+    const std::string path = WriteScene(scene);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadText(path));
+    for (auto& object : doc["objects"]) {
+        if (object.contains("blocks") && object["blocks"].contains("params")) {
+            object["blocks"]["params"]["seed"] = 0;
+        }
+    }
+    WriteText(path, doc.dump());
+    const ToolRun run = RunTool(folder, "eval '" + path + "' --map Tiles", "{\"mtlNum\":1}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 1u);
+    const std::string warning =
+        ".blocks.params.seed: 0 is outside the range 1 to 99999 (loaded unchanged)\n";
+    const std::size_t at = run.err.find(warning);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind(warning), at) << "warned more than once: " << run.err;
+    EXPECT_EQ(run.err.rfind("warning: " + path + ": objects[", at), 0u) << run.err;
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ const std::string kMapClass =
     R"({"superClassID": "0x00000C10", "classID": ["0x5C0F0001", "0x5C0F0002"]})";
 const std::string kSolidClass =
     R"({"superClassID": "0x00000C10", "classID": ["0x005C0100", "0x00000000"]})";
+const std::string kBitmapClass =
+    R"({"superClassID": "0x00000C10", "classID": ["0x00000240", "0x00000000"]})";
+const std::string kGeneratorClass =
+    R"({"superClassID": "0x00000C20", "classID": ["0x00000100", "0x00000000"]})";
 const std::string kMaterialClass =
     R"({"superClassID": "0x00000C00", "classID": ["0x005C0200", "0x00000000"]})";
 
@@ -37,7 +41,40 @@ struct RefusedFile {
     std::string message;
 };
 
+// JSON nested n levels deep inside a one-level document.
+std::string Nested(int n) {
+    return std::string(static_cast<std::size_t>(n), '[') +
+           std::string(static_cast<std::size_t>(n), ']');
+}
+
+const std::string kLongText(100000, 'x');
+
 const RefusedFile kRefusedFiles[] = {
+    // Deep nesting overflowed the stack of the code that describes the value.
+    {"DeepFormat", R"({"format": )" + Nested(100000) + "}", ":1:75: nested deeper than 64 levels"},
+    {"DeepClassName",
+     Doc("[]", R"([{"id": 1, "class": {"name": )" + Nested(100000) +
+                   R"(, "superClassID": "0x1", "classID": ["0x1", "0x2"]}}])"),
+     ":1:157: nested deeper than 64 levels"},
+    {"NestedJustBelowTheLimit", R"({"format": )" + Nested(63) + "}",
+     ": format: not a scene file of this host: format "
+     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..., expected \"kaleidra-scene\""},
+    // Errors name the place and quote at most a short excerpt.
+    {"NumberOutOfRange", Doc("[]", "[" + Map(1, R"({"seed": 1e999})") + "]"),
+     ":1:211: not valid JSON: number overflow parsing '1e999'"},
+    {"MillionDigitNumber",
+     Doc("[]", "[" + Map(1, R"({"seed": )" + std::string(1000000, '7') + "}") + "]"),
+     ":1:211: not valid JSON: number overflow parsing '7777777777777777777777777777777777777...'"},
+    {"LongFormat",
+     R"({"format": ")" + kLongText + R"(", "version": 1, "roots": [], "objects": []})",
+     ": format: not a scene file of this host: format \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..., "
+     "expected \"kaleidra-scene\""},
+    {"LongUnknownParameter", Doc("[]", "[" + Map(1, "{\"" + kLongText + "\": 1}") + "]"),
+     ": objects[0].blocks.params.xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: unknown parameter"},
+    {"LongStringForFloat", Doc("[]", "[" + Map(1, R"({"blur": ")" + kLongText + "\"}") + "]"),
+     ": objects[0].blocks.params.blur: expected a number, found the string "
+     "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+
     {"NotJson", "{\n  \"format\": \"kaleidra-scene\",\n  \"version\": 1,\n  \"roots\": [}\n",
      ":4:13: not valid JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', "
      "or a literal"},
@@ -111,6 +148,24 @@ const RefusedFile kRefusedFiles[] = {
     {"DataOfAClassWithoutData",
      Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "data": {}}])"),
      ": objects[0].data: the class keeps no data of its own"},
+    // Objects of the wrong kind in a reference slot: a map without its block crashed on the
+    // first question about its sub-maps, another object there was used as the block.
+    {"MapWithNullForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "refs": [null]}])"),
+     ": objects[0].refs[0]: expected the parameter block \"params\", found null"},
+    {"MapWithASolidColorForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "refs": [2]}, {"id": 2, "class": )" +
+                   kSolidClass + "}]"),
+     ": objects[0].refs[0]: expected the parameter block \"params\", found the number 2"},
+    {"BitmapWithAGeneratorForItsBlock",
+     Doc("[]", R"([{"id": 1, "class": )" + kBitmapClass +
+                   R"(, "refs": [2, 2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
+     ": objects[0].refs[0]: expected the parameter block \"bitmapTexParams\", found the number 2"},
+    {"GeneratorInAMaterial",
+     Doc("[]", R"([{"id": 1, "class": )" + kMaterialClass +
+                   R"(, "refs": [2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
+     ": objects[0].refs[0]: object 2 (UVGen) is of a kind this reference does not "
+     "take"},
     {"NegativeGBufferID", Doc("[]", R"([{"id": 1, "class": )" + kMapClass + R"(, "gbufID": -1}])"),
      ": objects[0].gbufID: G-buffer IDs are not negative"},
 };

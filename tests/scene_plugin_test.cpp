@@ -2,7 +2,10 @@
 // material-base data and its reference 0, the block "params".
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "BitmapTexture.h"
@@ -13,6 +16,7 @@
 #include "SimpleMaterial.h"
 #include "SimpleShadeContext.h"
 #include "SolidColorMap.h"
+#include "chain_scene.h"
 #include "map/MultiMapParamIDs.h"
 #include "scene_test_files.h"
 
@@ -236,6 +240,74 @@ TEST_F(ScenePluginTest, LargeSceneRoundTripsToTheSameFileAndTheSameSamples) {
     for (int keyMode : {0, 1, 2}) {
         EXPECT_EQ(FirstDifference(map, back, {nested}, {backNested}, keyMode), -1)
             << "key mode " << keyMode;
+    }
+}
+
+// AddressSanitizer's builds take about 2.8 times the stack per nested map.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kStackFactor = 3;
+#else
+constexpr std::size_t kStackFactor = 1;
+#endif
+
+// Runs job on a thread whose stack is as large as a render thread's (oneTBB's workers get
+// 4 MB), so that the test shows what the renderer's threads can recurse through.
+void OnRenderThreadStack(const std::function<void()>& job) {
+    constexpr std::size_t kRenderThreadStack = kStackFactor * (4u << 20);
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, kRenderThreadStack), 0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&job)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// A chain of maps as long as a scene may hold loads, and a render thread updates and evaluates
+// through all of it; one map more is refused on load with the place where the chain starts.
+TEST_F(ScenePluginTest, ChainsLoadUpToTheLimitThatRenderThreadsRecurseThrough) {
+    const int limit = static_cast<int>(kMaxSceneReferenceChain);
+    const std::string longest = folder.File("longest.json");
+    WriteText(longest, ChainSceneText(*MapClass(), limit));
+    std::unique_ptr<Scene> scene = LoadScene(longest, directory);
+    auto* root = static_cast<Texmap*>(scene->FindRoot(L"chain"));
+    ASSERT_NE(root, nullptr);
+    Texmap* last = root;
+    for (int depth = 1; depth < limit; ++depth) {
+        ASSERT_EQ(last->NumSubTexmaps(), 1) << "at depth " << depth;
+        last = last->GetSubTexmap(0);
+        ASSERT_NE(last, nullptr) << "at depth " << depth;
+    }
+    EXPECT_EQ(last->NumSubTexmaps(), 0);
+    // Each map passes its one sub-map's colour on, so the root shows the last map's colour.
+    SimpleShadeContext sc;
+    sc.mtlNum = 1;
+    Interval lastValid = FOREVER;
+    last->Update(0, lastValid);
+    const AColor expected = last->EvalColor(sc);
+    AColor seen(-1.0f, -1.0f, -1.0f, -1.0f);
+    OnRenderThreadStack([&] {
+        Interval valid = FOREVER;
+        root->Update(0, valid);
+        seen = root->EvalColor(sc);
+    });
+    EXPECT_EQ(seen, expected);
+
+    const std::string tooLong = folder.File("too-long.json");
+    WriteText(tooLong, ChainSceneText(*MapClass(), limit + 1));
+    try {
+        LoadScene(tooLong, directory);
+        ADD_FAILURE() << "a chain longer than the limit was loaded";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  tooLong + ": objects[0]: a chain of " + std::to_string(limit + 1) +
+                      " objects, each referring to the next, starts here; scenes hold chains "
+                      "of at most " +
+                      std::to_string(limit) + " (rendering recurses through them)");
     }
 }
 

@@ -314,6 +314,37 @@ TEST_F(SceneFileTest, ParametersMissingFromTheFileKeepTheirCreatedValues) {
     EXPECT_EQ(pb->GetFloat(pb_all_sat), 100.0f);
 }
 
+// Values outside their parameter's range load as saved (the block never clamps on load), and
+// each earns one warning naming its place and the range; values inside earn none.
+TEST_F(SceneFileTest, ValuesOutsideTheirRangeLoadUnchangedWithAWarningEach) {
+    const std::string path = folder.File("ranges.json");
+    WriteText(path, R"({"format": "kaleidra-scene", "version": 1,
+        "roots": [{"name": "m", "object": 5}],
+        "objects": [{"id": 5,
+                     "class": {"superClassID": "0x00000C10",
+                               "classID": ["0x5C0F0001", "0x5C0F0002"]},
+                     "refs": ["params"], "blocks": {"params": {
+                         "all_gamma": 100, "rnd_by": 9, "seed": {"keys": [[0, 7], [160, 0]]},
+                         "filtering": -1, "blur": 0.001, "rotate": 400,
+                         "submaps": [null, null, null], "probability": [-3, 1, 2000000000]}}}]})");
+    std::unique_ptr<Scene> loaded = LoadScene(path, directory);
+    IParamBlock2* pb = BlockOf(dynamic_cast<Texmap*>(loaded->FindRoot(L"m")));
+    ASSERT_NE(pb, nullptr);
+    EXPECT_EQ(pb->GetInt(pb_rnd_by), 9);
+    EXPECT_EQ(pb->GetInt(pb_seed, 160), 0);
+    EXPECT_EQ(pb->GetInt(pb_filtering), -1);
+    EXPECT_EQ(pb->GetFloat(pb_blur), 0.001f);
+    EXPECT_EQ(pb->GetInt(pb_probability, 0, 0), -3);
+    const std::string at = path + ": objects[0].blocks.params.";
+    EXPECT_EQ(loaded->LoadWarnings(),
+              (std::vector<std::string>{
+                  at + "rnd_by: 9 is outside the range 0 to 2 (loaded unchanged)",
+                  at + "seed.keys[1][1]: 0 is outside the range 1 to 99999 (loaded unchanged)",
+                  at + "filtering: -1 is outside the range 0 to 2 (loaded unchanged)",
+                  at + "blur: 0.001 is outside the range 0.01 to 100 (loaded unchanged)",
+                  at + "rotate: 400 is outside the range 0 to 360 (loaded unchanged)"}));
+}
+
 // Objects that no root reaches are not kept.
 TEST_F(SceneFileTest, ObjectsNoRootReachesAreDeletedAfterLoading) {
     const std::string path = folder.File("orphan.json");

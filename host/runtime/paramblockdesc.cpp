@@ -198,7 +198,17 @@ ParamBlockDesc2::ParamBlockDesc2(BlockID id, const MCHAR* intName, StringResID l
                                  ClassDesc2* classDesc, USHORT blockFlags, ...)
     : ID(id), int_name(intName), local_name(localName), cd(classDesc), flags(blockFlags) {
     va_list ap;
+    // The host's signature puts a USHORT before the variable arguments. The standard leaves
+    // va_start after a promoted parameter undefined and clang warns; the compilers we build
+    // with start the list after the promoted slot, which the descriptor tests check.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
     va_start(ap, blockFlags);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     DescReader in(int_name, &ap);
     if (flags & ~(P_CLASS_PARAMS | P_AUTO_CONSTRUCT | P_AUTO_UI | P_VERSION)) {
         in.Fail("unknown block flags");

@@ -4,12 +4,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "BoundedJson.h"
 
 namespace {
 
-using nlohmann::json;
+using json = SceneJson;
 
 int IntField(const json& value, const char* name) {
     const bool fits =
@@ -43,9 +44,9 @@ float NumberField(const json& value, const char* name) {
 SampleLine ParseSampleLine(const std::string& text) {
     json line;
     try {
-        line = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(std::string("not JSON: ") + e.what());
+        line = ParseBoundedJson(text);
+    } catch (const JsonTextError& e) {
+        throw std::runtime_error("column " + std::to_string(e.column) + ": " + e.what());
     }
     if (!line.is_object()) {
         throw std::runtime_error("a sample must be a JSON object");
@@ -69,7 +70,7 @@ SampleLine ParseSampleLine(const std::string& text) {
             }
         } else {
             // A misspelt field would otherwise read as 0 without a word.
-            throw std::runtime_error("unknown field \"" + key + "\"");
+            throw std::runtime_error("unknown field \"" + ShortExcerpt(key) + "\"");
         }
     }
     return sample;

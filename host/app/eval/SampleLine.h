@@ -14,6 +14,7 @@ struct SampleLine {
 };
 
 // Parses {"mtlNum":int,"node":int,"uvw99":number,"uvw":[u,v,w],"time":int}; missing fields
-// stay 0, a missing node stays none. Throws std::runtime_error saying what is wrong (not JSON, not
-// an object, a field of the wrong type or out of range, a field this format does not have).
+// stay 0, a missing node stays none. Throws std::runtime_error saying where (a column) and what
+// is wrong: not JSON, nested deeper than kMaxJsonNesting, not an object, a field of the wrong
+// type or out of range, a field this format does not have. Quoted input is cut short.
 SampleLine ParseSampleLine(const std::string& text);

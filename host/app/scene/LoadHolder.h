@@ -1,46 +1,50 @@
 // Keeps every object a load creates alive until the load is over: the objects refer to one
 // another while they are filled, and an object briefly left without dependents would otherwise
-// be deleted by the reference protocol. Release drops the holder's references; an object that
-// nothing else refers to by then (everything, after a failed load) is deleted.
+// be deleted by the reference protocol. It holds them the way undo records do (HeldRef), so
+// that holding costs the same per object however many there are. Release lets go; an object
+// that nothing refers to by then (everything, after a failed load) is deleted.
 #pragma once
 
+#include <deque>
 #include <vector>
 
+#include "IterativeRelease.h"
 #include "ref.h"
 
-class LoadHolder : public ReferenceMaker {
+class LoadHolder {
 public:
     LoadHolder() = default;
     LoadHolder(const LoadHolder&) = delete;
     LoadHolder& operator=(const LoadHolder&) = delete;
-    ~LoadHolder() override { Release(); }
+    ~LoadHolder() { Release(); }
 
-    void Hold(ReferenceTarget* obj) {
-        held.push_back(nullptr);
-        ReplaceReference(NumRefs() - 1, obj);
-    }
-    // Drops the references, last created first.
+    void Hold(ReferenceTarget* obj) { held.emplace_back(obj); }
+
+    // Lets go of the objects; those nothing refers to are deleted (without recursion, however
+    // long the chains they start).
     void Release() {
-        for (int i = NumRefs() - 1; i >= 0; --i) {
-            DeleteReference(i);
+        std::vector<ReferenceTarget*> alive;
+        for (const HeldRef& obj : held) {
+            if (ReferenceTarget* target = obj.Target()) {
+                alive.push_back(target);
+            }
         }
+        const IterativeRelease release(alive);
         held.clear();
     }
 
-    int NumRefs() override { return static_cast<int>(held.size()); }
-    RefTargetHandle GetReference(int i) override {
-        return i >= 0 && i < NumRefs() ? held[static_cast<std::size_t>(i)] : nullptr;
-    }
-    void SetReference(int i, RefTargetHandle rtarg) override {
-        if (i >= 0 && i < NumRefs()) {
-            held[static_cast<std::size_t>(i)] = rtarg;
+    // After a failed load: every held object drops its own references first, so that objects
+    // left referring to one another in a loop (loops are looked for only once all are filled)
+    // go too, then the holder lets go.
+    void Discard() {
+        for (const HeldRef& obj : held) {
+            if (ReferenceTarget* target = obj.Target()) {
+                target->DeleteAllRefsFromMe();
+            }
         }
-    }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
-                               BOOL) override {
-        return REF_SUCCEED;
+        Release();
     }
 
 private:
-    std::vector<RefTargetHandle> held;
+    std::deque<HeldRef> held;
 };

@@ -1,5 +1,7 @@
 #include "ParamBlockJson.h"
 
+#include <cstdio>
+
 #include "SceneError.h"
 #include "imtl.h"
 
@@ -110,12 +112,52 @@ BOOL SetEntryKey(IParamBlock2& block, const ParamDef& def, TimeValue t, const En
     }
 }
 
+// A float limit as the descriptor gives it: "0.01", "360".
+std::string RangeLimit(float limit) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(limit));
+    return text;
+}
+
+// A value outside the parameter's range, kept as written, earns a warning. Angles are compared
+// in degrees, as the range and the file give them.
+void WarnOutsideRange(const ParamDef& def, const EntryValue& v, const SceneJson& written,
+                      const std::string& place, std::vector<std::string>& warnings) {
+    if (!def.has_range) {
+        return;
+    }
+    std::string low, high;
+    switch (def.BaseType()) {
+        case TYPE_INT:
+            if (v.i >= def.range_low.i && v.i <= def.range_high.i) {
+                return;
+            }
+            low = std::to_string(def.range_low.i);
+            high = std::to_string(def.range_high.i);
+            break;
+        case TYPE_FLOAT:
+        case TYPE_ANGLE: {
+            const float shown = def.ToShown(v.f);
+            if (!(shown < def.range_low.f || shown > def.range_high.f)) {
+                return;
+            }
+            low = RangeLimit(def.range_low.f);
+            high = RangeLimit(def.range_high.f);
+            break;
+        }
+        default:
+            return;
+    }
+    warnings.push_back(place + ": " + ShortDump(written) + " is outside the range " + low + " to " +
+                       high + " (loaded unchanged)");
+}
+
 void Refused(const std::string& place) {
     throw SceneErrorAt(place, "the parameter block refused the value");
 }
 
 void ReadKeys(IParamBlock2& block, const ParamDef& def, const SceneJson& v, int tab,
-              const std::string& place) {
+              const std::string& place, std::vector<std::string>& warnings) {
     if (!def.IsAnimatable()) {
         throw SceneErrorAt(place, "the parameter cannot be animated");
     }
@@ -138,14 +180,17 @@ void ReadKeys(IParamBlock2& block, const ParamDef& def, const SceneJson& v, int 
             throw SceneErrorAt(at, "expected [time, value], found " + DescribeJson(key));
         }
         const TimeValue t = JsonToInt(key[0], at + "[0]");
-        if (!SetEntryKey(block, def, t, ReadValue(def, key[1], at + "[1]"), tab)) {
+        const EntryValue value = ReadValue(def, key[1], at + "[1]");
+        WarnOutsideRange(def, value, key[1], at + "[1]", warnings);
+        if (!SetEntryKey(block, def, t, value, tab)) {
             Refused(at);
         }
     }
 }
 
 void ReadEntry(IParamBlock2& block, const ParamDef& def, const SceneJson& v, int tab,
-               const JsonToTexmap& texmap, const std::string& place) {
+               const JsonToTexmap& texmap, const std::string& place,
+               std::vector<std::string>& warnings) {
     if (def.BaseType() == TYPE_TEXMAP) {
         if (!block.SetValue(def.ID, 0, texmap(v, place), tab)) {
             Refused(place);
@@ -153,10 +198,11 @@ void ReadEntry(IParamBlock2& block, const ParamDef& def, const SceneJson& v, int
         return;
     }
     if (v.is_object()) {
-        ReadKeys(block, def, v, tab, place);
+        ReadKeys(block, def, v, tab, place, warnings);
         return;
     }
     const EntryValue value = ReadValue(def, v, place);
+    WarnOutsideRange(def, value, v, place, warnings);
     if (block.NumKeys(def.ID, tab) > 0) {
         block.DeleteKeys(def.ID, 0, tab);
     }
@@ -195,13 +241,13 @@ SceneJson ParamBlockToJson(IParamBlock2& block, const TexmapToJson& texmapId) {
 }
 
 void JsonToParamBlock(const SceneJson& values, IParamBlock2& block, const JsonToTexmap& texmap,
-                      const std::string& place) {
+                      const std::string& place, std::vector<std::string>& warnings) {
     if (!values.is_object()) {
         throw SceneErrorAt(place, "expected an object, found " + DescribeJson(values));
     }
     ParamBlockDesc2& desc = *block.GetDesc();
     for (const auto& member : values.items()) {
-        const std::string at = place + "." + member.key();
+        const std::string at = MemberPlace(place, member.key());
         const int index = desc.NameToIndex(FromUtf8(member.key()).c_str());
         if (index < 0) {
             throw SceneErrorAt(at, "unknown parameter");
@@ -212,7 +258,7 @@ void JsonToParamBlock(const SceneJson& values, IParamBlock2& block, const JsonTo
         }
         const SceneJson& v = member.value();
         if (!def.IsTab()) {
-            ReadEntry(block, def, v, 0, texmap, at);
+            ReadEntry(block, def, v, 0, texmap, at, warnings);
             continue;
         }
         if (!v.is_array()) {
@@ -221,7 +267,7 @@ void JsonToParamBlock(const SceneJson& values, IParamBlock2& block, const JsonTo
         block.SetCount(def.ID, static_cast<int>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i) {
             ReadEntry(block, def, v[i], static_cast<int>(i), texmap,
-                      at + "[" + std::to_string(i) + "]");
+                      at + "[" + std::to_string(i) + "]", warnings);
         }
     }
 }

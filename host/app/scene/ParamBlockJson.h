@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SceneJson.h"
 #include "iparamb2.h"
@@ -24,6 +25,7 @@ using JsonToTexmap = std::function<Texmap*(const SceneJson& id, const std::strin
 // SetCount, DeleteKeys), so the owner gets the messages of ordinary edits. Parameters values
 // does not name keep what they hold. Unknown and unsaved parameters, values of the wrong type
 // and keys on parameters that cannot be animated are errors. Values are set as saved: ranges
-// are enforced where users enter values, not when a scene is loaded.
+// are enforced where users enter values, not when a scene is loaded; each value outside its
+// parameter's range adds a warning naming its place and the range.
 void JsonToParamBlock(const SceneJson& values, IParamBlock2& block, const JsonToTexmap& texmap,
-                      const std::string& place);
+                      const std::string& place, std::vector<std::string>& warnings);

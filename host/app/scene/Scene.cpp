@@ -1,6 +1,11 @@
 #include "Scene.h"
 
+#include "IterativeRelease.h"
+
+// Chains of maps can be long: what the roots alone kept alive goes without recursion.
 Scene::~Scene() {
+    std::vector<ReferenceTarget*> held(roots.begin(), roots.end());
+    const IterativeRelease release(held);
     DeleteAllRefsFromMe();
 }
 

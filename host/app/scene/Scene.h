@@ -3,6 +3,7 @@
 // Deleting the scene drops the roots (deleted when nothing else refers to them).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "imtl.h"
@@ -23,6 +24,11 @@ public:
     // The root named name, or null.
     MtlBase* FindRoot(const MSTR& name);
 
+    // What loading the scene noticed without refusing it (values outside their parameter's
+    // range, kept as saved), each "<file>: <place>: <what>", in file order.
+    const std::vector<std::string>& LoadWarnings() const { return loadWarnings; }
+    void AddLoadWarning(const std::string& warning) { loadWarnings.push_back(warning); }
+
     int NumRefs() override { return NumRoots(); }
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle rtarg) override;
@@ -34,4 +40,5 @@ public:
 private:
     std::vector<MSTR> names;
     std::vector<RefTargetHandle> roots;
+    std::vector<std::string> loadWarnings;
 };

@@ -1,6 +1,7 @@
 // Saving and loading scenes. The file format is described at the top of SceneWriter.cpp.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,12 @@
 // The format tag and the one version this host reads and writes.
 #define SCENE_FILE_FORMAT "kaleidra-scene"
 #define SCENE_FILE_VERSION 1
+
+// The longest chain of objects, each referring to the next, that a scene may hold. Updating
+// and evaluating a map recurse through its sub-maps on a render thread, whose stack (4 MB,
+// oneTBB's default for its workers) holds about 21,000 levels of updates (192 bytes each in
+// the optimised build, measured); the limit keeps half of that in reserve.
+constexpr std::size_t kMaxSceneReferenceChain = 10000;
 
 // Writes scene to path, replacing it atomically; the same scene always gives the same bytes.
 // Every object reachable from the roots must belong to a class listed in directory. Throws

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "BoundedJson.h"
 #include "SceneError.h"
 
 namespace {
@@ -182,7 +183,7 @@ std::string DescribeJson(const SceneJson& v) {
         case SceneJson::value_t::boolean:
             return v.get<bool>() ? "true" : "false";
         case SceneJson::value_t::string:
-            return "the string " + v.dump();
+            return "the string " + ShortDump(v);
         case SceneJson::value_t::array:
             return "an array of " + std::to_string(v.size());
         case SceneJson::value_t::object:
@@ -190,4 +191,12 @@ std::string DescribeJson(const SceneJson& v) {
         default:
             return "the number " + v.dump();
     }
+}
+
+std::string ShortDump(const SceneJson& v) {
+    return ShortExcerpt(v.dump());
+}
+
+std::string MemberPlace(const std::string& place, const std::string& key) {
+    return place + "." + ShortExcerpt(key);
 }

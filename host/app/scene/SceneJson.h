@@ -39,5 +39,10 @@ std::wstring JsonToText(const SceneJson& v, const std::string& place);
 // The member key of object v; SceneError when v is not an object or lacks key.
 const SceneJson& JsonMember(const SceneJson& v, const char* key, const std::string& place);
 
-// How a value is described in messages: "a string", "the number 1.5", "null", ...
+// How a value is described in messages: "the string \"abc\"", "the number 1.5", "null", ...;
+// long strings are cut short.
 std::string DescribeJson(const SceneJson& v);
+// The value as JSON text, cut short when long.
+std::string ShortDump(const SceneJson& v);
+// The place of member key inside place ("objects[0].blocks"), a long key cut short.
+std::string MemberPlace(const std::string& place, const std::string& key);

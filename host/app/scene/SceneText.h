@@ -8,5 +8,6 @@
 
 // Throws SceneError "<path>: cannot read the file: <reason>".
 std::string ReadSceneText(const std::string& path);
-// Throws SceneError "<path>:<line>:<column>: not valid JSON: <parser's reason>".
+// Throws SceneError "<path>:<line>:<column>: <reason>" for text that is not JSON, nests deeper
+// than kMaxJsonNesting or holds a number out of range.
 SceneJson ParseSceneText(const std::string& path, const std::string& text);

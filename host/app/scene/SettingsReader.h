@@ -24,7 +24,7 @@ public:
             throw SceneErrorAt(place, "expected an object, found " + DescribeJson(data));
         }
         for (const auto& member : data.items()) {
-            const std::string at = place + "." + member.key();
+            const std::string at = MemberPlace(place, member.key());
             const Setter* setter = Find(member.key());
             if (!setter) {
                 throw SceneErrorAt(at, "unknown setting");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "images/ImageCache.h"
@@ -23,6 +24,9 @@ HostSession::~HostSession() = default;
 
 std::unique_ptr<Scene> HostSession::OpenScene(const std::string& path) {
     std::unique_ptr<Scene> scene = LoadScene(path, directory);
+    for (const std::string& warning : scene->LoadWarnings()) {
+        std::cerr << "warning: " << warning << "\n";
+    }
     // Bitmap paths relative to the scene file work whatever the working folder.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {

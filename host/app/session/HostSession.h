@@ -22,7 +22,8 @@ public:
     LoadedPlugin& Plugin() { return *plugin; }
     ClassDirectory& Classes() { return directory; }
 
-    // Loads a scene file. Throws SceneError naming the file, the place and the reason.
+    // Loads a scene file, printing its load warnings to standard error. Throws SceneError
+    // naming the file, the place and the reason.
     std::unique_ptr<Scene> OpenScene(const std::string& path);
     // The MultiMap (or any texture map) named `name` (its material-base name) among the
     // scene's objects. Throws std::runtime_error listing the names there are when none fits.
