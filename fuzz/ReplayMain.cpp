@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
             files.push_back(arg);
         }
     }
+    if (files.empty()) {
+        // A moved or misspelt folder must not pass as "nothing failed".
+        std::cerr << "no inputs to replay\n";
+        return 1;
+    }
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {

@@ -161,6 +161,15 @@ const RefusedFile kRefusedFiles[] = {
      Doc("[]", R"([{"id": 1, "class": )" + kBitmapClass +
                    R"(, "refs": [2, 2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
      ": objects[0].refs[0]: expected the parameter block \"bitmapTexParams\", found the number 2"},
+    {"BitmapWithASolidColorForItsGenerator",
+     Doc("[]", R"([{"id": 1, "class": )" + kBitmapClass +
+                   R"(, "refs": ["bitmapTexParams", 2]}, {"id": 2, "class": )" + kSolidClass +
+                   "}]"),
+     ": objects[0].refs[1]: object 2 (Solid Color) is of a kind this reference does not take"},
+    {"BitmapWithAMapForItsGenerator",
+     Doc("[]", R"([{"id": 1, "class": )" + kBitmapClass +
+                   R"(, "refs": ["bitmapTexParams", 2]}, {"id": 2, "class": )" + kMapClass + "}]"),
+     ": objects[0].refs[1]: object 2 (Scene Test Map) is of a kind this reference does not take"},
     {"GeneratorInAMaterial",
      Doc("[]", R"([{"id": 1, "class": )" + kMaterialClass +
                    R"(, "refs": [2]}, {"id": 2, "class": )" + kGeneratorClass + "}]"),
