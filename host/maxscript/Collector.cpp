@@ -1,0 +1,146 @@
+#include "Collector.h"
+
+#include <algorithm>
+
+#include "GcRoots.h"
+#include "standin/ScriptRuntime.h"
+
+Collectable* Collector::head = nullptr;
+std::size_t Collector::heap_count = 0;
+std::size_t Collector::allocated_since_collect = 0;
+std::size_t Collector::live_after_collect = 0;
+bool Collector::collecting = false;
+std::vector<Collectable*> Collector::gray;
+
+Collectable::Collectable() : flags(kOnHeap) {
+    Collector::on_heap(this);
+}
+
+Collectable::Collectable(StaticStorage) : flags(kStatic) {}
+
+Collectable::~Collectable() {
+    if (flags & kOnHeap) {
+        Collector::off_heap(this);
+    }
+}
+
+void Collectable::make_permanent() {
+    flags |= kPermanent;
+}
+
+void Collectable::make_collectable() {
+    flags &= ~static_cast<unsigned>(kPermanent);
+}
+
+void Collectable::make_static() {
+    flags |= kStatic;
+}
+
+void Collectable::mark(const Collectable* held) {
+    Collector::mark(held);
+}
+
+void Collectable::gc() {
+    Collector::collect();
+}
+
+void Collector::on_heap(Collectable* c) {
+    c->next_on_heap = head;
+    c->prev_on_heap = nullptr;
+    if (head) {
+        head->prev_on_heap = c;
+    }
+    head = c;
+    ++heap_count;
+    ++allocated_since_collect;
+}
+
+void Collector::off_heap(Collectable* c) {
+    if (c->prev_on_heap) {
+        c->prev_on_heap->next_on_heap = c->next_on_heap;
+    } else {
+        head = c->next_on_heap;
+    }
+    if (c->next_on_heap) {
+        c->next_on_heap->prev_on_heap = c->prev_on_heap;
+    }
+    c->flags &= ~static_cast<unsigned>(Collectable::kOnHeap);
+    --heap_count;
+}
+
+void Collector::mark(const Collectable* held) {
+    if (!held) {
+        return;
+    }
+    auto* c = const_cast<Collectable*>(held);
+    if ((c->flags & Collectable::kOnHeap) == 0 || (c->flags & Collectable::kMarked) != 0) {
+        return;
+    }
+    c->flags |= Collectable::kMarked;
+    gray.push_back(c);
+}
+
+void Collector::drain() {
+    while (!gray.empty()) {
+        Collectable* c = gray.back();
+        gray.pop_back();
+        c->gc_trace();
+    }
+}
+
+void Collector::mark_roots() {
+    for (Collectable* c = head; c; c = c->next_on_heap) {
+        if (c->is_permanent()) {
+            mark(c);
+        }
+    }
+    mark_thread_roots();
+    mark_provided_roots();
+}
+
+void Collector::sweep() {
+    Collectable* c = head;
+    while (c) {
+        Collectable* next = c->next_on_heap;
+        if (c->flags & Collectable::kMarked) {
+            c->flags &= ~static_cast<unsigned>(Collectable::kMarked);
+        } else if (!c->is_permanent()) {
+            delete c;
+        }
+        c = next;
+    }
+}
+
+void Collector::collect() {
+    if (collecting) {
+        return;
+    }
+    collecting = true;
+    mark_roots();
+    drain();
+    sweep();
+    collecting = false;
+    allocated_since_collect = 0;
+    live_after_collect = heap_count;
+}
+
+void Collector::collect_if_due() {
+    constexpr std::size_t kMinimumAllocations = 200000;
+    if (allocated_since_collect > std::max(kMinimumAllocations, live_after_collect)) {
+        collect();
+    }
+}
+
+std::size_t Collector::live_count() {
+    std::size_t n = 0;
+    for (const Collectable* c = head; c; c = c->next_on_heap) {
+        if ((c->flags & Collectable::kStatic) == 0) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::size_t live_value_count() {
+    return Collector::live_count();
+}

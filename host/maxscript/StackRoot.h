@@ -1,0 +1,19 @@
+// Keeps a value alive while native code holds it across calls that may collect: the value
+// sits in the thread's rooted value stack until the StackRoot goes away.
+#pragma once
+
+#include "maxscript/maxscript.h"
+
+class StackRoot {
+public:
+    explicit StackRoot(Value* v) : tls(get_MAXScript_TLS()), index(tls->value_stack.size()) {
+        tls->value_stack.push_back(v);
+    }
+    ~StackRoot() { tls->value_stack.resize(index); }
+    StackRoot(const StackRoot&) = delete;
+    StackRoot& operator=(const StackRoot&) = delete;
+
+private:
+    MAXScript_TLS* tls;
+    std::size_t index;
+};
