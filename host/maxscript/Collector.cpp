@@ -20,20 +20,26 @@ Collectable::Collectable(StaticStorage) : flags(kStatic) {}
 
 Collectable::~Collectable() {
     if (flags & kOnHeap) {
+        if (is_permanent()) {
+            Collector::set_rooted(this, false);
+        }
         Collector::off_heap(this);
     }
 }
 
 void Collectable::make_permanent() {
     flags |= kPermanent;
+    Collector::set_rooted(this, true);
 }
 
 void Collectable::make_collectable() {
     flags &= ~static_cast<unsigned>(kPermanent);
+    Collector::set_rooted(this, (flags & kStatic) != 0);
 }
 
 void Collectable::make_static() {
     flags |= kStatic;
+    Collector::set_rooted(this, true);
 }
 
 void Collectable::mark(const Collectable* held) {
@@ -88,11 +94,25 @@ void Collector::drain() {
     }
 }
 
+std::unordered_set<Collectable*>& Collector::rooted() {
+    static std::unordered_set<Collectable*> all;
+    return all;
+}
+
+void Collector::set_rooted(Collectable* c, bool is_rooted) {
+    if ((c->flags & Collectable::kOnHeap) == 0) {
+        return;
+    }
+    if (is_rooted) {
+        rooted().insert(c);
+    } else {
+        rooted().erase(c);
+    }
+}
+
 void Collector::mark_roots() {
-    for (Collectable* c = head; c; c = c->next_on_heap) {
-        if (c->is_permanent()) {
-            mark(c);
-        }
+    for (Collectable* c : rooted()) {
+        mark(c);
     }
     mark_thread_roots();
     mark_provided_roots();
@@ -125,8 +145,10 @@ void Collector::collect() {
 }
 
 void Collector::collect_if_due() {
+    // Collecting after as many allocations as there were live values keeps the cost of
+    // each collection proportional to the allocation that made it due.
     constexpr std::size_t kMinimumAllocations = 200000;
-    if (allocated_since_collect > std::max(kMinimumAllocations, live_after_collect)) {
+    if (allocated_since_collect > std::max(kMinimumAllocations, 2 * live_after_collect)) {
         collect();
     }
 }

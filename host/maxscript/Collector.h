@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "maxscript/kernel/value.h"
@@ -17,6 +18,8 @@ public:
     // at points where everything it holds is in rooted slots.
     static void collect_if_due();
     static std::size_t live_count();
+    // Heap values that are permanent or static: the roots among the heap values.
+    static void set_rooted(Collectable* c, bool rooted);
 
 private:
     static void mark_roots();
@@ -29,4 +32,5 @@ private:
     static std::size_t live_after_collect;
     static bool collecting;
     static std::vector<Collectable*> gray;
+    static std::unordered_set<Collectable*>& rooted();
 };

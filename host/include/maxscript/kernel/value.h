@@ -4,6 +4,7 @@
 // values made permanent or static.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     virtual ~Collectable();
     Collectable(const Collectable&) = delete;
     Collectable& operator=(const Collectable&) = delete;
+
+    // Values come from the collector's pools of small blocks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // Marks the values this one refers to; overridden by every value that holds others.
     virtual void gc_trace() {}
