@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "script_test_support.h"
@@ -96,6 +98,26 @@ TEST_F(Runtime, ProcessMAXScriptExceptionLogsWithTheLabel) {
     ASSERT_EQ(script_error_log().size(), 1u);
     EXPECT_EQ(script_error_log()[0],
               L"Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined");
+}
+
+TEST_F(Runtime, WindowScriptDefinesItsEntryFunctions) {
+    std::ifstream file(KALEIDRA_SOURCE_DIR "/ui/script/KaleidraListView.ms");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(ExecuteMAXScriptScript(std::wstring(bytes.begin(), bytes.end()).c_str(),
+                                     MAXScript::ScriptSource::NonEmbedded, TRUE, nullptr, TRUE),
+              TRUE);
+    for (const wchar_t* name :
+         {L"fn_From_Cpp_ShowKaleid_Dialog", L"fn_From_Cpp_UpdateKaleid_Dialog",
+          L"fn_From_Cpp_CloseKaleid_Dialog"}) {
+        Value* fn = global_function(name);
+        ASSERT_NE(fn, nullptr) << name;
+        Value* arg = &undefined;
+        EXPECT_EQ(fn->apply(&arg, 1), &undefined) << name;
+    }
+    EXPECT_TRUE(script_error_log().empty());
 }
 
 TEST_F(Runtime, ThreadStateIsReachedThroughItsTlsIndex) {
