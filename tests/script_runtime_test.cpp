@@ -86,6 +86,16 @@ TEST_F(Runtime, QuietErrorsAreLoggedOnceAndReportFailure) {
     EXPECT_EQ(script_error_log().size(), 1u);  // not logged when asked not to
 }
 
+TEST_F(Runtime, ErrorPositionIsKeptUntilCleared) {
+    EXPECT_THROW(execute_script_text(L"x = 1\n\nx.nothing", L"pos.ms"), RuntimeError);
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    EXPECT_EQ(tls->source_file, L"pos.ms");
+    EXPECT_EQ(tls->source_line, 3);
+    clear_error_source_data();
+    EXPECT_EQ(tls->source_file, L"");
+    EXPECT_EQ(tls->source_line, 0);
+}
+
 TEST_F(Runtime, LoudErrorsAreRaised) {
     EXPECT_THROW(ExecuteMAXScriptScript(L"#(1)[0]", MAXScript::ScriptSource::Dynamic),
                  RuntimeError);

@@ -15,8 +15,6 @@ constexpr int kMaxCallDepth = 1000;
 // Slots kept free above the deepest frame for native code that roots values briefly.
 constexpr std::size_t kSpareSlots = 256;
 
-thread_local int call_depth = 0;
-
 struct HandledError {
     std::exception_ptr error;
     std::wstring message;
@@ -29,12 +27,12 @@ public:
     ActiveCall(MAXScript_TLS* state, Frame& f, std::size_t base)
         : tls(state), caller(state->current_frame), stack_size(base) {
         tls->current_frame = &f.info;
-        ++call_depth;
+        ++tls->call_depth;
     }
     ~ActiveCall() {
         tls->current_frame = caller;
         tls->value_stack.resize(stack_size);
-        --call_depth;
+        --tls->call_depth;
     }
     ActiveCall(const ActiveCall&) = delete;
     ActiveCall& operator=(const ActiveCall&) = delete;
@@ -80,6 +78,10 @@ void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
         e.source = f.code->source;
     }
     e.CaptureMXSCallstack();
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    tls->source_file = e.source;
+    tls->source_line = e.line;
+    tls->source_column = e.column;
 }
 
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self) {
@@ -87,7 +89,8 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     MAXScript_TLS* tls = get_MAXScript_TLS();
     const std::size_t base = tls->value_stack.size();
     const auto slots = static_cast<std::size_t>(code->slot_count);
-    if (call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.capacity()) {
+    if (tls->call_depth >= kMaxCallDepth ||
+        base + slots + kSpareSlots > tls->value_stack.capacity()) {
         throw CallStackOverflowException();
     }
     tls->value_stack.resize(base + slots, &undefined);

@@ -32,12 +32,13 @@ struct MAXScript_TLS {
     void* current_frame = nullptr;
     Value* current_result = nullptr;
     CharStream* current_stdout = nullptr;
-    // Where the running code came from, for error reports.
+    // Where the last script error was raised (cleared by clear_error_source_data).
     std::wstring source_file;
     int source_line = 0;
     int source_column = 0;
     int alloc_frame_depth = 0;
     int evaluation_depth = 0;
+    int call_depth = 0;  // active script calls
     // Slots of the interpreter's calls: locals and temporaries of every active call.
     std::vector<Value*> value_stack;
     MAXScript_TLS* next_thread = nullptr;
