@@ -202,6 +202,23 @@ struct ErrorCase {
 
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 
+TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
+    const std::wstring parens = std::wstring(5000, L'(') + L"1" + std::wstring(5000, L')');
+    std::wstring sum = L"x = 1";
+    std::wstring power = L"2";
+    std::wstring members = L"a";
+    for (int i = 0; i < 5000; ++i) {
+        sum += L" + 1";
+        power += L"^2";
+        members += L".b";
+    }
+    for (const std::wstring& script : {parens, sum, power, members}) {
+        const ScriptRun run = run_script(script);
+        EXPECT_NE(run.error.find(L"nested too deeply"), std::wstring::npos)
+            << narrow(run.error.substr(0, 200));
+    }
+}
+
 TEST_P(ScriptErrors, Reported) {
     const ErrorCase& c = GetParam();
     const ScriptRun run = run_script(c.script);

@@ -301,7 +301,7 @@ Value* get_index(Value* obj, Value* index) {
 Value* set_index(Value* obj, Value* index, Value* v) {
     if (is_array(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
-        constexpr std::size_t kLargestArray = 1u << 26;
+        constexpr std::size_t kLargestArray = 1u << 24;
         if (i > kLargestArray) {
             throw RuntimeError(L"Array index too large: ", index);
         }

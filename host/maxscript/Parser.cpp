@@ -38,6 +38,20 @@ private:
     std::size_t pos = 0;
     int nesting = 0;
 
+    // Left-associative chains (a + b + c ..., a.b.c ...) nest as deeply as they are long.
+    struct ChainDepth {
+        explicit ChainDepth(Parser& p) : parser(p) {}
+        void deeper() {
+            ++added;
+            if (++parser.nesting > kMaxNesting) {
+                parser.fail(L"Expression nested too deeply");
+            }
+        }
+        ~ChainDepth() { parser.nesting -= added; }
+        Parser& parser;
+        int added = 0;
+    };
+
     struct NestingGuard {
         explicit NestingGuard(Parser& p) : parser(p) {
             if (++parser.nesting > kMaxNesting) {
@@ -474,7 +488,9 @@ private:
 
     AstPtr or_expression() {
         AstPtr left = and_expression();
+        ChainDepth depth(*this);
         while (is_word(peek(), L"or")) {
+            depth.deeper();
             auto n = node(AstKind::Or, next());
             skip_newlines();
             n->kids.push_back(std::move(left));
@@ -486,7 +502,9 @@ private:
 
     AstPtr and_expression() {
         AstPtr left = not_expression();
+        ChainDepth depth(*this);
         while (is_word(peek(), L"and")) {
+            depth.deeper();
             auto n = node(AstKind::And, next());
             skip_newlines();
             n->kids.push_back(std::move(left));
@@ -524,7 +542,9 @@ private:
 
     AstPtr binary_chain(AstPtr (Parser::*parse_operand)(), const wchar_t* op1, const wchar_t* op2) {
         AstPtr left = (this->*parse_operand)();
+        ChainDepth depth(*this);
         while (is_punct(peek(), op1) || is_punct(peek(), op2)) {
+            depth.deeper();
             auto n = node(AstKind::Binary, peek());
             n->text = next().text;
             skip_newlines();
@@ -540,6 +560,7 @@ private:
     AstPtr power() {
         AstPtr left = unary();
         if (is_punct(peek(), L"^")) {
+            NestingGuard guard(*this);
             auto n = node(AstKind::Binary, next());
             n->text = L"^";
             skip_newlines();
@@ -562,7 +583,9 @@ private:
 
     AstPtr as_expression() {
         AstPtr left = call();
+        ChainDepth depth(*this);
         while (is_word(peek(), L"as")) {
+            depth.deeper();
             auto n = node(AstKind::As, next());
             n->kids.push_back(std::move(left));
             n->kids.push_back(operand_with_postfix());
@@ -634,7 +657,9 @@ private:
 
     AstPtr operand_with_postfix() {
         AstPtr v = operand();
+        ChainDepth depth(*this);
         while (true) {
+            depth.deeper();
             const Token& t = peek();
             if (is_punct(t, L".")) {
                 next();
