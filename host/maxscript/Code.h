@@ -44,6 +44,8 @@ public:
     std::vector<NodePtr> keyword_defaults;  // null where a keyword has no default
     NodePtr body;
     int slot_count = 1;
+    // Parameters that nested functions use: wrapped into cells when the call begins.
+    std::vector<int> boxed_param_slots;
     std::vector<Value*> constants;
     std::wstring source;
     void gc_trace() override;

@@ -12,6 +12,22 @@ struct Binding {
     bool global = false;
     int slot = 0;
     GlobalThunk* thunk = nullptr;
+    // Set when a nested function uses the variable: every node that reads or writes the slot
+    // then works through a cell.
+    bool boxed = false;
+    bool parameter = false;
+    std::vector<bool*> box_flags;
+
+    void uses(bool* flag) {
+        *flag = boxed;
+        box_flags.push_back(flag);
+    }
+    void box() {
+        boxed = true;
+        for (bool* flag : box_flags) {
+            *flag = true;
+        }
+    }
 };
 
 struct FunctionState {
@@ -20,7 +36,10 @@ struct FunctionState {
     std::vector<std::unordered_map<std::wstring, Binding>> blocks;
     StructDef* self_struct = nullptr;
     bool in_function = false;
+    bool can_capture = true;  // false for structure members, made once at compile time
     int loop_depth = 0;
+    std::unordered_map<std::wstring, int> capture_index;
+    std::vector<MakeFunction::Capture> captures;
 };
 
 class Compiler {
@@ -81,7 +100,7 @@ private:
         return keep(thunk);
     }
 
-    const Binding* find_local(FunctionState* state, const std::wstring& key) const {
+    Binding* find_local(FunctionState* state, const std::wstring& key) const {
         for (auto b = state->blocks.rbegin(); b != state->blocks.rend(); ++b) {
             auto found = b->find(key);
             if (found != b->end()) {
@@ -96,32 +115,59 @@ private:
         }
         return fn->self_struct->member_index(Name::intern(name.c_str()));
     }
-    // Enclosing functions' locals are not reachable from an inner function; their globals are.
-    const Binding* find_enclosing(const Ast& at, const std::wstring& key) {
+    // The nearest enclosing function's binding of `key`, or null.
+    Binding* find_enclosing(const std::wstring& key) const {
         for (FunctionState* e = fn->enclosing; e; e = e->enclosing) {
-            if (const Binding* b = find_local(e, key)) {
-                if (!b->global) {
-                    fail(at, L"Cannot use \"" + at.text +
-                                 L"\" here: it is a local of an enclosing function or block");
-                }
+            if (Binding* b = find_local(e, key)) {
                 return b;
             }
         }
         return nullptr;
     }
+    // The index of an enclosing function's local among `state`'s captured variables; the
+    // functions in between capture it too.
+    int capture(const Ast& at, FunctionState* state, const std::wstring& key) {
+        auto known = state->capture_index.find(key);
+        if (known != state->capture_index.end()) {
+            return known->second;
+        }
+        if (!state->can_capture) {
+            fail(at, L"Cannot use \"" + at.text +
+                         L"\" in a structure member: it is a local of the enclosing code");
+        }
+        FunctionState* outer = state->enclosing;
+        MakeFunction::Capture from{true, 0};
+        if (Binding* b = find_local(outer, key)) {
+            b->box();
+            from.index = b->slot;
+        } else {
+            from = {false, capture(at, outer, key)};
+        }
+        const int index = static_cast<int>(state->captures.size());
+        state->captures.push_back(from);
+        state->capture_index.emplace(key, index);
+        return index;
+    }
     int declare_local(const std::wstring& name) {
         const int slot = new_slot();
-        fn->blocks.back()[fold_case(name)] = Binding{false, slot, nullptr};
+        Binding b;
+        b.slot = slot;
+        fn->blocks.back()[fold_case(name)] = b;
         return slot;
+    }
+    Binding& binding_of_slot(const std::wstring& name) {
+        return fn->blocks.back()[fold_case(name)];
     }
 
     NodePtr read_variable(const Ast& at) {
         const std::wstring key = fold_case(at.text);
-        if (const Binding* b = find_local(fn, key)) {
+        if (Binding* b = find_local(fn, key)) {
             if (b->global) {
                 return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
             }
-            return std::make_unique<LocalGet>(at.line, at.column, b->slot);
+            auto n = std::make_unique<LocalGet>(at.line, at.column, b->slot);
+            b->uses(&n->boxed);
+            return n;
         }
         if (key == L"this" && fn->self_struct) {
             return std::make_unique<SelfGet>(at.line, at.column);
@@ -130,8 +176,11 @@ private:
         if (member >= 0) {
             return std::make_unique<SelfMemberGet>(at.line, at.column, member);
         }
-        if (const Binding* b = find_enclosing(at, key)) {
-            return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
+        if (const Binding* b = find_enclosing(key)) {
+            if (b->global) {
+                return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
+            }
+            return std::make_unique<CapturedGet>(at.line, at.column, capture(at, fn, key));
         }
         return std::make_unique<GlobalGet>(at.line, at.column, global_cell(at.text));
     }
@@ -140,13 +189,14 @@ private:
     // at top level and a local anywhere else).
     void assignment_target(const Ast& at, const std::wstring& name, Assign& a) {
         const std::wstring key = fold_case(name);
-        if (const Binding* b = find_local(fn, key)) {
+        if (Binding* b = find_local(fn, key)) {
             if (b->global) {
                 a.target = Assign::Target::Global;
                 a.thunk = b->thunk;
             } else {
                 a.target = Assign::Target::Local;
                 a.slot = b->slot;
+                b->uses(&a.boxed);
             }
             return;
         }
@@ -156,9 +206,14 @@ private:
             a.member = member;
             return;
         }
-        if (const Binding* b = find_enclosing(at, key)) {
-            a.target = Assign::Target::Global;
-            a.thunk = b->thunk;
+        if (const Binding* b = find_enclosing(key)) {
+            if (b->global) {
+                a.target = Assign::Target::Global;
+                a.thunk = b->thunk;
+            } else {
+                a.target = Assign::Target::Captured;
+                a.slot = capture(at, fn, key);
+            }
             return;
         }
         GlobalThunk* existing = find_global(name);
@@ -172,6 +227,7 @@ private:
         }
         a.target = Assign::Target::Local;
         a.slot = declare_local(name);
+        binding_of_slot(name).uses(&a.boxed);
     }
 
     NodePtr compile(const Ast& a) {
@@ -331,6 +387,8 @@ private:
                                   : compile(*a.kids[0]);
         n->target = Assign::Target::Local;
         n->slot = declare_local(a.text);
+        n->declares = true;
+        binding_of_slot(a.text).uses(&n->boxed);
         return n;
     }
 
@@ -339,7 +397,10 @@ private:
         if (is_constglobalthunk(thunk)) {
             fail(a, L"Cannot redeclare the constant \"" + a.text + L"\"");
         }
-        fn->blocks.back()[fold_case(a.text)] = Binding{true, 0, thunk};
+        Binding b;
+        b.global = true;
+        b.thunk = thunk;
+        fn->blocks.back()[fold_case(a.text)] = b;
         auto n = std::make_unique<GlobalDeclare>(a.line, a.column, thunk);
         if (!a.kids.empty()) {
             n->init = compile(*a.kids[0]);
@@ -478,6 +539,7 @@ private:
         }
         fn->blocks.emplace_back();
         n->variable = declare_local(a.text);
+        binding_of_slot(a.text).uses(&n->variable_boxed);
         ++fn->loop_depth;
         if (a.kids[3]) {
             n->where = compile(*a.kids[3]);
@@ -496,6 +558,7 @@ private:
         n->collection = compile(*a.kids[0]);
         fn->blocks.emplace_back();
         n->variable = declare_local(a.text);
+        binding_of_slot(a.text).uses(&n->variable_boxed);
         ++fn->loop_depth;
         if (a.kids[1]) {
             n->where = compile(*a.kids[1]);
@@ -523,10 +586,13 @@ private:
     std::unique_ptr<Assign> definition_target(const Ast& a) {
         auto n = std::make_unique<Assign>(a.line, a.column);
         const std::wstring key = fold_case(a.text);
-        if (const Binding* b = fn->blocks.back().count(key) ? &fn->blocks.back()[key] : nullptr) {
+        if (Binding* b = fn->blocks.back().count(key) ? &fn->blocks.back()[key] : nullptr) {
             n->target = b->global ? Assign::Target::Global : Assign::Target::Local;
             n->thunk = b->thunk;
             n->slot = b->slot;
+            if (!b->global) {
+                b->uses(&n->boxed);
+            }
         } else if (!fn->in_function && fn->blocks.size() == 1) {
             n->target = Assign::Target::Global;
             n->thunk = global_cell(a.text);
@@ -536,13 +602,17 @@ private:
         } else {
             n->target = Assign::Target::Local;
             n->slot = declare_local(a.text);
+            binding_of_slot(a.text).uses(&n->boxed);
         }
         return n;
     }
 
     // Compiles a function; `body` overrides the function's own body (field initialisers).
-    FunctionCode* function_code(const Ast& a, StructDef* self_struct, const Ast* body) {
+    // `captures` receives where its captured variables come from.
+    FunctionCode* function_code(const Ast& a, StructDef* self_struct, const Ast* body,
+                                std::vector<MakeFunction::Capture>* captures = nullptr) {
         FunctionState state;
+        state.can_capture = captures != nullptr;
         state.enclosing = fn;
         state.code = keep(new FunctionCode());
         state.code->name = Name::intern(a.text.c_str());
@@ -553,10 +623,12 @@ private:
         fn = &state;
         for (const std::wstring& p : a.names) {
             declare_local(p);
+            binding_of_slot(p).parameter = true;
         }
         state.code->positional_count = static_cast<int>(a.names.size());
         for (const std::wstring& k : a.keywords) {
             declare_local(k);
+            binding_of_slot(k).parameter = true;
             state.code->keyword_names.push_back(Name::intern(k.c_str()));
         }
         for (std::size_t k = 0; k < a.keywords.size(); ++k) {
@@ -564,14 +636,25 @@ private:
             state.code->keyword_defaults.push_back(d ? compile(*d) : nullptr);
         }
         state.code->body = compile(body ? *body : *a.kids[0]);
+        for (const auto& entry : state.blocks.front()) {
+            if (entry.second.parameter && entry.second.boxed) {
+                state.code->boxed_param_slots.push_back(entry.second.slot);
+            }
+        }
+        if (captures) {
+            *captures = state.captures;
+        }
         fn = state.enclosing;
         return state.code;
     }
 
     NodePtr function_definition(const Ast& a) {
         auto n = definition_target(a);
-        FunctionCode* code = function_code(a, nullptr, nullptr);
-        n->value = std::make_unique<MakeFunction>(a.line, a.column, code->name, code);
+        std::vector<MakeFunction::Capture> captures;
+        FunctionCode* code = function_code(a, nullptr, nullptr, &captures);
+        auto make = std::make_unique<MakeFunction>(a.line, a.column, code->name, code);
+        make->captures = std::move(captures);
+        n->value = std::move(make);
         return n;
     }
 

@@ -5,6 +5,7 @@
 #include "Code.h"
 #include "Collector.h"
 #include "CurrentException.h"
+#include "Nodes.h"
 #include "ScriptCalls.h"
 
 namespace {
@@ -101,6 +102,9 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     f.info.function_name = code->name;
     f.info.slot_base = base;
     f.info.self = self;
+    if (function && function->tag == &class_tag_MAXScriptFunction) {
+        f.info.context = static_cast<MAXScriptFunction*>(function)->context;
+    }
     f.info.caller = static_cast<CallFrame*>(tls->current_frame);
     ActiveCall active(tls, f, base);
     f.slots[0] = function ? function : code;
@@ -125,6 +129,9 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
             given = code->keyword_defaults[k]->eval(f);
         }
         f.slots[first_keyword + k] = given;
+    }
+    for (int slot : code->boxed_param_slots) {
+        f.slots[slot] = new Cell(f.slots[slot]);
     }
     try {
         return code->body->eval(f);

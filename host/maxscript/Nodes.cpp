@@ -17,6 +17,19 @@ Value* apply_arith(ArithFn op, Value* current, Value* operand) {
 
 }  // namespace
 
+ValueMetaClass class_tag_Cell(L"Cell");
+
+Cell::Cell(Value* v) : Value(&class_tag_Cell), value(v) {}
+
+bool is_cell(const Value* v) {
+    return v->tag == &class_tag_Cell;
+}
+
+Value* CapturedGet::eval(Frame& f) {
+    auto* cells = static_cast<Array*>(f.info.context);
+    return static_cast<Cell*>(cells->data[static_cast<std::size_t>(index)])->value;
+}
+
 Value* SelfGet::eval(Frame& f) {
     return f.self ? f.self : &undefined;
 }
@@ -34,7 +47,14 @@ Value* Assign::eval(Frame& f) {
     switch (target) {
         case Target::Local: {
             Value* v = value->eval(f);
-            return f.slots[slot] = apply_arith(op, f.slots[slot], v);
+            return write_slot(f.slots[slot], boxed, declares,
+                              apply_arith(op, read_slot(f.slots[slot], boxed), v));
+        }
+        case Target::Captured: {
+            Value* v = value->eval(f);
+            auto* cell = static_cast<Cell*>(
+                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
+            return cell->value = apply_arith(op, cell->value, v);
         }
         case Target::Global: {
             Value* v = value->eval(f);
@@ -281,7 +301,8 @@ Value* ForTo::eval(Frame& f) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
             for (long long i = start->to_int(); inc > 0 ? i <= last : i >= last; i += inc) {
-                f.slots[variable] = Integer::intern(static_cast<int>(i));
+                write_slot(f.slots[variable], variable_boxed, true,
+                           Integer::intern(static_cast<int>(i)));
                 loop_turn(f, where.get(), body.get(), collect, result_slot);
             }
         } else {
@@ -291,7 +312,7 @@ Value* ForTo::eval(Frame& f) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
             for (float x = start->to_float(); inc > 0 ? x <= last : x >= last; x += inc) {
-                f.slots[variable] = Float::intern(x);
+                write_slot(f.slots[variable], variable_boxed, true, Float::intern(x));
                 loop_turn(f, where.get(), body.get(), collect, result_slot);
             }
         }
@@ -310,13 +331,13 @@ Value* ForIn::eval(Frame& f) {
         if (is_array(items)) {
             auto* array = static_cast<Array*>(items);
             for (std::size_t i = 0; i < array->data.size(); ++i) {
-                f.slots[variable] = array->data[i];
+                write_slot(f.slots[variable], variable_boxed, true, array->data[i]);
                 loop_turn(f, where.get(), body.get(), collect, result_slot);
             }
         } else if (is_string(items) && !is_name(items)) {
             const std::wstring text = static_cast<String*>(items)->text;
             for (wchar_t c : text) {
-                f.slots[variable] = new String(std::wstring(1, c));
+                write_slot(f.slots[variable], variable_boxed, true, new String(std::wstring(1, c)));
                 loop_turn(f, where.get(), body.get(), collect, result_slot);
             }
         } else {
@@ -370,7 +391,25 @@ Value* Throw::eval(Frame& f) {
 }
 
 Value* MakeFunction::eval(Frame& f) {
-    return new MAXScriptFunction(name, code, f.self);
+    if (captures.empty()) {
+        return new MAXScriptFunction(name, code);
+    }
+    auto* cells = new Array(static_cast<int>(captures.size()));
+    // No collection can happen before the function holds the cells: nothing here is a
+    // safe point.
+    for (const Capture& c : captures) {
+        if (c.from_slot) {
+            Value*& content = f.slots[c.index];
+            if (!is_cell(content)) {
+                content = new Cell(content);
+            }
+            cells->append(content);
+        } else {
+            cells->append(
+                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(c.index)]);
+        }
+    }
+    return new MAXScriptFunction(name, code, cells);
 }
 
 Value* ArrayLiteral::eval(Frame& f) {

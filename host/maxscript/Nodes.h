@@ -13,10 +13,44 @@ struct Constant : Node {
     Value* value;
 };
 
+// A variable that a nested function uses lives in a cell, shared by the frame and the
+// function. The compiler learns that only when it meets the nested function, so nodes that
+// read or write such a slot carry a flag it can set afterwards.
+class Cell : public Value {
+public:
+    explicit Cell(Value* v);
+    Value* value;
+    void gc_trace() override { mark(value); }
+};
+bool is_cell(const Value* v);
+
+inline Value* read_slot(Value* content, bool boxed) {
+    return boxed && is_cell(content) ? static_cast<Cell*>(content)->value : content;
+}
+// Stores `v` into a slot; a declaration (`fresh`) starts a new cell.
+inline Value* write_slot(Value*& content, bool boxed, bool fresh, Value* v) {
+    if (!boxed) {
+        return content = v;
+    }
+    if (!fresh && is_cell(content)) {
+        return static_cast<Cell*>(content)->value = v;
+    }
+    content = new Cell(v);
+    return v;
+}
+
 struct LocalGet : Node {
     LocalGet(int l, int c, int s) : Node(l, c), slot(s) {}
-    Value* eval(Frame& f) override { return f.slots[slot]; }
+    Value* eval(Frame& f) override { return read_slot(f.slots[slot], boxed); }
     int slot;
+    bool boxed = false;
+};
+
+// A variable of an enclosing function, through the running function's captured cells.
+struct CapturedGet : Node {
+    CapturedGet(int l, int c, int i) : Node(l, c), index(i) {}
+    Value* eval(Frame& f) override;
+    int index;
 };
 
 struct GlobalGet : Node {
@@ -42,11 +76,13 @@ using ArithFn = Value* (*)(Value*, Value*);
 // Where an assignment stores: a slot, a global cell, a member of `this`, a property or an
 // element. `op` is null for `=`, or the arithmetic of `+=` and its kind.
 struct Assign : Node {
-    enum class Target { Local, Global, SelfMember, Property, Index };
+    enum class Target { Local, Captured, Global, SelfMember, Property, Index };
     Assign(int l, int c) : Node(l, c) {}
     Value* eval(Frame& f) override;
     Target target = Target::Local;
-    int slot = 0;                  // Local; for Property/Index: the object's temporary slot
+    int slot = 0;           // Local, Captured (the index); for Property/Index: the object's slot
+    bool boxed = false;     // Local: the slot holds a cell
+    bool declares = false;  // Local: a declaration, which starts a new cell
     GlobalThunk* thunk = nullptr;  // Global
     int member = 0;                // SelfMember
     Value* property = nullptr;     // Property
@@ -164,6 +200,7 @@ struct ForTo : Node {
     ForTo(int l, int c) : Node(l, c) {}
     Value* eval(Frame& f) override;
     int variable = 0;
+    bool variable_boxed = false;
     NodePtr from, to, by, where, body;
     int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
     int result_slot = 0;  // the array of a `collect` loop
@@ -174,6 +211,7 @@ struct ForIn : Node {
     ForIn(int l, int c) : Node(l, c) {}
     Value* eval(Frame& f) override;
     int variable = 0;
+    bool variable_boxed = false;
     NodePtr collection, where, body;
     int collection_slot = 0;
     int result_slot = 0;
@@ -210,12 +248,19 @@ struct Throw : Node {
 };
 
 // `fn name ... = body`: makes a new function value from compiled code; `store` assigns it.
+// Captured variables come from a slot of the defining frame (boxed on the way) or from the
+// defining function's own captures.
 struct MakeFunction : Node {
     MakeFunction(int l, int c, Value* fn_name, FunctionCode* fn_code)
         : Node(l, c), name(fn_name), code(fn_code) {}
     Value* eval(Frame& f) override;
     Value* name;
     FunctionCode* code;
+    struct Capture {
+        bool from_slot;
+        int index;
+    };
+    std::vector<Capture> captures;
 };
 
 struct ArrayLiteral : Node {
