@@ -101,6 +101,22 @@ const ScriptCase kResults[] = {
     {"nested index assign", L"m = #(#(1, 2), #(3)); m[1][2] = 5; m", L"#(#(1, 5), #(3))"},
     {"compound index assign", L"a = #(1, 2); a[2] += 10; a", L"#(1, 12)"},
     {"string index and count", L"s = \"hello\"; #(s[1], s.count)", L"#(\"h\", 5)"},
+    // strings and file names
+    {"substring and findString",
+     L"s = \"Floor_Tiles.png\"; #(substring s 7 5, findString s \"TILES\", findString s \"x\")",
+     L"#(\"Tiles\", 7, undefined)"},
+    {"filterString", L"filterString \"a, b;;c\" \", ;\"", L"#(\"a\", \"b\", \"c\")"},
+    {"file name parts",
+     L"f = \"C:\\\\maps\\\\wood.oak.png\"\n"
+     L"#(getFilenamePath f, getFilenameFile f, getFilenameType f)",
+     L"#(\"C:\\\\maps\\\\\", \"wood.oak\", \".png\")"},
+    {"trim", L"#(trimLeft \"  a \", trimRight \" a  \", trimLeft \"xxa\" \"x\")",
+     L"#(\"a \", \" a\", \"a\")"},
+    {"case conversion and stricmp",
+     L"#(toUpper \"ab\", toLower \"AB\", stricmp \"abc\" \"ABC\", stricmp \"a\" \"b\")",
+     L"#(\"AB\", \"ab\", 0, -1)"},
+    {"sort", L"sort #(3, 1.5, 2)", L"#(1.5, 2, 3)"},
+    {"sort strings", L"sort #(\"b\", \"a\", \"C\")", L"#(\"C\", \"a\", \"b\")"},
     // functions
     {"function", L"fn add a b = a + b\nadd 2 3", L"5"},
     {"function keyword", L"function twice x = x * 2\ntwice 4", L"8"},

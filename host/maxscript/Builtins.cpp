@@ -253,6 +253,64 @@ Value* filter_string_cf(Value** args, int count) {
     return out;
 }
 
+// File name parts: the path keeps its trailing separator, the type its dot.
+std::size_t name_start(const std::wstring& s) {
+    const std::size_t sep = s.find_last_of(L"\\/:");
+    return sep == std::wstring::npos ? 0 : sep + 1;
+}
+
+Value* get_filename_path_cf(Value** args, int count) {
+    positional(L"getFilenamePath", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenamePath")->text;
+    return new String(s.substr(0, name_start(s)));
+}
+
+Value* get_filename_file_cf(Value** args, int count) {
+    positional(L"getFilenameFile", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenameFile")->text;
+    const std::wstring file = s.substr(name_start(s));
+    return new String(file.substr(0, file.find_last_of(L'.')));
+}
+
+Value* get_filename_type_cf(Value** args, int count) {
+    positional(L"getFilenameType", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenameType")->text;
+    const std::wstring file = s.substr(name_start(s));
+    const std::size_t dot = file.find_last_of(L'.');
+    return new String(dot == std::wstring::npos ? L"" : file.substr(dot));
+}
+
+Value* trim_cf(Value** args, int count, bool left) {
+    const int n = count_positional_args(args, count);
+    if (n < 1 || n > 2) {
+        check_arg_count_or_throw(left ? L"trimLeft" : L"trimRight", 1, n);
+    }
+    const std::wstring& s = string_arg(args[0], left ? L"trimLeft" : L"trimRight")->text;
+    const std::wstring spaces =
+        n == 2 ? string_arg(args[1], left ? L"trimLeft" : L"trimRight")->text : L" \t\r\n";
+    if (left) {
+        const std::size_t first = s.find_first_not_of(spaces);
+        return new String(first == std::wstring::npos ? L"" : s.substr(first));
+    }
+    const std::size_t last = s.find_last_not_of(spaces);
+    return new String(last == std::wstring::npos ? L"" : s.substr(0, last + 1));
+}
+Value* trim_left_cf(Value** args, int count) {
+    return trim_cf(args, count, true);
+}
+Value* trim_right_cf(Value** args, int count) {
+    return trim_cf(args, count, false);
+}
+
+// Sorts numbers or strings in place; other values raise the comparison's error.
+Value* sort_cf(Value** args, int count) {
+    positional(L"sort", args, count, 1);
+    Array* a = array_arg(args[0], L"sort");
+    std::stable_sort(a->data.begin(), a->data.end(),
+                     [](Value* x, Value* y) { return values_compare(x, y, L"<") < 0; });
+    return a;
+}
+
 }  // namespace
 
 void define_builtins() {
@@ -294,4 +352,10 @@ void define_builtins() {
     define_primitive(L"toLower", to_lower_cf);
     define_primitive(L"toUpper", to_upper_cf);
     define_primitive(L"filterString", filter_string_cf);
+    define_primitive(L"getFilenamePath", get_filename_path_cf);
+    define_primitive(L"getFilenameFile", get_filename_file_cf);
+    define_primitive(L"getFilenameType", get_filename_type_cf);
+    define_primitive(L"trimLeft", trim_left_cf);
+    define_primitive(L"trimRight", trim_right_cf);
+    define_primitive(L"sort", sort_cf);
 }
