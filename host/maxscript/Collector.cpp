@@ -119,12 +119,26 @@ void Collector::mark_roots() {
 }
 
 void Collector::sweep() {
+    // Survivors are relinked in order as the walk goes; a freed value is taken off the heap
+    // list here, so its destructor leaves the list alone.
     Collectable* c = head;
+    Collectable* last_kept = nullptr;
+    head = nullptr;
     while (c) {
         Collectable* next = c->next_on_heap;
-        if (c->flags & Collectable::kMarked) {
+        if ((c->flags & Collectable::kMarked) != 0 || c->is_permanent()) {
             c->flags &= ~static_cast<unsigned>(Collectable::kMarked);
-        } else if (!c->is_permanent()) {
+            c->prev_on_heap = last_kept;
+            c->next_on_heap = nullptr;
+            if (last_kept) {
+                last_kept->next_on_heap = c;
+            } else {
+                head = c;
+            }
+            last_kept = c;
+        } else {
+            c->flags &= ~static_cast<unsigned>(Collectable::kOnHeap);
+            --heap_count;
             delete c;
         }
         c = next;
