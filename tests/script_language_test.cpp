@@ -62,6 +62,8 @@ const ScriptCase kResults[] = {
     {"integer as float", L"3 as float", L"3.0"},
     {"name as string", L"#foo as string", L"\"foo\""},
     {"string as name", L"(\"Foo\" as name) == #foo", L"true"},
+    {"classOf and isKindOf", L"#(classOf \"a\", classOf 1.0, isKindOf 1 Integer, isKindOf 1 Float)",
+     L"#(String, Float, true, false)"},
     {"array as string", L"#(1, \"a\") as string", L"\"#(1, \\\"a\\\")\""},
     // if, loops
     {"if then else", L"if 1 < 2 then \"yes\" else \"no\"", L"\"yes\""},

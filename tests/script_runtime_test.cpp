@@ -175,6 +175,65 @@ TEST_F(Runtime, NestedEvaluationLeavesTheOuterStateAsItFoundIt) {
     EXPECT_EQ(tls->current_locals_frame, nullptr);
 }
 
+// The native-to-script call as the plug-in's bridge makes it: evaluation context, value slots
+// linked through the TLS index, saved frames, lookup through the global cells, a kept result.
+Value* call_like_the_bridge(const wchar_t* fn_name, Value* arg, bool keep_result) {
+    ScopedMaxScriptEvaluationContext context(true, nullptr);
+    init_thread_locals();
+    push_alloc_frame();
+    auto* _tls = static_cast<MAXScript_TLS*>(TlsGetValue(thread_locals_index));
+    three_value_locals_tls(name, fn, result);
+    MXS_Exit_ValueLocal_Scope scope(true, nullptr);
+    try {
+        ScopedSaveCurrentFrames saved(_tls);
+        vl.name = Name::intern(fn_name);
+        vl.fn = globals->get(vl.name);
+        while (vl.fn && vl.fn->tag == INTERNAL_GLOBAL_THUNK_TAG) {
+            vl.fn = static_cast<GlobalThunk*>(vl.fn)->cell;
+        }
+        while (vl.fn && vl.fn->tag == INTERNAL_CONST_GLOBAL_THUNK_TAG) {
+            vl.fn = static_cast<ConstGlobalThunk*>(vl.fn)->cell;
+        }
+        if (vl.fn) {
+            vl.result = vl.fn->apply(&arg, 1, nullptr);
+        }
+    } catch (MAXScriptException& e) {
+        ProcessMAXScriptException(e, L"Kaleid BitmapList", true, false, true, false);
+        vl.result = nullptr;
+    }
+    Value* kept = keep_result && vl.result ? vl.result->make_heap_permanent() : nullptr;
+    pop_alloc_frame();
+    return kept;
+}
+
+TEST_F(Runtime, BridgeCallKeepsItsResultUntilReleased) {
+    ASSERT_EQ(ExecuteMAXScriptScript(
+                  L"struct Win (m_texture, m_rows = #())\n"
+                  L"fn showIt tex = (w = Win m_texture:tex; append w.m_rows \"row\"; w)\n"
+                  L"fn failIt tex = tex.nothing",
+                  MAXScript::ScriptSource::NonEmbedded, TRUE),
+              TRUE);
+    Collectable::gc();
+    const std::size_t before = live_value_count();
+    Value* window = call_like_the_bridge(L"showIt", &undefined, true);
+    ASSERT_NE(window, nullptr);
+    Collectable::gc();
+    EXPECT_EQ(printed(window), L"(Win m_texture:undefined m_rows:#(\"row\"))");
+    EXPECT_GT(live_value_count(), before);
+    window->make_collectable();
+    Collectable::gc();
+    EXPECT_EQ(live_value_count(), before);
+
+    EXPECT_EQ(call_like_the_bridge(L"failIt", &undefined, true), nullptr);
+    EXPECT_EQ(call_like_the_bridge(L"noSuchFunctionAnywhere", &undefined, true), nullptr);
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_EQ(
+        script_error_log()[0].rfind(L"Kaleid BitmapList\n-- Runtime error: Unknown property", 0),
+        0u);
+    EXPECT_EQ(get_MAXScript_TLS()->current_locals_frame, nullptr);
+    EXPECT_EQ(get_MAXScript_TLS()->alloc_frame_depth, 0);
+}
+
 TEST_F(Runtime, SignalsInterruptARunawayScript) {
     std::thread stopper([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
