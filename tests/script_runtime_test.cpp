@@ -159,7 +159,7 @@ TEST_F(Runtime, NestedEvaluationLeavesTheOuterStateAsItFoundIt) {
     Value* key = Name::intern(L"callBack");
     globals->put(key, new GlobalThunk(key, new Primitive(L"callBack", call_back_cf)));
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    const std::size_t stack_before = tls->value_stack.size();
+    const std::size_t stack_before = tls->stack_top;
     const ScriptRun run = run_script(
         L"fn inner x = x + 1\n"
         L"fn failing x = #(1)[0]\n"
@@ -170,7 +170,7 @@ TEST_F(Runtime, NestedEvaluationLeavesTheOuterStateAsItFoundIt) {
     EXPECT_EQ(run.result, L"#(1, 21, undefined)");
     ASSERT_EQ(script_error_log().size(), 1u);
     EXPECT_NE(script_error_log()[0].find(L"called from failing()"), std::wstring::npos);
-    EXPECT_EQ(tls->value_stack.size(), stack_before);
+    EXPECT_EQ(tls->stack_top, stack_before);
     EXPECT_EQ(tls->current_frame, nullptr);
     EXPECT_EQ(tls->current_locals_frame, nullptr);
 }
@@ -248,10 +248,10 @@ TEST_F(Runtime, SignalsInterruptARunawayScript) {
 
 TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    const std::size_t stack_before = tls->value_stack.size();
+    const std::size_t stack_before = tls->stack_top;
     const ScriptRun run = run_script(L"fn down n = 1 + down (n + 1)\ndown 0");
     EXPECT_NE(run.error.find(L"Call stack overflow"), std::wstring::npos) << run.error;
-    EXPECT_EQ(tls->value_stack.size(), stack_before);
+    EXPECT_EQ(tls->stack_top, stack_before);
     EXPECT_EQ(run_script(L"fn fact n = if n < 2 then 1 else n * fact (n - 1)\nfact 12").result,
               L"479001600");
 }

@@ -1,5 +1,6 @@
 // Calls of compiled code: frames on the thread's value stack, argument binding, the call depth
 // limit, interrupt checks and error positions.
+#include <algorithm>
 #include <vector>
 
 #include "Code.h"
@@ -32,7 +33,7 @@ public:
     }
     ~ActiveCall() {
         tls->current_frame = caller;
-        tls->value_stack.resize(stack_size);
+        tls->stack_top = stack_size;
         --tls->call_depth;
     }
     ActiveCall(const ActiveCall&) = delete;
@@ -88,13 +89,13 @@ void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self) {
     safe_point();
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    const std::size_t base = tls->value_stack.size();
+    const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
-    if (tls->call_depth >= kMaxCallDepth ||
-        base + slots + kSpareSlots > tls->value_stack.capacity()) {
+    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
         throw CallStackOverflowException();
     }
-    tls->value_stack.resize(base + slots, &undefined);
+    std::fill_n(tls->value_stack.data() + base, slots, &undefined);
+    tls->stack_top = base + slots;
     Frame f;
     f.slots = tls->value_stack.data() + base;
     f.self = self;

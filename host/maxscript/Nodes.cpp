@@ -351,7 +351,7 @@ Value* ForIn::eval(Frame& f) {
 
 Value* Try::eval(Frame& f) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    const std::size_t stack_size = tls->value_stack.size();
+    const std::size_t stack_size = tls->stack_top;
     ValueLocalsHeader* locals = tls->current_locals_frame;
     try {
         return body->eval(f);
@@ -361,7 +361,7 @@ Value* Try::eval(Frame& f) {
         }
         note_error_position(e, *body, f);
         // The frames of the calls that raised are gone; this frame is current again.
-        tls->value_stack.resize(stack_size);
+        tls->stack_top = stack_size;
         tls->current_locals_frame = locals;
         tls->current_frame = &f.info;
         HandlingException handling(std::current_exception(), e);

@@ -6,10 +6,14 @@
 
 class StackRoot {
 public:
-    explicit StackRoot(Value* v) : tls(get_MAXScript_TLS()), index(tls->value_stack.size()) {
-        tls->value_stack.push_back(v);
+    explicit StackRoot(Value* v) : tls(get_MAXScript_TLS()), index(tls->stack_top) {
+        if (index >= tls->value_stack.size()) {
+            throw CallStackOverflowException();
+        }
+        tls->value_stack[index] = v;
+        tls->stack_top = index + 1;
     }
-    ~StackRoot() { tls->value_stack.resize(index); }
+    ~StackRoot() { tls->stack_top = index; }
     StackRoot(const StackRoot&) = delete;
     StackRoot& operator=(const StackRoot&) = delete;
 

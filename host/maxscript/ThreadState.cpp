@@ -15,6 +15,10 @@ namespace {
 std::mutex registry_lock;
 MAXScript_TLS* registry = nullptr;
 
+// The thread's state through a plain pointer: cheaper to reach than its owner below, which
+// needs the thread-local initialisation check on every access.
+thread_local MAXScript_TLS* current_state = nullptr;
+
 // Owns the thread's state and unregisters it when the thread ends.
 struct ThreadStateOwner {
     std::unique_ptr<MAXScript_TLS> state;
@@ -22,6 +26,7 @@ struct ThreadStateOwner {
         if (!state) {
             return;
         }
+        current_state = nullptr;
         std::lock_guard<std::mutex> guard(registry_lock);
         for (MAXScript_TLS** p = &registry; *p; p = &(*p)->next_thread) {
             if (*p == state.get()) {
@@ -36,13 +41,14 @@ thread_local ThreadStateOwner owner;
 }  // namespace
 
 void init_thread_locals() {
-    if (owner.state) {
+    if (current_state) {
         return;
     }
     owner.state = std::make_unique<MAXScript_TLS>();
-    // Frames point into the value stack, so it never grows past this capacity: calls that
-    // would need more raise a stack overflow instead.
-    owner.state->value_stack.reserve(std::size_t{1} << 18);
+    current_state = owner.state.get();
+    // Frames point into the value stack, so its storage is allocated once: calls that would
+    // need more slots raise a stack overflow instead.
+    owner.state->value_stack.assign(std::size_t{1} << 18, nullptr);
     TlsSetValue(thread_locals_index, owner.state.get());
     std::lock_guard<std::mutex> guard(registry_lock);
     owner.state->next_thread = registry;
@@ -50,8 +56,10 @@ void init_thread_locals() {
 }
 
 MAXScript_TLS* get_MAXScript_TLS() {
-    init_thread_locals();
-    return owner.state.get();
+    if (!current_state) {
+        init_thread_locals();
+    }
+    return current_state;
 }
 
 void mark_thread_roots() {
@@ -64,8 +72,8 @@ void mark_thread_roots() {
             }
         }
         Collectable::mark(tls->current_result);
-        for (Value* v : tls->value_stack) {
-            Collectable::mark(v);
+        for (std::size_t i = 0; i < tls->stack_top; ++i) {
+            Collectable::mark(tls->value_stack[i]);
         }
     }
 }
@@ -115,7 +123,7 @@ ScopedSaveCurrentFrames::ScopedSaveCurrentFrames(MAXScript_TLS* t)
     : tls(t ? t : get_MAXScript_TLS()),
       frame(tls->current_frame),
       locals_frame(tls->current_locals_frame),
-      stack_size(tls->value_stack.size()),
+      stack_size(tls->stack_top),
       source_file(tls->source_file),
       source_line(tls->source_line),
       source_column(tls->source_column) {}
@@ -123,8 +131,8 @@ ScopedSaveCurrentFrames::ScopedSaveCurrentFrames(MAXScript_TLS* t)
 ScopedSaveCurrentFrames::~ScopedSaveCurrentFrames() {
     tls->current_frame = frame;
     tls->current_locals_frame = locals_frame;
-    if (tls->value_stack.size() > stack_size) {
-        tls->value_stack.resize(stack_size);
+    if (tls->stack_top > stack_size) {
+        tls->stack_top = stack_size;
     }
     tls->source_file = source_file;
     tls->source_line = source_line;

@@ -39,8 +39,10 @@ struct MAXScript_TLS {
     int alloc_frame_depth = 0;
     int evaluation_depth = 0;
     int call_depth = 0;  // active script calls
-    // Slots of the interpreter's calls: locals and temporaries of every active call.
+    // Slots of the interpreter's calls: locals and temporaries of every active call. The
+    // storage never moves; the slots below stack_top are in use.
     std::vector<Value*> value_stack;
+    std::size_t stack_top = 0;
     MAXScript_TLS* next_thread = nullptr;
 };
 
