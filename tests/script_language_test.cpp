@@ -221,6 +221,8 @@ const OutputCase kOutputs[] = {
     {"format substitutes", L"format \"% and %\\n\" 1 \"two\"", L"1 and two\n"},
     {"format prints names bare", L"format \"%\" #abc", L"abc"},
     {"format of floats", L"format \"%,%\" 1.5 3.0", L"1.5,3.0"},
+    {"values that contain themselves print without end",
+     L"a = #(1); append a a; s = (a as string).count < 1000; print s", L"true\n"},
     {"print arrays and structs", L"struct E (pth = \"a\")\nprint #(1, #x, E())",
      L"#(1, #x, (E pth:\"a\"))\n"},
 };

@@ -1,4 +1,7 @@
+#include "PrintDepth.h"
 #include "maxscript/maxscript.h"
+
+thread_local int PrintDepth::depth = 0;
 
 ValueMetaClass class_tag_Array(L"Array");
 
@@ -18,6 +21,11 @@ void Array::gc_trace() {
 }
 
 void Array::sprin1(CharStream* s) {
+    PrintDepth nested;
+    if (nested.too_deep()) {
+        s->puts(L"...");
+        return;
+    }
     s->puts(L"#(");
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (i) {

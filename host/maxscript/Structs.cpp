@@ -1,3 +1,4 @@
+#include "PrintDepth.h"
 #include "ScriptCalls.h"
 #include "StackRoot.h"
 #include "maxscript/maxscript.h"
@@ -81,6 +82,11 @@ void Struct::gc_trace() {
 }
 
 void Struct::sprin1(CharStream* s) {
+    PrintDepth nested;
+    if (nested.too_deep()) {
+        s->puts(L"...");
+        return;
+    }
     s->puts(L"(");
     definition->name->sprint(s);
     for (std::size_t i = 0; i < member_data.size(); ++i) {
