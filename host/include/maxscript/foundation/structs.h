@@ -1,0 +1,61 @@
+// Structure definitions and their instances.
+#pragma once
+
+#include <vector>
+
+#include "../kernel/value.h"
+
+extern ValueMetaClass class_tag_StructDef;
+extern ValueMetaClass class_tag_Struct;
+
+class Struct;
+
+// A member is a field (with an initialiser, or none) or a member function. Field
+// initialisers are compiled functions of no arguments, run for each new instance.
+class StructDef : public Value {
+public:
+    explicit StructDef(Value* struct_name);
+    struct Member {
+        Value* name;
+        Value* init;  // initialiser or member function; null for a field without one
+        bool is_function;
+    };
+    Value* name;
+    std::vector<Member> members;
+
+    // Member index by (interned) name, or -1.
+    int member_index(const Value* member_name) const;
+    // Construction: positional arguments fill the fields in declaration order, keyword
+    // arguments by name.
+    Value* apply(Value** arglist, int count, CallContext* cc = nullptr) override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+};
+
+class Struct : public Value {
+public:
+    explicit Struct(StructDef* def);
+    StructDef* definition;
+    std::vector<Value*> member_data;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+};
+
+// A member function taken from an instance (`inst.label`): calling it runs the function
+// with `this` bound to the instance.
+class StructMethod : public Value {
+public:
+    StructMethod(Struct* inst, Value* fn);
+    Struct* instance;
+    Value* function;
+    Value* apply(Value** arglist, int count, CallContext* cc = nullptr) override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+};
+
+inline bool is_struct(const Value* v) {
+    return v->tag == &class_tag_Struct;
+}
+inline bool is_structdef(const Value* v) {
+    return v->tag == &class_tag_StructDef;
+}

@@ -1,0 +1,28 @@
+// Stand-in only: what the host application and tests see of the script runtime beyond the
+// SDK surface. Plug-in code never includes this.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maxscript/maxscript.h"
+
+// Number of values on the collector's heap (permanent ones included, static ones not).
+std::size_t live_value_count();
+
+// Extra roots (for example values held by live .NET-side objects): `provider` is called at
+// every collection and marks what it holds with Collectable::mark. Returns an id for removal.
+int add_gc_root_provider(std::function<void()> provider);
+void remove_gc_root_provider(int id);
+
+// Every report made by ProcessMAXScriptException, oldest first.
+const std::vector<std::wstring>& script_error_log();
+void clear_script_error_log();
+
+// Where `print` and `format` write when the thread's script state names no stream.
+void set_script_output(CharStream* out);
+
+// Compiles and runs `text`; returns the value of the last expression. Raises the script's
+// exceptions. `source_name` names the text in error reports.
+Value* execute_script_text(const std::wstring& text, const std::wstring& source_name = L"");

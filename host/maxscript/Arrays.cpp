@@ -1,0 +1,37 @@
+#include "PrintDepth.h"
+#include "maxscript/maxscript.h"
+
+thread_local int PrintDepth::depth = 0;
+
+ValueMetaClass class_tag_Array(L"Array");
+
+Array::Array(int init_size) : Value(&class_tag_Array) {
+    data.reserve(static_cast<std::size_t>(init_size > 0 ? init_size : 0));
+}
+
+Value* Array::append(Value* v) {
+    data.push_back(v);
+    return v;
+}
+
+void Array::gc_trace() {
+    for (Value* v : data) {
+        mark(v);
+    }
+}
+
+void Array::sprin1(CharStream* s) {
+    PrintDepth nested;
+    if (nested.too_deep()) {
+        s->puts(L"...");
+        return;
+    }
+    s->puts(L"#(");
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (i) {
+            s->puts(L", ");
+        }
+        data[i]->sprin1(s);
+    }
+    s->puts(L")");
+}

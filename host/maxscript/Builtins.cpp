@@ -1,0 +1,361 @@
+#include "Builtins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "CaseFold.h"
+#include "CurrentException.h"
+#include "Operators.h"
+#include "ScriptOutput.h"
+#include "maxscript/maxscript.h"
+
+namespace {
+
+void define_constant(const MCHAR* name, Value* v) {
+    Value* key = Name::intern(name);
+    globals->put(key, new ConstGlobalThunk(key, v));
+}
+
+void define_primitive(const MCHAR* name, primitive_fn fn) {
+    auto* prim = new Primitive(name, fn);
+    define_constant(name, prim);
+}
+
+Array* array_arg(Value* v, const MCHAR* fn_name) {
+    if (!is_array(v)) {
+        throw RuntimeError(std::wstring(fn_name) + L" needs an array, got: ", v);
+    }
+    return static_cast<Array*>(v);
+}
+
+String* string_arg(Value* v, const MCHAR* fn_name) {
+    if (!is_string(v) || is_name(v)) {
+        throw RuntimeError(std::wstring(fn_name) + L" needs a string, got: ", v);
+    }
+    return static_cast<String*>(v);
+}
+
+int positional(const MCHAR* fn_name, Value** args, int count, int wanted) {
+    const int n = count_positional_args(args, count);
+    check_arg_count_or_throw(fn_name, wanted, n);
+    return n;
+}
+
+Value* print_cf(Value** args, int count) {
+    positional(L"print", args, count, 1);
+    StringStream s;
+    args[0]->sprin1(&s);
+    s.puts(L"\n");
+    write_script_output(s.text());
+    return args[0];
+}
+
+Value* format_cf(Value** args, int count) {
+    const int n = count_positional_args(args, count);
+    if (n < 1) {
+        check_arg_count_or_throw(L"format", 1, n);
+    }
+    const std::wstring& fmt = string_arg(args[0], L"format")->text;
+    StringStream out;
+    int next = 1;
+    for (wchar_t c : fmt) {
+        if (c == L'%' && next < n) {
+            args[next++]->sprint(&out);
+        } else {
+            out.puts(std::wstring(1, c).c_str());
+        }
+    }
+    write_script_output(out.text());
+    return &ok;
+}
+
+Value* append_cf(Value** args, int count) {
+    positional(L"append", args, count, 2);
+    if (is_string(args[0]) && !is_name(args[0])) {
+        static_cast<String*>(args[0])->text += string_arg(args[1], L"append")->text;
+        return args[0];
+    }
+    array_arg(args[0], L"append")->append(args[1]);
+    return args[0];
+}
+
+Value* delete_item_cf(Value** args, int count) {
+    positional(L"deleteItem", args, count, 2);
+    Array* a = array_arg(args[0], L"deleteItem");
+    const int i = index_value(args[1]);
+    if (i > a->count()) {
+        throw RuntimeError(L"deleteItem index out of range: ", args[1]);
+    }
+    a->data.erase(a->data.begin() + (i - 1));
+    return a;
+}
+
+Value* insert_item_cf(Value** args, int count) {
+    positional(L"insertItem", args, count, 3);
+    Array* a = array_arg(args[1], L"insertItem");
+    const int i = index_value(args[2]);
+    if (i > a->count() + 1) {
+        throw RuntimeError(L"insertItem index out of range: ", args[2]);
+    }
+    a->data.insert(a->data.begin() + (i - 1), args[0]);
+    return a;
+}
+
+Value* find_item_cf(Value** args, int count) {
+    positional(L"findItem", args, count, 2);
+    Array* a = array_arg(args[0], L"findItem");
+    for (int i = 0; i < a->count(); ++i) {
+        if (values_equal(a->data[static_cast<std::size_t>(i)], args[1])) {
+            return Integer::intern(i + 1);
+        }
+    }
+    return Integer::intern(0);
+}
+
+Value* append_if_unique_cf(Value** args, int count) {
+    positional(L"appendIfUnique", args, count, 2);
+    Array* a = array_arg(args[0], L"appendIfUnique");
+    for (Value* v : a->data) {
+        if (values_equal(v, args[1])) {
+            return &false_value;
+        }
+    }
+    a->append(args[1]);
+    return &true_value;
+}
+
+Value* join_cf(Value** args, int count) {
+    positional(L"join", args, count, 2);
+    Array* a = array_arg(args[0], L"join");
+    const std::vector<Value*> more = array_arg(args[1], L"join")->data;
+    a->data.insert(a->data.end(), more.begin(), more.end());
+    return a;
+}
+
+Value* copy_cf(Value** args, int count) {
+    positional(L"copy", args, count, 1);
+    if (is_array(args[0])) {
+        auto* out = new Array(0);
+        out->data = static_cast<Array*>(args[0])->data;
+        return out;
+    }
+    if (is_string(args[0]) && !is_name(args[0])) {
+        return new String(static_cast<String*>(args[0])->text);
+    }
+    return args[0];
+}
+
+Value* class_of_cf(Value** args, int count) {
+    positional(L"classOf", args, count, 1);
+    return args[0]->tag;
+}
+
+Value* is_kind_of_cf(Value** args, int count) {
+    positional(L"isKindOf", args, count, 2);
+    return bool_result(args[1]->tag == &value_metaclass &&
+                       args[0]->is_kind_of(static_cast<ValueMetaClass*>(args[1])));
+}
+
+Value* gc_cf(Value**, int) {
+    Collectable::gc();
+    return &ok;
+}
+
+Value* get_current_exception_cf(Value** args, int count) {
+    positional(L"getCurrentException", args, count, 0);
+    if (!handling_exception()) {
+        return &undefined;
+    }
+    return new String(current_exception_message());
+}
+
+Value* mod_cf(Value** args, int count) {
+    positional(L"mod", args, count, 2);
+    return Float::intern(std::fmod(args[0]->to_float(), args[1]->to_float()));
+}
+
+Value* abs_cf(Value** args, int count) {
+    positional(L"abs", args, count, 1);
+    if (is_integer(args[0])) {
+        const int v = args[0]->to_int();
+        return v < 0 ? arith_negate(args[0]) : args[0];
+    }
+    return Float::intern(std::fabs(args[0]->to_float()));
+}
+
+Value* sqrt_cf(Value** args, int count) {
+    positional(L"sqrt", args, count, 1);
+    return Float::intern(std::sqrt(args[0]->to_float()));
+}
+
+Value* stricmp_cf(Value** args, int count) {
+    positional(L"stricmp", args, count, 2);
+    const std::wstring a = fold_case(string_arg(args[0], L"stricmp")->text);
+    const std::wstring b = fold_case(string_arg(args[1], L"stricmp")->text);
+    const int c = a.compare(b);
+    return Integer::intern(c < 0 ? -1 : (c > 0 ? 1 : 0));
+}
+
+Value* substring_cf(Value** args, int count) {
+    positional(L"substring", args, count, 3);
+    const std::wstring& s = string_arg(args[0], L"substring")->text;
+    const int start = index_value(args[1]);
+    const int length = args[2]->to_int();
+    if (static_cast<std::size_t>(start) > s.size()) {
+        return new String(L"");
+    }
+    const std::size_t n = length < 0 ? std::wstring::npos : static_cast<std::size_t>(length);
+    return new String(s.substr(static_cast<std::size_t>(start - 1), n));
+}
+
+Value* find_string_cf(Value** args, int count) {
+    positional(L"findString", args, count, 2);
+    const std::wstring& s = string_arg(args[0], L"findString")->text;
+    const std::wstring& sub = string_arg(args[1], L"findString")->text;
+    const std::size_t at = fold_case(s).find(fold_case(sub));
+    return at == std::wstring::npos ? &undefined : Integer::intern(static_cast<int>(at) + 1);
+}
+
+Value* to_lower_cf(Value** args, int count) {
+    positional(L"toLower", args, count, 1);
+    return new String(fold_case(string_arg(args[0], L"toLower")->text));
+}
+
+Value* to_upper_cf(Value** args, int count) {
+    positional(L"toUpper", args, count, 1);
+    std::wstring s = string_arg(args[0], L"toUpper")->text;
+    for (wchar_t& c : s) {
+        c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+    }
+    return new String(s);
+}
+
+Value* filter_string_cf(Value** args, int count) {
+    positional(L"filterString", args, count, 2);
+    const std::wstring& s = string_arg(args[0], L"filterString")->text;
+    const std::wstring& delims = string_arg(args[1], L"filterString")->text;
+    auto* out = new Array(0);
+    std::wstring piece;
+    for (wchar_t c : s + delims.substr(0, 1)) {
+        if (delims.find(c) != std::wstring::npos) {
+            if (!piece.empty()) {
+                out->append(new String(piece));
+            }
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) {
+        out->append(new String(piece));
+    }
+    return out;
+}
+
+// File name parts: the path keeps its trailing separator, the type its dot.
+std::size_t name_start(const std::wstring& s) {
+    const std::size_t sep = s.find_last_of(L"\\/:");
+    return sep == std::wstring::npos ? 0 : sep + 1;
+}
+
+Value* get_filename_path_cf(Value** args, int count) {
+    positional(L"getFilenamePath", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenamePath")->text;
+    return new String(s.substr(0, name_start(s)));
+}
+
+Value* get_filename_file_cf(Value** args, int count) {
+    positional(L"getFilenameFile", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenameFile")->text;
+    const std::wstring file = s.substr(name_start(s));
+    return new String(file.substr(0, file.find_last_of(L'.')));
+}
+
+Value* get_filename_type_cf(Value** args, int count) {
+    positional(L"getFilenameType", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"getFilenameType")->text;
+    const std::wstring file = s.substr(name_start(s));
+    const std::size_t dot = file.find_last_of(L'.');
+    return new String(dot == std::wstring::npos ? L"" : file.substr(dot));
+}
+
+Value* trim_cf(Value** args, int count, bool left) {
+    const int n = count_positional_args(args, count);
+    if (n < 1 || n > 2) {
+        check_arg_count_or_throw(left ? L"trimLeft" : L"trimRight", 1, n);
+    }
+    const std::wstring& s = string_arg(args[0], left ? L"trimLeft" : L"trimRight")->text;
+    const std::wstring spaces =
+        n == 2 ? string_arg(args[1], left ? L"trimLeft" : L"trimRight")->text : L" \t\r\n";
+    if (left) {
+        const std::size_t first = s.find_first_not_of(spaces);
+        return new String(first == std::wstring::npos ? L"" : s.substr(first));
+    }
+    const std::size_t last = s.find_last_not_of(spaces);
+    return new String(last == std::wstring::npos ? L"" : s.substr(0, last + 1));
+}
+Value* trim_left_cf(Value** args, int count) {
+    return trim_cf(args, count, true);
+}
+Value* trim_right_cf(Value** args, int count) {
+    return trim_cf(args, count, false);
+}
+
+// Sorts numbers or strings in place; other values raise the comparison's error.
+Value* sort_cf(Value** args, int count) {
+    positional(L"sort", args, count, 1);
+    Array* a = array_arg(args[0], L"sort");
+    std::stable_sort(a->data.begin(), a->data.end(),
+                     [](Value* x, Value* y) { return values_compare(x, y, L"<") < 0; });
+    return a;
+}
+
+}  // namespace
+
+void define_builtins() {
+    define_constant(L"true", &true_value);
+    define_constant(L"false", &false_value);
+    define_constant(L"on", &true_value);
+    define_constant(L"off", &false_value);
+    define_constant(L"undefined", &undefined);
+    define_constant(L"ok", &ok);
+    define_constant(L"unsupplied", &unsupplied);
+    define_constant(L"pi", new Float(3.14159265358979f));
+    define_constant(L"Integer", &class_tag_Integer);
+    define_constant(L"Float", &class_tag_Float);
+    define_constant(L"String", &class_tag_String);
+    define_constant(L"Name", &class_tag_Name);
+    define_constant(L"Array", &class_tag_Array);
+    define_constant(L"BooleanClass", &class_tag_Boolean);
+    define_constant(L"UndefinedClass", &class_tag_Undefined);
+
+    define_primitive(L"print", print_cf);
+    define_primitive(L"format", format_cf);
+    define_primitive(L"append", append_cf);
+    define_primitive(L"deleteItem", delete_item_cf);
+    define_primitive(L"insertItem", insert_item_cf);
+    define_primitive(L"findItem", find_item_cf);
+    define_primitive(L"appendIfUnique", append_if_unique_cf);
+    define_primitive(L"join", join_cf);
+    define_primitive(L"copy", copy_cf);
+    define_primitive(L"classOf", class_of_cf);
+    define_primitive(L"isKindOf", is_kind_of_cf);
+    define_primitive(L"gc", gc_cf);
+    define_primitive(L"getCurrentException", get_current_exception_cf);
+    define_primitive(L"mod", mod_cf);
+    define_primitive(L"abs", abs_cf);
+    define_primitive(L"sqrt", sqrt_cf);
+    define_primitive(L"stricmp", stricmp_cf);
+    define_primitive(L"substring", substring_cf);
+    define_primitive(L"findString", find_string_cf);
+    define_primitive(L"toLower", to_lower_cf);
+    define_primitive(L"toUpper", to_upper_cf);
+    define_primitive(L"filterString", filter_string_cf);
+    define_primitive(L"getFilenamePath", get_filename_path_cf);
+    define_primitive(L"getFilenameFile", get_filename_file_cf);
+    define_primitive(L"getFilenameType", get_filename_type_cf);
+    define_primitive(L"trimLeft", trim_left_cf);
+    define_primitive(L"trimRight", trim_right_cf);
+    define_primitive(L"sort", sort_cf);
+}

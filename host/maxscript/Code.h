@@ -1,0 +1,61 @@
+// Compiled script code: a tree of nodes per function, variables resolved to frame slots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CallFrame.h"
+#include "maxscript/maxscript.h"
+
+class FunctionCode;
+
+// One active call: its slots in the thread's value stack (slot 0 holds the running function,
+// then the parameters, locals and temporaries), the structure instance of a member function,
+// and the link for call stacks.
+struct Frame {
+    Value** slots = nullptr;
+    Value* self = nullptr;
+    FunctionCode* code = nullptr;
+    CallFrame info;
+};
+
+class Node {
+public:
+    Node(int at_line, int at_column) : line(at_line), column(at_column) {}
+    virtual ~Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    virtual Value* eval(Frame& f) = 0;
+    const int line;
+    const int column;
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+// The code of one function (or of one top-level expression). Owns its nodes and keeps the
+// values they refer to (literals, global cells, nested code) alive.
+class FunctionCode : public Value {
+public:
+    FunctionCode();
+    Value* name = nullptr;  // null for top-level code
+    int positional_count = 0;
+    std::vector<Value*> keyword_names;
+    std::vector<NodePtr> keyword_defaults;  // null where a keyword has no default
+    NodePtr body;
+    int slot_count = 1;
+    // Parameters that nested functions use: wrapped into cells when the call begins.
+    std::vector<int> boxed_param_slots;
+    std::vector<Value*> constants;
+    std::wstring source;
+    void gc_trace() override;
+};
+
+// Runs `code` in a new frame. `function` is the running function value (kept in slot 0).
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self);
+
+// Checked at every loop turn and call: interrupt requests and due collections.
+void safe_point();
+
+// Fills in the position and call stack of an error raised inside `f` at `n`.
+void note_error_position(MAXScriptException& e, const Node& n, Frame& f);

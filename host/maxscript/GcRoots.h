@@ -1,0 +1,6 @@
+// The roots that live outside the heap list: every thread's script state and the providers
+// registered by the host (values held by objects outside the script world).
+#pragma once
+
+void mark_thread_roots();
+void mark_provided_roots();

@@ -1,0 +1,177 @@
+// Calls of compiled code: frames on the thread's value stack, argument binding, the call depth
+// limit, interrupt checks and error positions.
+#include <algorithm>
+#include <vector>
+
+#include "Code.h"
+#include "Collector.h"
+#include "CurrentException.h"
+#include "Nodes.h"
+#include "ScriptCalls.h"
+
+namespace {
+
+// Calls deeper than this raise the host's stack-overflow exception instead of exhausting the
+// native stack.
+constexpr int kMaxCallDepth = 1000;
+// Slots kept free above the deepest frame for native code that roots values briefly.
+constexpr std::size_t kSpareSlots = 256;
+
+struct HandledError {
+    std::exception_ptr error;
+    std::wstring message;
+};
+thread_local std::vector<HandledError> handled_errors;
+
+// Leaves the frame however the call ends.
+class ActiveCall {
+public:
+    ActiveCall(MAXScript_TLS* state, Frame& f, std::size_t base)
+        : tls(state), caller(state->current_frame), stack_size(base) {
+        tls->current_frame = &f.info;
+        ++tls->call_depth;
+    }
+    ~ActiveCall() {
+        tls->current_frame = caller;
+        tls->stack_top = stack_size;
+        --tls->call_depth;
+    }
+    ActiveCall(const ActiveCall&) = delete;
+    ActiveCall& operator=(const ActiveCall&) = delete;
+
+private:
+    MAXScript_TLS* tls;
+    void* caller;
+    std::size_t stack_size;
+};
+
+}  // namespace
+
+ValueMetaClass class_tag_FunctionCode(L"CompiledCode");
+
+FunctionCode::FunctionCode() : Value(&class_tag_FunctionCode) {}
+
+void FunctionCode::gc_trace() {
+    mark(name);
+    for (Value* k : keyword_names) {
+        mark(k);
+    }
+    for (Value* c : constants) {
+        mark(c);
+    }
+}
+
+void safe_point() {
+    if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
+        MAXScript_signals = 0;
+        throw SignalException();
+    }
+    Collector::collect_if_due();
+}
+
+void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
+    if (e.line != 0 || e.transfers_control()) {
+        return;
+    }
+    e.line = n.line;
+    e.column = n.column;
+    f.info.line = n.line;
+    if (f.code) {
+        e.source = f.code->source;
+    }
+    e.CaptureMXSCallstack();
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    tls->source_file = e.source;
+    tls->source_line = e.line;
+    tls->source_column = e.column;
+}
+
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self) {
+    safe_point();
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    const std::size_t base = tls->stack_top;
+    const auto slots = static_cast<std::size_t>(code->slot_count);
+    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
+        throw CallStackOverflowException();
+    }
+    std::fill_n(tls->value_stack.data() + base, slots, &undefined);
+    tls->stack_top = base + slots;
+    Frame f;
+    f.slots = tls->value_stack.data() + base;
+    f.self = self;
+    f.code = code;
+    f.info.function_name = code->name;
+    f.info.slot_base = base;
+    f.info.self = self;
+    if (function && function->tag == &class_tag_MAXScriptFunction) {
+        f.info.context = static_cast<MAXScriptFunction*>(function)->context;
+    }
+    f.info.caller = static_cast<CallFrame*>(tls->current_frame);
+    ActiveCall active(tls, f, base);
+    f.slots[0] = function ? function : code;
+
+    const int positional = count_positional_args(args, count);
+    if (positional != code->positional_count) {
+        StringStream name;
+        if (code->name) {
+            code->name->sprint(&name);
+        }
+        throw RuntimeError(L"Wrong number of arguments in call to " + name.text() + L"(): got " +
+                           std::to_wstring(positional) + L", expected " +
+                           std::to_wstring(code->positional_count));
+    }
+    for (int i = 0; i < positional; ++i) {
+        f.slots[1 + i] = args[i];
+    }
+    const std::size_t first_keyword = 1 + static_cast<std::size_t>(positional);
+    for (std::size_t k = 0; k < code->keyword_names.size(); ++k) {
+        Value* given = key_arg(args, count, code->keyword_names[k]);
+        if (given == &unsupplied && code->keyword_defaults[k]) {
+            given = code->keyword_defaults[k]->eval(f);
+        }
+        f.slots[first_keyword + k] = given;
+    }
+    for (int slot : code->boxed_param_slots) {
+        f.slots[slot] = new Cell(f.slots[slot]);
+    }
+    try {
+        return code->body->eval(f);
+    } catch (FunctionReturn& r) {
+        return r.return_result;
+    } catch (MAXScriptException& e) {
+        note_error_position(e, *code->body, f);
+        throw;
+    }
+}
+
+Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self) {
+    return run_code(static_cast<FunctionCode*>(fn->code), fn, args, count, self);
+}
+
+HandlingException::HandlingException(std::exception_ptr error, const MAXScriptException& e) {
+    std::wstring message = e.message;
+    const std::wstring kind = e.kind();
+    if (!kind.empty()) {
+        message = L"-- " + kind + L": " + message;
+    }
+    handled_errors.push_back({std::move(error), std::move(message)});
+}
+
+HandlingException::~HandlingException() {
+    handled_errors.pop_back();
+}
+
+std::wstring current_exception_message() {
+    return handled_errors.empty() ? std::wstring() : handled_errors.back().message;
+}
+
+bool handling_exception() {
+    return !handled_errors.empty();
+}
+
+void rethrow_current_exception() {
+    if (handled_errors.empty()) {
+        throw RuntimeError(L"throw() without arguments outside a catch handler");
+    }
+    std::rethrow_exception(handled_errors.back().error);
+}

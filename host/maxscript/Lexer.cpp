@@ -1,0 +1,314 @@
+#include "Lexer.h"
+
+#include <cerrno>
+#include <cwchar>
+#include <cwctype>
+
+#include "maxscript/kernel/exceptions.h"
+
+namespace {
+
+class Lexer {
+public:
+    explicit Lexer(const std::wstring& source) : text(source) {}
+
+    std::vector<Token> run() {
+        bool space = true;
+        while (true) {
+            space = skip_space_and_comments() || space;
+            if (pos >= text.size()) {
+                break;
+            }
+            Token t;
+            t.line = line;
+            t.column = column();
+            t.space_before = space;
+            read_token(t);
+            space = false;
+            if (!tokens.empty()) {
+                tokens.back().space_after = t.space_before;
+            }
+            if (t.kind == Tok::Newline) {
+                space = true;
+            }
+            tokens.push_back(std::move(t));
+        }
+        Token end;
+        end.line = line;
+        end.column = column();
+        end.space_before = true;
+        if (!tokens.empty()) {
+            tokens.back().space_after = true;
+        }
+        tokens.push_back(end);
+        return std::move(tokens);
+    }
+
+private:
+    const std::wstring& text;
+    std::size_t pos = 0;
+    std::size_t line_start = 0;
+    int line = 1;
+    std::vector<Token> tokens;
+
+    int column() const { return static_cast<int>(pos - line_start) + 1; }
+    wchar_t peek(std::size_t ahead = 0) const {
+        return pos + ahead < text.size() ? text[pos + ahead] : L'\0';
+    }
+    [[noreturn]] void fail(const std::wstring& msg) const {
+        throw CompileError(msg, line, column());
+    }
+    void new_line() {
+        ++line;
+        line_start = pos;
+    }
+
+    // Returns whether anything was skipped. A backslash before the end of a line joins the
+    // next line to this one.
+    bool skip_space_and_comments() {
+        bool skipped = false;
+        while (pos < text.size()) {
+            const wchar_t c = text[pos];
+            if (c == L' ' || c == L'\t' || c == L'\r') {
+                ++pos;
+            } else if (c == L'-' && peek(1) == L'-') {
+                while (pos < text.size() && text[pos] != L'\n') {
+                    ++pos;
+                }
+            } else if (c == L'/' && peek(1) == L'*') {
+                const int start_line = line;
+                const int start_column = column();
+                pos += 2;
+                while (pos < text.size() && !(text[pos] == L'*' && peek(1) == L'/')) {
+                    if (text[pos++] == L'\n') {
+                        new_line();
+                    }
+                }
+                if (pos >= text.size()) {
+                    throw CompileError(L"Unterminated comment", start_line, start_column);
+                }
+                pos += 2;
+            } else if (c == L'\\' && continues_line()) {
+                while (text[pos] != L'\n') {
+                    ++pos;
+                }
+                ++pos;
+                new_line();
+            } else {
+                break;
+            }
+            skipped = true;
+        }
+        return skipped;
+    }
+
+    bool continues_line() const {
+        std::size_t p = pos + 1;
+        while (p < text.size() && (text[p] == L' ' || text[p] == L'\t' || text[p] == L'\r')) {
+            ++p;
+        }
+        if (p + 1 < text.size() && text[p] == L'-' && text[p + 1] == L'-') {
+            while (p < text.size() && text[p] != L'\n') {
+                ++p;
+            }
+        }
+        return p < text.size() && text[p] == L'\n';
+    }
+
+    static bool ident_start(wchar_t c) {
+        return std::iswalpha(static_cast<wint_t>(c)) || c == L'_';
+    }
+    static bool ident_char(wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }
+
+    void read_token(Token& t) {
+        const wchar_t c = text[pos];
+        if (c == L'\n' || c == L';') {
+            t.kind = Tok::Newline;
+            t.text = c == L';' ? L";" : L"\n";
+            ++pos;
+            if (c == L'\n') {
+                new_line();
+            }
+        } else if (ident_start(c)) {
+            const std::size_t start = pos;
+            while (pos < text.size() && ident_char(text[pos])) {
+                ++pos;
+            }
+            t.kind = Tok::Identifier;
+            t.text = text.substr(start, pos - start);
+        } else if (std::iswdigit(static_cast<wint_t>(c)) ||
+                   (c == L'.' && std::iswdigit(static_cast<wint_t>(peek(1))))) {
+            read_number(t);
+        } else if (c == L'"') {
+            ++pos;
+            read_string(t, false);
+        } else if (c == L'@' && peek(1) == L'"') {
+            pos += 2;
+            read_string(t, true);
+        } else if (c == L'#') {
+            read_hash(t);
+        } else if (c == L':' && peek(1) == L':') {
+            t.kind = Tok::GlobalPrefix;
+            t.text = L"::";
+            pos += 2;
+        } else {
+            read_punct(t);
+        }
+    }
+
+    void read_number(Token& t) {
+        const std::size_t start = pos;
+        if (text[pos] == L'0' && (peek(1) == L'x' || peek(1) == L'X')) {
+            pos += 2;
+            while (pos < text.size() && std::iswxdigit(static_cast<wint_t>(text[pos]))) {
+                ++pos;
+            }
+            const std::wstring digits = text.substr(start + 2, pos - start - 2);
+            if (digits.empty()) {
+                fail(L"Bad hexadecimal number");
+            }
+            errno = 0;
+            const unsigned long long v = std::wcstoull(digits.c_str(), nullptr, 16);
+            if (errno != 0 || v > 0xFFFFFFFFull) {
+                fail(L"Number too large: " + text.substr(start, pos - start));
+            }
+            t.kind = Tok::Integer;
+            t.int_value = static_cast<int>(static_cast<unsigned>(v));
+            t.text = text.substr(start, pos - start);
+            return;
+        }
+        bool is_float = false;
+        while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
+            ++pos;
+        }
+        if (peek() == L'.' && !ident_start(peek(1))) {
+            is_float = true;
+            ++pos;
+            while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
+                ++pos;
+            }
+        }
+        if ((peek() == L'e' || peek() == L'E') && (std::iswdigit(static_cast<wint_t>(peek(1))) ||
+                                                   ((peek(1) == L'-' || peek(1) == L'+') &&
+                                                    std::iswdigit(static_cast<wint_t>(peek(2)))))) {
+            is_float = true;
+            pos += 2;
+            while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
+                ++pos;
+            }
+        }
+        t.text = text.substr(start, pos - start);
+        if (is_float) {
+            t.kind = Tok::Float;
+            t.float_value = std::wcstof(t.text.c_str(), nullptr);
+        } else {
+            errno = 0;
+            const long long v = std::wcstoll(t.text.c_str(), nullptr, 10);
+            if (errno != 0 || v > 2147483647LL) {
+                fail(L"Number too large: " + t.text);
+            }
+            t.kind = Tok::Integer;
+            t.int_value = static_cast<int>(v);
+        }
+        if (peek() == L'd' || peek() == L'D') {
+            ++pos;  // double suffix: kept as a float
+            t.kind = Tok::Float;
+            t.float_value = std::wcstof(t.text.c_str(), nullptr);
+        } else if (ident_char(peek())) {
+            fail(L"Bad number: " + t.text + peek());
+        }
+    }
+
+    void read_string(Token& t, bool verbatim) {
+        const int start_line = line;
+        const int start_column = t.column;
+        t.kind = Tok::String;
+        while (true) {
+            if (pos >= text.size()) {
+                throw CompileError(L"Unterminated string", start_line, start_column);
+            }
+            const wchar_t c = text[pos++];
+            if (c == L'"') {
+                break;
+            }
+            if (c == L'\n') {
+                new_line();
+            }
+            if (c == L'\\' && !verbatim) {
+                if (pos >= text.size()) {
+                    throw CompileError(L"Unterminated string", start_line, start_column);
+                }
+                const wchar_t e = text[pos++];
+                switch (e) {
+                    case L'n':
+                        t.text += L'\n';
+                        break;
+                    case L't':
+                        t.text += L'\t';
+                        break;
+                    case L'r':
+                        t.text += L'\r';
+                        break;
+                    case L'"':
+                        t.text += L'"';
+                        break;
+                    case L'\\':
+                        t.text += L'\\';
+                        break;
+                    case L'%':
+                        t.text += L'%';
+                        break;
+                    default:
+                        t.text += L'\\';
+                        t.text += e;
+                }
+                continue;
+            }
+            t.text += c;
+        }
+    }
+
+    void read_hash(Token& t) {
+        ++pos;
+        if (peek() == L'(') {
+            ++pos;
+            t.kind = Tok::ArrayOpen;
+            t.text = L"#(";
+            return;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && ident_char(text[pos])) {
+            ++pos;
+        }
+        if (pos == start) {
+            fail(L"Bad name literal after #");
+        }
+        t.kind = Tok::NameLiteral;
+        t.text = text.substr(start, pos - start);
+    }
+
+    void read_punct(Token& t) {
+        static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=",
+                                                  L"+=", L"-=", L"*=", L"/="};
+        t.kind = Tok::Punct;
+        for (const wchar_t* op : two_char) {
+            if (text[pos] == op[0] && peek(1) == op[1]) {
+                t.text = op;
+                pos += 2;
+                return;
+            }
+        }
+        const std::wstring singles = L"()[],:.=+-*/^<>&";
+        if (singles.find(text[pos]) == std::wstring::npos) {
+            fail(std::wstring(L"Unexpected character: ") + text[pos]);
+        }
+        t.text = std::wstring(1, text[pos]);
+        ++pos;
+    }
+};
+
+}  // namespace
+
+std::vector<Token> tokenize(const std::wstring& text) {
+    return Lexer(text).run();
+}

@@ -1,0 +1,444 @@
+#include "Nodes.h"
+
+#include "Collector.h"
+#include "CurrentException.h"
+#include "Operators.h"
+#include "ScriptCalls.h"
+
+namespace {
+
+Struct* self_of(Frame& f) {
+    return static_cast<Struct*>(f.self);
+}
+
+Value* apply_arith(ArithFn op, Value* current, Value* operand) {
+    return op ? op(current, operand) : operand;
+}
+
+}  // namespace
+
+ValueMetaClass class_tag_Cell(L"Cell");
+
+Cell::Cell(Value* v) : Value(&class_tag_Cell), value(v) {}
+
+bool is_cell(const Value* v) {
+    return v->tag == &class_tag_Cell;
+}
+
+Value* CapturedGet::eval(Frame& f) {
+    auto* cells = static_cast<Array*>(f.info.context);
+    return static_cast<Cell*>(cells->data[static_cast<std::size_t>(index)])->value;
+}
+
+Value* SelfGet::eval(Frame& f) {
+    return f.self ? f.self : &undefined;
+}
+
+Value* SelfMemberGet::eval(Frame& f) {
+    Struct* self = self_of(f);
+    Value* v = self->member_data[static_cast<std::size_t>(member)];
+    if (self->definition->members[static_cast<std::size_t>(member)].is_function) {
+        return new StructMethod(self, v);
+    }
+    return v;
+}
+
+Value* Assign::eval(Frame& f) {
+    switch (target) {
+        case Target::Local: {
+            Value* v = value->eval(f);
+            return write_slot(f.slots[slot], boxed, declares,
+                              apply_arith(op, read_slot(f.slots[slot], boxed), v));
+        }
+        case Target::Captured: {
+            Value* v = value->eval(f);
+            auto* cell = static_cast<Cell*>(
+                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
+            return cell->value = apply_arith(op, cell->value, v);
+        }
+        case Target::Global: {
+            Value* v = value->eval(f);
+            return thunk->cell = apply_arith(op, thunk->eval(), v);
+        }
+        case Target::SelfMember: {
+            Value* v = value->eval(f);
+            auto& data = self_of(f)->member_data[static_cast<std::size_t>(member)];
+            return data = apply_arith(op, data, v);
+        }
+        case Target::Property: {
+            f.slots[slot] = object->eval(f);
+            Value* v = value->eval(f);
+            if (op) {
+                v = op(get_property(f.slots[slot], property), v);
+            }
+            return set_property(f.slots[slot], property, v);
+        }
+        case Target::Index: {
+            f.slots[slot] = object->eval(f);
+            f.slots[index_slot] = index->eval(f);
+            Value* v = value->eval(f);
+            if (op) {
+                v = op(get_index(f.slots[slot], f.slots[index_slot]), v);
+            }
+            return set_index(f.slots[slot], f.slots[index_slot], v);
+        }
+    }
+    return &undefined;
+}
+
+Value* GlobalDeclare::eval(Frame& f) {
+    if (!thunk->cell) {
+        thunk->cell = &undefined;
+    }
+    if (init) {
+        thunk->cell = init->eval(f);
+    }
+    return thunk->cell;
+}
+
+Value* PropertyGet::eval(Frame& f) {
+    return get_property(object->eval(f), property);
+}
+
+Value* IndexGet::eval(Frame& f) {
+    f.slots[object_slot] = object->eval(f);
+    Value* i = index->eval(f);
+    return get_index(f.slots[object_slot], i);
+}
+
+Value* Call::eval(Frame& f) {
+    Value** argv = f.slots + arg_base;
+    try {
+        Value* fn = nullptr;
+        if (kind != Callee::SelfMethod) {
+            fn = f.slots[callee_slot] = callee->eval(f);
+        }
+        const std::size_t positional = args_positional();
+        for (std::size_t i = 0; i < positional; ++i) {
+            argv[i] = args[i]->eval(f);
+        }
+        if (!keywords.empty()) {
+            argv[positional] = &keyarg_marker;
+            for (std::size_t k = 0; k < keywords.size(); ++k) {
+                argv[positional + 1 + 2 * k] = keywords[k];
+                argv[positional + 2 + 2 * k] = args[positional + k]->eval(f);
+            }
+        }
+        f.info.line = line;
+        f.info.column = column;
+        switch (kind) {
+            case Callee::Value:
+                if (fn->tag == &class_tag_MAXScriptFunction) {
+                    return call_script_function(static_cast<MAXScriptFunction*>(fn), argv,
+                                                arg_count, nullptr);
+                }
+                return fn->apply(argv, arg_count);
+            case Callee::Method: {
+                if (is_struct(fn)) {
+                    auto* inst = static_cast<Struct*>(fn);
+                    const int m = inst->definition->member_index(method);
+                    if (m >= 0 &&
+                        inst->definition->members[static_cast<std::size_t>(m)].is_function) {
+                        Value* member_fn = inst->member_data[static_cast<std::size_t>(m)];
+                        if (member_fn->tag == &class_tag_MAXScriptFunction) {
+                            return call_script_function(static_cast<MAXScriptFunction*>(member_fn),
+                                                        argv, arg_count, inst);
+                        }
+                        return member_fn->apply(argv, arg_count);
+                    }
+                }
+                f.slots[callee_slot] = get_property(fn, method);
+                return f.slots[callee_slot]->apply(argv, arg_count);
+            }
+            case Callee::SelfMethod: {
+                Struct* self = self_of(f);
+                Value* member_fn = self->member_data[static_cast<std::size_t>(member)];
+                if (member_fn->tag == &class_tag_MAXScriptFunction) {
+                    return call_script_function(static_cast<MAXScriptFunction*>(member_fn), argv,
+                                                arg_count, self);
+                }
+                return member_fn->apply(argv, arg_count);
+            }
+        }
+    } catch (MAXScriptException& e) {
+        note_error_position(e, *this, f);
+        throw;
+    }
+    return &undefined;
+}
+
+Value* Binary::eval(Frame& f) {
+    f.slots[left_slot] = left->eval(f);
+    Value* r = right->eval(f);
+    return op(f.slots[left_slot], r);
+}
+
+Value* Compare::eval(Frame& f) {
+    f.slots[left_slot] = left->eval(f);
+    Value* r = right->eval(f);
+    Value* l = f.slots[left_slot];
+    switch (op) {
+        case Op::Eq:
+            return bool_result(values_equal(l, r));
+        case Op::Ne:
+            return bool_result(!values_equal(l, r));
+        case Op::Lt:
+            return bool_result(values_compare(l, r, L"<") < 0);
+        case Op::Gt:
+            return bool_result(values_compare(l, r, L">") > 0);
+        case Op::Le:
+            return bool_result(values_compare(l, r, L"<=") <= 0);
+        case Op::Ge:
+            return bool_result(values_compare(l, r, L">=") >= 0);
+    }
+    return &undefined;
+}
+
+Value* Logical::eval(Frame& f) {
+    const bool l = truth(left->eval(f));
+    if (and_op ? !l : l) {
+        return bool_result(l);
+    }
+    return bool_result(truth(right->eval(f)));
+}
+
+Value* Negate::eval(Frame& f) {
+    return arith_negate(operand->eval(f));
+}
+
+Value* AsNode::eval(Frame& f) {
+    f.slots[value_slot] = value->eval(f);
+    Value* cls = target->eval(f);
+    return convert_as(f.slots[value_slot], cls);
+}
+
+Value* Sequence::eval(Frame& f) {
+    Value* result = &undefined;
+    for (const NodePtr& item : items) {
+        try {
+            result = item->eval(f);
+        } catch (MAXScriptException& e) {
+            note_error_position(e, *item, f);
+            throw;
+        }
+    }
+    return result;
+}
+
+Value* If::eval(Frame& f) {
+    if (truth(condition->eval(f))) {
+        return then_branch->eval(f);
+    }
+    return else_branch ? else_branch->eval(f) : &undefined;
+}
+
+Value* While::eval(Frame& f) {
+    try {
+        if (test_before) {
+            while (truth(condition->eval(f))) {
+                safe_point();
+                try {
+                    body->eval(f);
+                } catch (LoopContinue&) {
+                }
+            }
+            return &undefined;
+        }
+        Value* result = &undefined;
+        do {
+            safe_point();
+            try {
+                result = body->eval(f);
+            } catch (LoopContinue&) {
+            }
+        } while (truth(condition->eval(f)));
+        return result;
+    } catch (LoopExit& e) {
+        return e.loop_result;
+    }
+}
+
+namespace {
+
+// Runs one loop turn's filter and body; stores the body's value into the collect array.
+void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot) {
+    safe_point();
+    if (where && !truth(where->eval(f))) {
+        return;
+    }
+    try {
+        Value* v = body->eval(f);
+        if (collect) {
+            static_cast<Array*>(f.slots[result_slot])->append(v);
+        }
+    } catch (LoopContinue&) {
+    }
+}
+
+Value* loop_result(Frame& f, bool collect, int result_slot) {
+    return collect ? f.slots[result_slot] : &ok;
+}
+
+}  // namespace
+
+Value* ForTo::eval(Frame& f) {
+    Value* start = f.slots[bound_slot] = from->eval(f);
+    Value* end = f.slots[bound_slot + 1] = to->eval(f);
+    Value* step = f.slots[bound_slot + 2] = by ? by->eval(f) : Integer::intern(1);
+    for (Value* v : {start, end, step}) {
+        if (!is_number(v)) {
+            throw RuntimeError(L"For loop bounds must be numbers, got: ", v);
+        }
+    }
+    if (collect) {
+        f.slots[result_slot] = new Array(0);
+    }
+    try {
+        if (is_integer(start) && is_integer(end) && is_integer(step)) {
+            const long long last = end->to_int();
+            const long long inc = step->to_int();
+            if (inc == 0) {
+                throw RuntimeError(L"For loop step must not be zero");
+            }
+            for (long long i = start->to_int(); inc > 0 ? i <= last : i >= last; i += inc) {
+                write_slot(f.slots[variable], variable_boxed, true,
+                           Integer::intern(static_cast<int>(i)));
+                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            }
+        } else {
+            const float last = end->to_float();
+            const float inc = step->to_float();
+            if (inc == 0.0f) {
+                throw RuntimeError(L"For loop step must not be zero");
+            }
+            for (float x = start->to_float(); inc > 0 ? x <= last : x >= last; x += inc) {
+                write_slot(f.slots[variable], variable_boxed, true, Float::intern(x));
+                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            }
+        }
+    } catch (LoopExit& e) {
+        return e.loop_result ? e.loop_result : loop_result(f, collect, result_slot);
+    }
+    return loop_result(f, collect, result_slot);
+}
+
+Value* ForIn::eval(Frame& f) {
+    Value* items = f.slots[collection_slot] = collection->eval(f);
+    if (collect) {
+        f.slots[result_slot] = new Array(0);
+    }
+    try {
+        if (is_array(items)) {
+            auto* array = static_cast<Array*>(items);
+            for (std::size_t i = 0; i < array->data.size(); ++i) {
+                write_slot(f.slots[variable], variable_boxed, true, array->data[i]);
+                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            }
+        } else if (is_string(items) && !is_name(items)) {
+            const std::wstring text = static_cast<String*>(items)->text;
+            for (wchar_t c : text) {
+                write_slot(f.slots[variable], variable_boxed, true, new String(std::wstring(1, c)));
+                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            }
+        } else {
+            throw RuntimeError(L"for ... in needs a collection, got: ", items);
+        }
+    } catch (LoopExit& e) {
+        return e.loop_result ? e.loop_result : loop_result(f, collect, result_slot);
+    }
+    return loop_result(f, collect, result_slot);
+}
+
+Value* Try::eval(Frame& f) {
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    const std::size_t stack_size = tls->stack_top;
+    ValueLocalsHeader* locals = tls->current_locals_frame;
+    try {
+        return body->eval(f);
+    } catch (MAXScriptException& e) {
+        if (e.transfers_control() || dynamic_cast<SignalException*>(&e)) {
+            throw;
+        }
+        note_error_position(e, *body, f);
+        // The frames of the calls that raised are gone; this frame is current again.
+        tls->stack_top = stack_size;
+        tls->current_locals_frame = locals;
+        tls->current_frame = &f.info;
+        HandlingException handling(std::current_exception(), e);
+        return handler->eval(f);
+    }
+}
+
+Value* Return::eval(Frame& f) {
+    throw FunctionReturn(value ? value->eval(f) : &undefined);
+}
+
+Value* Exit::eval(Frame& f) {
+    throw LoopExit(value ? value->eval(f) : nullptr);
+}
+
+Value* Throw::eval(Frame& f) {
+    if (!value) {
+        rethrow_current_exception();
+    }
+    Value* v = value->eval(f);
+    if (is_string(v)) {
+        throw UserThrownError(static_cast<String*>(v)->text);
+    }
+    StringStream s;
+    v->sprint(&s);
+    throw UserThrownError(s.text());
+}
+
+Value* MakeFunction::eval(Frame& f) {
+    if (captures.empty()) {
+        return new MAXScriptFunction(name, code);
+    }
+    auto* cells = new Array(static_cast<int>(captures.size()));
+    // No collection can happen before the function holds the cells: nothing here is a
+    // safe point.
+    for (const Capture& c : captures) {
+        if (c.from_slot) {
+            Value*& content = f.slots[c.index];
+            if (!is_cell(content)) {
+                content = new Cell(content);
+            }
+            cells->append(content);
+        } else {
+            cells->append(
+                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(c.index)]);
+        }
+    }
+    return new MAXScriptFunction(name, code, cells);
+}
+
+Value* ArrayLiteral::eval(Frame& f) {
+    auto* array = new Array(static_cast<int>(elements.size()));
+    f.slots[array_slot] = array;
+    for (const NodePtr& e : elements) {
+        array->append(e->eval(f));
+    }
+    return array;
+}
+
+Value* Case::eval(Frame& f) {
+    if (subject) {
+        f.slots[subject_slot] = subject->eval(f);
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i]) {
+            continue;
+        }
+        Value* label = labels[i]->eval(f);
+        const bool taken = subject ? values_equal(f.slots[subject_slot], label) : truth(label);
+        if (taken) {
+            return values[i]->eval(f);
+        }
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i]) {
+            return values[i]->eval(f);
+        }
+    }
+    return &undefined;
+}

@@ -1,0 +1,280 @@
+// The node kinds of compiled code. Temporaries live in frame slots chosen by the compiler, so
+// everything a node holds while evaluating its children is visible to the collector.
+#pragma once
+
+#include <vector>
+
+#include "Code.h"
+#include "Operators.h"
+
+struct Constant : Node {
+    Constant(int l, int c, Value* v) : Node(l, c), value(v) {}
+    Value* eval(Frame&) override { return value; }
+    Value* value;
+};
+
+// A variable that a nested function uses lives in a cell, shared by the frame and the
+// function. The compiler learns that only when it meets the nested function, so nodes that
+// read or write such a slot carry a flag it can set afterwards.
+class Cell : public Value {
+public:
+    explicit Cell(Value* v);
+    Value* value;
+    void gc_trace() override { mark(value); }
+};
+bool is_cell(const Value* v);
+
+inline Value* read_slot(Value* content, bool boxed) {
+    return boxed && is_cell(content) ? static_cast<Cell*>(content)->value : content;
+}
+// Stores `v` into a slot; a declaration (`fresh`) starts a new cell.
+inline Value* write_slot(Value*& content, bool boxed, bool fresh, Value* v) {
+    if (!boxed) {
+        return content = v;
+    }
+    if (!fresh && is_cell(content)) {
+        return static_cast<Cell*>(content)->value = v;
+    }
+    content = new Cell(v);
+    return v;
+}
+
+struct LocalGet : Node {
+    LocalGet(int l, int c, int s) : Node(l, c), slot(s) {}
+    Value* eval(Frame& f) override { return read_slot(f.slots[slot], boxed); }
+    int slot;
+    bool boxed = false;
+};
+
+// A variable of an enclosing function, through the running function's captured cells.
+struct CapturedGet : Node {
+    CapturedGet(int l, int c, int i) : Node(l, c), index(i) {}
+    Value* eval(Frame& f) override;
+    int index;
+};
+
+struct GlobalGet : Node {
+    GlobalGet(int l, int c, GlobalThunk* t) : Node(l, c), thunk(t) {}
+    Value* eval(Frame&) override { return thunk->cell ? thunk->cell : &undefined; }
+    GlobalThunk* thunk;
+};
+
+struct SelfGet : Node {
+    SelfGet(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+};
+
+struct SelfMemberGet : Node {
+    SelfMemberGet(int l, int c, int m) : Node(l, c), member(m) {}
+    Value* eval(Frame& f) override;
+    int member;
+};
+
+// Binary arithmetic used by operators and compound assignment.
+using ArithFn = Value* (*)(Value*, Value*);
+
+// Where an assignment stores: a slot, a global cell, a member of `this`, a property or an
+// element. `op` is null for `=`, or the arithmetic of `+=` and its kind.
+struct Assign : Node {
+    enum class Target { Local, Captured, Global, SelfMember, Property, Index };
+    Assign(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    Target target = Target::Local;
+    int slot = 0;           // Local, Captured (the index); for Property/Index: the object's slot
+    bool boxed = false;     // Local: the slot holds a cell
+    bool declares = false;  // Local: a declaration, which starts a new cell
+    GlobalThunk* thunk = nullptr;  // Global
+    int member = 0;                // SelfMember
+    Value* property = nullptr;     // Property
+    NodePtr object;                // Property, Index
+    NodePtr index;                 // Index
+    int index_slot = 0;
+    ArithFn op = nullptr;
+    NodePtr value;
+};
+
+// `global g [= v]`: gives the cell a value (undefined) if it has none, then assigns.
+struct GlobalDeclare : Node {
+    GlobalDeclare(int l, int c, GlobalThunk* t) : Node(l, c), thunk(t) {}
+    Value* eval(Frame& f) override;
+    GlobalThunk* thunk;
+    NodePtr init;
+};
+
+struct PropertyGet : Node {
+    PropertyGet(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr object;
+    Value* property = nullptr;
+};
+
+struct IndexGet : Node {
+    IndexGet(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr object;
+    int object_slot = 0;
+    NodePtr index;
+};
+
+// A call. Arguments are evaluated into consecutive slots starting at `arg_base`: the
+// positional ones, then (when there are keywords) &keyarg_marker and name/value pairs.
+struct Call : Node {
+    enum class Callee { Value, Method, SelfMethod };
+    Call(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    Callee kind = Callee::Value;
+    NodePtr callee;  // Value: the function; Method: the object
+    int callee_slot = 0;
+    Value* method = nullptr;  // Method: the property name
+    int member = 0;           // SelfMethod: the member index
+    int arg_base = 0;
+    int arg_count = 0;          // slots used, marker and names included
+    std::vector<NodePtr> args;  // positional, then keyword values
+    std::vector<Value*> keywords;
+    std::size_t args_positional() const { return args.size() - keywords.size(); }
+};
+
+struct Binary : Node {
+    Binary(int l, int c, ArithFn fn) : Node(l, c), op(fn) {}
+    Value* eval(Frame& f) override;
+    ArithFn op;
+    NodePtr left, right;
+    int left_slot = 0;
+};
+
+struct Compare : Node {
+    enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
+    Compare(int l, int c, Op o) : Node(l, c), op(o) {}
+    Value* eval(Frame& f) override;
+    Op op;
+    NodePtr left, right;
+    int left_slot = 0;
+};
+
+struct Logical : Node {
+    Logical(int l, int c, bool is_and) : Node(l, c), and_op(is_and) {}
+    Value* eval(Frame& f) override;
+    bool and_op;
+    NodePtr left, right;
+};
+
+struct Not : Node {
+    Not(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override { return bool_result(!truth(operand->eval(f))); }
+    NodePtr operand;
+};
+
+struct Negate : Node {
+    Negate(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr operand;
+};
+
+struct AsNode : Node {
+    AsNode(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr value, target;
+    int value_slot = 0;
+};
+
+struct Sequence : Node {
+    Sequence(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    std::vector<NodePtr> items;
+};
+
+struct If : Node {
+    If(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr condition, then_branch, else_branch;
+};
+
+struct While : Node {
+    While(int l, int c, bool test_first) : Node(l, c), test_before(test_first) {}
+    Value* eval(Frame& f) override;
+    bool test_before;
+    NodePtr condition, body;
+};
+
+struct ForTo : Node {
+    ForTo(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    int variable = 0;
+    bool variable_boxed = false;
+    NodePtr from, to, by, where, body;
+    int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
+    int result_slot = 0;  // the array of a `collect` loop
+    bool collect = false;
+};
+
+struct ForIn : Node {
+    ForIn(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    int variable = 0;
+    bool variable_boxed = false;
+    NodePtr collection, where, body;
+    int collection_slot = 0;
+    int result_slot = 0;
+    bool collect = false;
+};
+
+struct Try : Node {
+    Try(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr body, handler;
+};
+
+struct Return : Node {
+    Return(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr value;
+};
+
+struct Exit : Node {
+    Exit(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr value;
+};
+
+struct Continue : Node {
+    Continue(int l, int c) : Node(l, c) {}
+    Value* eval(Frame&) override { throw LoopContinue(); }
+};
+
+struct Throw : Node {
+    Throw(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr value;
+};
+
+// `fn name ... = body`: makes a new function value from compiled code; `store` assigns it.
+// Captured variables come from a slot of the defining frame (boxed on the way) or from the
+// defining function's own captures.
+struct MakeFunction : Node {
+    MakeFunction(int l, int c, Value* fn_name, FunctionCode* fn_code)
+        : Node(l, c), name(fn_name), code(fn_code) {}
+    Value* eval(Frame& f) override;
+    Value* name;
+    FunctionCode* code;
+    struct Capture {
+        bool from_slot;
+        int index;
+    };
+    std::vector<Capture> captures;
+};
+
+struct ArrayLiteral : Node {
+    ArrayLiteral(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    std::vector<NodePtr> elements;
+    int array_slot = 0;
+};
+
+struct Case : Node {
+    Case(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override;
+    NodePtr subject;
+    int subject_slot = 0;
+    std::vector<NodePtr> labels;  // null = default
+    std::vector<NodePtr> values;
+};

@@ -1,0 +1,62 @@
+#include <array>
+#include <cmath>
+#include <cwchar>
+
+#include "maxscript/maxscript.h"
+
+ValueMetaClass class_tag_Integer(L"Integer");
+ValueMetaClass class_tag_Float(L"Float");
+
+Integer::Integer(int v) : Value(&class_tag_Integer), value(v) {}
+Integer::Integer(int v, StaticStorage s) : Value(&class_tag_Integer, s), value(v) {}
+
+// Integers from -256 to 1023 are shared static values, so counting loops and indexes
+// allocate nothing.
+class SmallIntegers {
+public:
+    static constexpr int kLowest = -256;
+    static constexpr int kHighest = 1023;
+    static Value* get(int v) {
+        static SmallIntegers table;
+        return table.values[static_cast<std::size_t>(v - kLowest)];
+    }
+
+private:
+    SmallIntegers() {
+        for (int v = kLowest; v <= kHighest; ++v) {
+            values[static_cast<std::size_t>(v - kLowest)] =
+                new Integer(v, Collectable::StaticStorage{});
+        }
+    }
+    std::array<Integer*, kHighest - kLowest + 1> values{};
+};
+
+Value* Integer::intern(int v) {
+    if (v >= SmallIntegers::kLowest && v <= SmallIntegers::kHighest) {
+        return SmallIntegers::get(v);
+    }
+    return new Integer(v);
+}
+
+void Integer::sprin1(CharStream* s) {
+    s->puts(std::to_wstring(value));
+}
+
+Float::Float(float v) : Value(&class_tag_Float), value(v) {}
+
+int Float::to_int() {
+    if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f) {
+        throw RuntimeError(L"Unable to convert: ", this);
+    }
+    return static_cast<int>(value);  // truncation toward zero
+}
+
+void Float::sprin1(CharStream* s) {
+    wchar_t buf[64];
+    std::swprintf(buf, 64, L"%g", static_cast<double>(value));
+    std::wstring text = buf;
+    if (std::isfinite(value) && text.find_first_of(L".e") == std::wstring::npos) {
+        text += L".0";
+    }
+    s->puts(text);
+}

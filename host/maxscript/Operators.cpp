@@ -1,0 +1,316 @@
+#include "Operators.h"
+
+#include <climits>
+#include <cmath>
+
+#include "maxscript/maxscript.h"
+
+namespace {
+
+int wrap(long long v) {
+    return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v)));
+}
+
+[[noreturn]] void no_operator(const MCHAR* op, Value* v) {
+    throw RuntimeError(std::wstring(L"No \"") + op + L"\" function for ", v);
+}
+
+Value* numeric(Value* a, Value* b, const MCHAR* op, long long (*on_ints)(long long, long long),
+               float (*on_floats)(float, float)) {
+    if (is_integer(a) && is_integer(b)) {
+        return Integer::intern(
+            wrap(on_ints(static_cast<Integer*>(a)->value, static_cast<Integer*>(b)->value)));
+    }
+    if (!is_number(a)) {
+        no_operator(op, a);
+    }
+    if (!is_number(b)) {
+        no_operator(op, b);
+    }
+    return Float::intern(on_floats(a->to_float(), b->to_float()));
+}
+
+}  // namespace
+
+Value* arith_add(Value* a, Value* b) {
+    if (is_string(a)) {
+        if (!is_string(b)) {
+            no_operator(L"+", b);
+        }
+        return new String(static_cast<String*>(a)->text + static_cast<String*>(b)->text);
+    }
+    if (is_array(a)) {
+        if (!is_array(b)) {
+            no_operator(L"+", b);
+        }
+        auto* out = new Array(0);
+        out->data = static_cast<Array*>(a)->data;
+        const auto& more = static_cast<Array*>(b)->data;
+        out->data.insert(out->data.end(), more.begin(), more.end());
+        return out;
+    }
+    return numeric(
+        a, b, L"+", [](long long x, long long y) { return x + y; },
+        [](float x, float y) { return x + y; });
+}
+
+Value* arith_sub(Value* a, Value* b) {
+    return numeric(
+        a, b, L"-", [](long long x, long long y) { return x - y; },
+        [](float x, float y) { return x - y; });
+}
+
+Value* arith_mul(Value* a, Value* b) {
+    return numeric(
+        a, b, L"*", [](long long x, long long y) { return x * y; },
+        [](float x, float y) { return x * y; });
+}
+
+Value* arith_div(Value* a, Value* b) {
+    if (is_integer(a) && is_integer(b)) {
+        const int x = static_cast<Integer*>(a)->value;
+        const int y = static_cast<Integer*>(b)->value;
+        if (y == 0) {
+            throw RuntimeError(L"Divide by zero");
+        }
+        if (x == INT_MIN && y == -1) {
+            return Integer::intern(INT_MIN);
+        }
+        return Integer::intern(x / y);
+    }
+    return numeric(
+        a, b, L"/", [](long long x, long long) { return x; },
+        [](float x, float y) { return x / y; });
+}
+
+Value* arith_pow(Value* a, Value* b) {
+    if (is_integer(a) && is_integer(b) && static_cast<Integer*>(b)->value >= 0) {
+        long long base = static_cast<Integer*>(a)->value;
+        int e = static_cast<Integer*>(b)->value;
+        unsigned long long result = 1;
+        auto ubase = static_cast<unsigned long long>(base);
+        while (e > 0) {
+            if (e & 1) {
+                result *= ubase;
+            }
+            ubase *= ubase;
+            e >>= 1;
+        }
+        return Integer::intern(wrap(static_cast<long long>(result)));
+    }
+    if (!is_number(a)) {
+        no_operator(L"^", a);
+    }
+    if (!is_number(b)) {
+        no_operator(L"^", b);
+    }
+    return Float::intern(std::pow(a->to_float(), b->to_float()));
+}
+
+Value* arith_negate(Value* a) {
+    if (is_integer(a)) {
+        return Integer::intern(wrap(-static_cast<long long>(static_cast<Integer*>(a)->value)));
+    }
+    if (is_float(a)) {
+        return Float::intern(-static_cast<Float*>(a)->value);
+    }
+    no_operator(L"-", a);
+}
+
+bool values_equal(Value* a, Value* b) {
+    if (a == b) {
+        return true;
+    }
+    if (is_number(a) && is_number(b)) {
+        if (is_integer(a) && is_integer(b)) {
+            return static_cast<Integer*>(a)->value == static_cast<Integer*>(b)->value;
+        }
+        return a->to_float() == b->to_float();
+    }
+    if (is_string(a) && is_string(b)) {
+        return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
+    }
+    return false;
+}
+
+int values_compare(Value* a, Value* b, const MCHAR* op) {
+    if (is_number(a) && is_number(b)) {
+        if (is_integer(a) && is_integer(b)) {
+            const int x = static_cast<Integer*>(a)->value;
+            const int y = static_cast<Integer*>(b)->value;
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const float x = a->to_float();
+        const float y = b->to_float();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (is_string(a) && is_string(b)) {
+        return static_cast<String*>(a)->text.compare(static_cast<String*>(b)->text);
+    }
+    no_operator(op, is_number(a) || is_string(a) ? b : a);
+}
+
+bool truth(Value* v) {
+    if (v == &true_value) {
+        return true;
+    }
+    if (v == &false_value) {
+        return false;
+    }
+    throw RuntimeError(L"Unable to convert: " + [&] {
+        StringStream s;
+        v->sprin1(&s);
+        return s.text();
+    }() + L" to type: Boolean");
+}
+
+Value* convert_as(Value* v, Value* target) {
+    if (target == &class_tag_String) {
+        if (is_string(v)) {
+            return v;
+        }
+        StringStream s;
+        v->sprint(&s);
+        return new String(s.text());
+    }
+    if (target == &class_tag_Integer || target == &class_tag_Float) {
+        const bool to_int = target == &class_tag_Integer;
+        if (is_integer(v)) {
+            return to_int ? v : Float::intern(v->to_float());
+        }
+        if (is_float(v)) {
+            return to_int ? Integer::intern(v->to_int()) : v;
+        }
+        if (is_string(v) && !is_name(v)) {
+            const std::wstring& text = static_cast<String*>(v)->text;
+            wchar_t* end = nullptr;
+            const double parsed = std::wcstod(text.c_str(), &end);
+            if (end == text.c_str() || *end != L'\0' || !std::isfinite(parsed)) {
+                return &undefined;
+            }
+            if (to_int) {
+                if (parsed >= 2147483648.0 || parsed < -2147483648.0) {
+                    return &undefined;
+                }
+                return Integer::intern(static_cast<int>(parsed));
+            }
+            return Float::intern(static_cast<float>(parsed));
+        }
+    }
+    if (target == &class_tag_Name && is_string(v)) {
+        return Name::intern(static_cast<String*>(v)->text.c_str());
+    }
+    if (target == &class_tag_Array && is_array(v)) {
+        auto* copy = new Array(0);
+        copy->data = static_cast<Array*>(v)->data;
+        return copy;
+    }
+    if (v->tag == target) {
+        return v;
+    }
+    StringStream s;
+    v->sprin1(&s);
+    StringStream t;
+    target->sprin1(&t);
+    throw RuntimeError(L"Unable to convert: " + s.text() + L" to type: " + t.text());
+}
+
+int index_value(Value* index) {
+    if (!is_number(index)) {
+        throw RuntimeError(L"Array index must be a number, got: ", index);
+    }
+    const int i = index->to_int();
+    if (i < 1) {
+        throw RuntimeError(L"Array index must be positive number, got: ", index);
+    }
+    return i;
+}
+
+namespace {
+
+Value* count_name() {
+    static Value* name = Name::intern(L"count");
+    return name;
+}
+
+[[noreturn]] void unknown_property(Value* obj, Value* name) {
+    StringStream s;
+    name->sprint(&s);
+    throw RuntimeError(L"Unknown property: \"" + s.text() + L"\" in ", obj);
+}
+
+}  // namespace
+
+Value* get_property(Value* obj, Value* name) {
+    if (is_struct(obj)) {
+        auto* inst = static_cast<Struct*>(obj);
+        const int i = inst->definition->member_index(name);
+        if (i >= 0) {
+            const auto slot = static_cast<std::size_t>(i);
+            if (inst->definition->members[slot].is_function) {
+                return new StructMethod(inst, inst->member_data[slot]);
+            }
+            return inst->member_data[slot];
+        }
+    } else if (name == count_name()) {
+        if (is_array(obj)) {
+            return Integer::intern(static_cast<Array*>(obj)->count());
+        }
+        if (is_string(obj)) {
+            return Integer::intern(static_cast<int>(static_cast<String*>(obj)->text.size()));
+        }
+    }
+    unknown_property(obj, name);
+}
+
+Value* set_property(Value* obj, Value* name, Value* v) {
+    if (is_struct(obj)) {
+        auto* inst = static_cast<Struct*>(obj);
+        const int i = inst->definition->member_index(name);
+        if (i >= 0) {
+            inst->member_data[static_cast<std::size_t>(i)] = v;
+            return v;
+        }
+    } else if (name == count_name() && is_array(obj)) {
+        if (!is_integer(v) || v->to_int() < 0) {
+            throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
+        }
+        static_cast<Array*>(obj)->data.resize(static_cast<std::size_t>(v->to_int()), &undefined);
+        return v;
+    }
+    unknown_property(obj, name);
+}
+
+Value* get_index(Value* obj, Value* index) {
+    if (is_array(obj)) {
+        const auto i = static_cast<std::size_t>(index_value(index));
+        auto& data = static_cast<Array*>(obj)->data;
+        return i <= data.size() ? data[i - 1] : &undefined;
+    }
+    if (is_string(obj) && !is_name(obj)) {
+        const auto i = static_cast<std::size_t>(index_value(index));
+        const std::wstring& text = static_cast<String*>(obj)->text;
+        if (i > text.size()) {
+            throw RuntimeError(L"String index out of range: ", index);
+        }
+        return new String(text.substr(i - 1, 1));
+    }
+    throw RuntimeError(L"No \"get\" function for ", obj);
+}
+
+Value* set_index(Value* obj, Value* index, Value* v) {
+    if (is_array(obj)) {
+        const auto i = static_cast<std::size_t>(index_value(index));
+        constexpr std::size_t kLargestArray = 1u << 24;
+        if (i > kLargestArray) {
+            throw RuntimeError(L"Array index too large: ", index);
+        }
+        auto& data = static_cast<Array*>(obj)->data;
+        if (i > data.size()) {
+            data.resize(i, &undefined);
+        }
+        data[i - 1] = v;
+        return v;
+    }
+    throw RuntimeError(L"No \"put\" function for ", obj);
+}

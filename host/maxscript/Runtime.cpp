@@ -1,0 +1,70 @@
+// Starting the engine and running script text.
+#include "Builtins.h"
+#include "Compiler.h"
+#include "StackRoot.h"
+#include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
+
+void init_MAXScript() {
+    if (globals) {
+        return;
+    }
+    globals = new HashTable(512);
+    globals->make_static();
+    define_builtins();
+}
+
+Value* execute_script_text(const std::wstring& text, const std::wstring& source_name) {
+    init_MAXScript();
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    std::vector<AstPtr> expressions;
+    try {
+        expressions = parse_script(text);
+    } catch (CompileError& e) {
+        e.source = source_name;
+        throw;
+    }
+    // Each top-level expression is compiled when the ones before it have run, so that
+    // globals they define are known to it.
+    Value* result = &ok;
+    for (const AstPtr& expression : expressions) {
+        FunctionCode* code = nullptr;
+        try {
+            code = compile_top_level(*expression, source_name);
+        } catch (CompileError& e) {
+            e.source = source_name;
+            throw;
+        }
+        StackRoot keep(code);
+        result = run_code(code, nullptr, nullptr, 0, nullptr);
+        tls->current_result = result;
+    }
+    return result;
+}
+
+BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource, BOOL quietErrors, FPValue*,
+                            BOOL logQuietErrors) {
+    init_MAXScript();
+    ScopedMaxScriptEvaluationContext context;
+    ScopedSaveCurrentFrames saved(context.Get_TLS());
+    try {
+        execute_script_text(s ? s : L"");
+        return TRUE;
+    } catch (MAXScriptException& e) {
+        if (!quietErrors) {
+            throw;
+        }
+        if (logQuietErrors) {
+            ProcessMAXScriptException(e, L"MAXScript", false, true, true, true);
+        }
+    } catch (std::exception&) {
+        if (!quietErrors) {
+            throw;
+        }
+        if (logQuietErrors) {
+            UnknownSystemException e;
+            ProcessMAXScriptException(e, L"MAXScript", false, true, true, true);
+        }
+    }
+    return FALSE;
+}

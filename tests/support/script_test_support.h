@@ -1,0 +1,36 @@
+// Runs script text in the stand-in script runtime and captures what it prints.
+#pragma once
+
+#include <string>
+
+#include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
+
+struct ScriptRun {
+    std::wstring printed;  // output of print and format
+    std::wstring result;   // printed form of the last expression's value
+    std::wstring error;    // the error report, empty when the script ran
+};
+
+inline ScriptRun run_script(const std::wstring& text) {
+    init_MAXScript();
+    ScriptRun run;
+    StringStream out;
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    CharStream* previous = tls->current_stdout;
+    tls->current_stdout = &out;
+    try {
+        ScopedSaveCurrentFrames saved(tls);
+        Value* v = execute_script_text(text, L"test.ms");
+        StringStream r;
+        v->sprin1(&r);
+        run.result = r.text();
+    } catch (MAXScriptException& e) {
+        StringStream report;
+        e.sprin1(&report);
+        run.error = report.text();
+    }
+    tls->current_stdout = previous;
+    run.printed = out.text();
+    return run;
+}
