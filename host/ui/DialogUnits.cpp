@@ -1,7 +1,9 @@
 #include "DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -46,7 +48,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
+    // Windows' cell height covers the whole ascent and descent, each rounded up to a pixel.
+    const QFontMetricsF exact(font);
+    const int height = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
+    return DialogBaseUnits{(letters / 26 + 1) / 2, height};
 }
 
 QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {

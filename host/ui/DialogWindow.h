@@ -22,6 +22,11 @@ public:
     // The control with ID `id` (the first one, as GetDlgItem finds it); null when none.
     QWidget* Control(int id) const;
     int ControlId(const QWidget* widget) const;  // 0 when `widget` is not a control
+    // The controls in template order.
+    int ControlCount() const { return static_cast<int>(controls_.size()); }
+    QWidget* ControlAt(int index) const {
+        return controls_.at(static_cast<std::size_t>(index)).widget;
+    }
     // Calls the dialog procedure; FALSE when there is none.
     INT_PTR Send(UINT message, WPARAM wParam, LPARAM lParam);
     // Sends WM_COMMAND for a notification `code` of control `control`.
