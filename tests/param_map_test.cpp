@@ -238,6 +238,20 @@ TEST_F(ParamMapTest, UserProcedureGetsInitDialogAndEveryCommandOfTheRollout) {
     EXPECT_EQ(userProc.lastWindow, dlg->GetMap()->GetHWnd());
 }
 
+// A change made elsewhere (a script's SetValue, undo) shows without being asked for.
+TEST_F(ParamMapTest, ControlsFollowChangesOfTheBlockMadeElsewhere) {
+    block->SetValue(kSeed, 0, 4242);
+    EXPECT_EQ(Control<QLineEdit>(1015)->text(), QStringLiteral("4242"));
+    EXPECT_DOUBLE_EQ(Control<SpinnerWidget>(1017)->Value(), 4242.0);
+    theHold.Begin();
+    block->SetValue(kRndBy, 0, 2);
+    theHold.Accept(_M("script"));
+    EXPECT_TRUE(Control<QAbstractButton>(1010)->isChecked());
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_TRUE(Control<QAbstractButton>(1002)->isChecked());
+    EXPECT_FALSE(Control<QAbstractButton>(1010)->isChecked());
+}
+
 TEST_F(ParamMapTest, ControlsFollowTheBlockOnInvalidate) {
     block->SetValue(kSeed, 0, 777);
     block->SetValue(kFiltering, 0, 2);

@@ -39,7 +39,20 @@ QString Shown(const ParamDef& def, double value) {
 
 RolloutParamMap::RolloutParamMap(ParamBlockDesc2* desc, IParamBlock2* block, HINSTANCE module,
                                  HWND parent, TimeValue t, ParamMap2UserDlgProc* userProc)
-    : desc_(desc), block_(block), time_(t), userProc_(userProc) {
+    : desc_(desc),
+      block_(block),
+      time_(t),
+      userProc_(userProc),
+      watcher_(std::make_unique<BlockWatcher>(
+          [this](ParamID id) {
+              if (id < 0) {
+                  Invalidate();
+              } else {
+                  Invalidate(id);
+              }
+          },
+          [this] { block_ = nullptr; })) {
+    watcher_->Watch(block);
     mapBeingBuilt = this;
     HWND handle = CreateDialogParamW(module, MAKEINTRESOURCEW(desc->dlg_template), parent,
                                      Procedure, reinterpret_cast<LPARAM>(this));
@@ -70,6 +83,7 @@ void RolloutParamMap::SetTime(TimeValue t) {
 
 void RolloutParamMap::SetParamBlock(IParamBlock2* block) {
     block_ = block;
+    watcher_->Watch(block);
     if (userProc_ != nullptr) {
         userProc_->SetParamBlock(block);
     }

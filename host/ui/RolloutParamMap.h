@@ -1,12 +1,15 @@
 // A parameter map: the rollout built from a block descriptor's template, its controls bound to
 // the block's parameters by the descriptor (edit with spinner, radio buttons, colour swatch).
-// Controls show the value at the map's time; an edit is written into the block inside one undo
-// hold (animate mode makes it a key); every WM_COMMAND then goes to the user procedure.
+// Controls show the value at the map's time and follow every change of the block; an edit is
+// written into the block inside one undo hold (animate mode makes it a key); every WM_COMMAND
+// then goes to the user procedure.
 #pragma once
 
 #include <QObject>
+#include <memory>
 #include <vector>
 
+#include "BlockWatcher.h"
 #include "iparamb2.h"
 #include "iparamm2.h"
 
@@ -50,5 +53,8 @@ private:
     TimeValue time_;
     ParamMap2UserDlgProc* userProc_ = nullptr;
     DialogWindow* dialog_ = nullptr;
-    bool spinnerHeld_ = false;  // a spinner's button is down: its changes make one undo step
+    bool spinnerHeld_ = false;
+    // Shows changes of the block made anywhere: by a script, by undo, by another window.
+    std::unique_ptr<BlockWatcher>
+        watcher_;  // a spinner's button is down: its changes make one undo step
 };
