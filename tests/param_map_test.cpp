@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <cmath>
 #include <string>
@@ -116,6 +118,10 @@ TEST_F(ParamMapTest, ControlsShowTheNewMapsValues) {
     EXPECT_TRUE(Control<QAbstractButton>(1005)->isChecked());  // use_color off
     EXPECT_FALSE(Control<QAbstractButton>(1082)->isChecked());
     EXPECT_EQ(Control<ColorSwatchWidget>(1079)->Color(), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+    // The filled-in rollout, for looking at.
+    if (const QByteArray path = qgetenv("KALEIDRA_PARAM_ROLLOUT_PNG"); !path.isEmpty()) {
+        EXPECT_TRUE(dialog->grab().save(QString::fromLocal8Bit(path)));
+    }
 }
 
 // Each radio button writes its value; buttons of the other radio parameters keep showing their
@@ -195,6 +201,26 @@ TEST_F(ParamMapTest, SpinnerClicksStepByTheParametersScaleAndUndoRedoRestore) {
         ASSERT_TRUE(theHold.Redo());
         EXPECT_NEAR(Shown(c.param), after, 1e-6);
     }
+}
+
+// A drag changes the value continuously, by the scale per pixel, and the whole drag is one
+// undo step.
+TEST_F(ParamMapTest, SpinnerDragIsOneUndoStep) {
+    SpinnerWidget* spinner = Control<SpinnerWidget>(1497);  // all_hue, scale 1
+    const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    QTest::mousePress(spinner, Qt::LeftButton, {}, start);
+    for (int dy : {-3, -10}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                         spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(spinner, &move);
+        EXPECT_NEAR(block->GetFloatShown(kAllHue), -dy, 1e-5);
+        EXPECT_EQ(Control<QLineEdit>(1491)->text(), QString::number(-dy) + ".000");
+    }
+    QTest::mouseRelease(spinner, Qt::LeftButton, {}, start + QPoint(0, -10));
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_NEAR(block->GetFloatShown(kAllHue), 0.0, 1e-6);
 }
 
 TEST_F(ParamMapTest, SwatchPickerWritesSubColor) {
