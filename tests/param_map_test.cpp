@@ -278,6 +278,31 @@ TEST_F(ParamMapTest, ControlsFollowChangesOfTheBlockMadeElsewhere) {
     EXPECT_FALSE(Control<QAbstractButton>(1010)->isChecked());
 }
 
+// Two maps, two rollouts: each keeps its own procedure and block; closing the first leaves the
+// second's procedure installed.
+TEST_F(ParamMapTest, SecondMapGetsItsOwnRollout) {
+    RecordingUserProc secondProc;
+    Texmap* second = NewMap();
+    Params()->SetUserDlgProc(&secondProc);
+    IAutoMParamDlg* secondDlg =
+        static_cast<ClassDesc2*>(MapClass())->CreateParamDlgs(nullptr, &mtlParams, second);
+    ASSERT_NE(secondDlg, nullptr);
+    IParamBlock2* secondBlock = second->GetParamBlockByID(0);
+    auto* secondDialog = qobject_cast<DialogWindow*>(WidgetOf(secondDlg->GetMap()->GetHWnd()));
+    ASSERT_NE(secondDialog, nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(secondDialog->Control(1009)), Qt::LeftButton);
+    EXPECT_EQ(secondBlock->GetInt(kFiltering), 2);
+    EXPECT_EQ(block->GetInt(kFiltering), 0);
+    EXPECT_FALSE(secondProc.calls.empty());
+    dlg->DeleteThis();
+    dlg = nullptr;
+    EXPECT_EQ(Params()->GetUserDlgProc(0), &secondProc);
+    secondDlg->DeleteThis();
+    EXPECT_EQ(secondProc.deleted, 1);
+    EXPECT_EQ(Params()->GetUserDlgProc(0), nullptr);
+    second->DeleteThis();
+}
+
 TEST_F(ParamMapTest, ControlsFollowTheBlockOnInvalidate) {
     block->SetValue(kSeed, 0, 777);
     block->SetValue(kFiltering, 0, 2);

@@ -45,8 +45,12 @@ AutoParamDlg::AutoParamDlg(ClassDesc2* cd, HWND hwMtlEdit, ReferenceTarget* thin
 
 AutoParamDlg::~AutoParamDlg() {
     for (RolloutParamMap* map : maps_) {
+        // The rollout owns its procedure; the descriptor forgets it unless a newer rollout
+        // has installed its own since.
         if (ParamMap2UserDlgProc* proc = map->GetUserDlgProc()) {
-            map->GetDesc()->SetUserDlgProc(nullptr);
+            if (map->GetDesc()->GetUserDlgProc(0) == proc) {
+                map->GetDesc()->SetUserDlgProc(nullptr);
+            }
             proc->DeleteThis();
         }
         delete map;
