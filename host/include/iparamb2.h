@@ -276,6 +276,10 @@ public:
 
     PB2Export void InvalidateUI(ParamBlockDesc2* pbd, ParamID id, int tabIndex = -1);
     bool SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr) override;
+    // The material editor's dialog for obj: one parameter map per automatic rollout of the
+    // class's blocks. Null when the host runs without a window system.
+    PB2Export IAutoMParamDlg* CreateParamDlgs(HWND hwMtlEdit, IMtlParams* imp,
+                                              ReferenceTarget* obj);
     PB2Export bool SetUserDlgProc(ParamBlockDesc2* pbd, MapID map_id,
                                   ParamMap2UserDlgProc* proc = nullptr);
 

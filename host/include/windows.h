@@ -94,3 +94,6 @@ BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 #ifndef _WIN32
 #define __declspec(x) __attribute__((visibility("default")))
 #endif
+
+// The window manager, as windows.h brings it on Windows.
+#include "winuser.h"

@@ -1,0 +1,60 @@
+#include "DialogUnits.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+constexpr int kPointsPerInch = 72;
+
+// The bitmap font that older templates name has no scalable file on Linux; Liberation Sans
+// (Debian's fonts-liberation) has the same widths as the sans-serif faces Windows puts in its
+// place.
+const char* const kSansSerifStandIn = "Liberation Sans";
+
+}  // namespace
+
+int MulDivRounded(int value, int numerator, int denominator) {
+    const std::int64_t product = std::int64_t{value} * numerator;
+    const std::int64_t half = std::abs(std::int64_t{denominator}) / 2;
+    const std::int64_t rounded = (product >= 0) == (denominator > 0)
+                                     ? (std::abs(product) + half) / std::abs(denominator)
+                                     : -((std::abs(product) + half) / std::abs(denominator));
+    return static_cast<int>(rounded);
+}
+
+QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic) {
+    const QString family = QString::fromStdU16String(typeface);
+    if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
+        family.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0) {
+        QFont::insertSubstitution(family, QString::fromLatin1(kSansSerifStandIn));
+    }
+    QFont font(family);
+    // A negative height in Windows' sense: the character height without internal leading.
+    font.setPixelSize(MulDivRounded(pointSize, kScreenDpi, kPointsPerInch));
+    if (weight >= 600) {
+        font.setWeight(QFont::Bold);
+    }
+    font.setItalic(italic);
+    return font;
+}
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    // Windows' cell height covers the whole ascent and descent, each rounded up to a pixel.
+    const QFontMetricsF exact(font);
+    const int height = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
+    return DialogBaseUnits{(letters / 26 + 1) / 2, height};
+}
+
+QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
+    return QRect(MulDivRounded(x, units.x, 4), MulDivRounded(y, units.y, 8),
+                 MulDivRounded(cx, units.x, 4), MulDivRounded(cy, units.y, 8));
+}
