@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "AllocationWatch.h"
 #include "PluginLoader.h"
 #include "RatioReporter.h"
 #include "SimpleShadeContext.h"

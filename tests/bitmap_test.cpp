@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "AllocationWatch.h"
 #include "BitmapTexture.h"
-#include "LargestAllocation.h"
 #include "SimpleShadeContext.h"
 #include "images/ImageCache.h"
 #include "images/ImageFile.h"

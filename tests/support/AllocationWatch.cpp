@@ -1,6 +1,6 @@
-// Replaces the global allocation operators with counting ones. Kept in a file of its own so the
-// compiler never pairs an inlined release with a new-expression elsewhere.
-#include "AllocationCounter.h"
+// Kept in a file of its own so the compiler never pairs an inlined release with a
+// new-expression elsewhere.
+#include "AllocationWatch.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,14 +8,26 @@
 
 namespace {
 std::atomic<long> gAllocations{0};
-}
+std::atomic<std::size_t> gLargest{0};
+}  // namespace
 
 long AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 
+void ResetLargestAllocation() {
+    gLargest.store(0, std::memory_order_relaxed);
+}
+
+std::size_t LargestAllocation() {
+    return gLargest.load(std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    std::size_t seen = gLargest.load(std::memory_order_relaxed);
+    while (size > seen && !gLargest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
     for (;;) {
         if (void* p = std::malloc(size ? size : 1)) {
             return p;

@@ -1,4 +1,0 @@
-// Counts allocations made through the global operator new in this process.
-#pragma once
-
-long AllocationCount();
