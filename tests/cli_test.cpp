@@ -5,6 +5,8 @@
 #include <OpenImageIO/imageio.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -153,6 +155,23 @@ TEST_F(CliTest, MissingBitmapFilesAreListedOnce) {
     ASSERT_EQ(notes.size(), 1u) << run.err;
     EXPECT_EQ(notes[0].rfind("kaleidra eval: missing file ", 0), 0u) << notes[0];
     EXPECT_NE(notes[0].find("oak.png"), std::string::npos) << notes[0];
+}
+
+// The note says why a bitmap was dropped, naming the file once.
+TEST_F(CliTest, AMissingBitmapNoteSaysWhy) {
+    std::string scene;
+    {
+        std::ifstream in(KALEIDRA_EXAMPLES_DIR "/scene/floor.json");
+        scene.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string name = "textures/oak.png";
+    scene.replace(scene.find(name), name.size(), "/dev/zero");
+    const std::string copy = folder.File("zero.json");
+    std::ofstream(copy) << scene;
+    const ToolRun run = RunTool(folder, "eval '" + copy + "' --map 'Floor tiles'", "{}\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "kaleidra eval: missing file /dev/zero (rendered black): not a regular file\n");
 }
 
 // Every user error: exit code 1, a message naming the input, and no output file left behind.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 
+#include "images/ImageCache.h"
 #include "session/HostSession.h"
 
 namespace {
@@ -70,6 +71,12 @@ int RunCommand(const std::string& command, const std::function<int()>& body) {
 
 void ReportMissingFiles(const std::string& command, const HostSession& session) {
     for (const std::string& path : session.MissingFiles()) {
-        std::cerr << "kaleidra " << command << ": missing file " << path << " (rendered black)\n";
+        // The reason names the file itself most of the time; the line names it once.
+        std::string reason = ImageCache::Global().MissingReason(path);
+        if (reason.rfind(path + ": ", 0) == 0) {
+            reason.erase(0, path.size() + 2);
+        }
+        std::cerr << "kaleidra " << command << ": missing file " << path << " (rendered black)"
+                  << (reason.empty() ? std::string() : ": " + reason) << '\n';
     }
 }

@@ -33,5 +33,5 @@ CommandAction ActionOf(const CLI::App& command, std::function<int(const std::str
 int RunCommand(const std::string& command, const std::function<int()>& body);
 
 // Lists, on standard error, each bitmap file the session could not read (they rendered black):
-// "kaleidra <command>: missing file <path> (rendered black)".
+// "kaleidra <command>: missing file <path> (rendered black): <why>".
 void ReportMissingFiles(const std::string& command, const HostSession& session);
