@@ -67,6 +67,8 @@ public:
     void Update(TimeValue t, Interval& valid) override;
     Interval Validity(TimeValue t) override;
     void Reset() override;
+    // The map's rollout: the host's automatic dialog with the plug-in's procedure (ui/).
+    ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
 
     BOOL SupportTexDisplay() override { return TRUE; }
     DWORD_PTR GetActiveTexHandle(TimeValue t, TexHandleMaker& thmaker) override;

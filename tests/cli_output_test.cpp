@@ -50,6 +50,7 @@ TEST(ToolOutput, AFullDiskLeavesTheOldFileAndFails) {
         {"render " + FloorScene() + " --size 128x128 -o " + Quoted(out), out},
         {"render " + FloorScene() + " --size 128x128 -o " + Quoted(tif), tif},
         {"swatch " + FloorScene() + " --map 'Floor tiles' --size 128 -o " + Quoted(out), out},
+        {"rollout " + FloorScene() + " --map 'Floor tiles' -o " + Quoted(out), out},
         {"stats " + FloorScene() + " --map 'Floor tiles' --keys 0..99 --plot " + Quoted(out), out},
     };
     for (const auto& c : cases) {

@@ -315,4 +315,20 @@ TEST_F(ParamMapTest, ControlsFollowTheBlockOnInvalidate) {
     EXPECT_EQ(Control<QLineEdit>(1490)->text(), QStringLiteral("3.000"));
 }
 
+// The descriptor's InvalidateUI redraws the named parameter's controls (every control for -1)
+// although the block did not change, and the rollout consumes the requests.
+TEST_F(ParamMapTest, DescriptorInvalidateUIRedrawsTheNamedControls) {
+    Control<QLineEdit>(1015)->setText(QStringLiteral("stale"));
+    Control<QLineEdit>(1490)->setText(QStringLiteral("stale"));
+    Params()->InvalidateUI(kSeed, -1);
+    EXPECT_EQ(Control<QLineEdit>(1015)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(Control<QLineEdit>(1490)->text(), QStringLiteral("stale"))
+        << "only the named parameter's controls are redrawn";
+    EXPECT_TRUE(Params()->GetUIInvalidations().empty());
+    Params()->InvalidateUI();
+    EXPECT_EQ(Control<QLineEdit>(1490)->text(), QStringLiteral("1.000"));
+    EXPECT_TRUE(Params()->GetUIInvalidations().empty());
+    EXPECT_EQ(theHold.NumUndoSteps(), 0) << "redrawing writes nothing";
+}
+
 }  // namespace

@@ -26,8 +26,8 @@ const std::set<std::string> kSdkHeaders = {
     "point3.h",   "ref.h",      "stdmat.h",        "strclass.h",  "tab.h",
 };
 
-// The Windows headers (the resource script's included).
-const std::set<std::string> kWindowsHeaders = {"windows.h", "winres.h", "wingdi.h"};
+// The Windows headers (the resource script's, and the shell's for opening a web page).
+const std::set<std::string> kWindowsHeaders = {"shellapi.h", "windows.h", "winres.h", "wingdi.h"};
 
 // The C++ standard library headers the plug-in may include.
 const std::set<std::string> kStandardHeaders = {

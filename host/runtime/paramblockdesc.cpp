@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "iparamb2.h"
+#include "standin/ParamMapLink.h"
 
 namespace {
 
@@ -317,7 +318,17 @@ bool RedrawsAll(const UIInvalidation& r) {
     return r.id == -1 && r.tabIndex == -1;
 }
 
+// The window system told about procedures and redraw requests; null while it has none.
+ParamMapLink*& RegisteredLink() {
+    static ParamMapLink* link = nullptr;
+    return link;
+}
+
 }  // namespace
+
+void SetParamMapLink(ParamMapLink* link) {
+    RegisteredLink() = link;
+}
 
 void ParamBlockDesc2::InvalidateUI(ParamID id, int tabIndex) {
     const UIInvalidation request{id, tabIndex};
@@ -325,14 +336,16 @@ void ParamBlockDesc2::InvalidateUI(ParamID id, int tabIndex) {
         invalidations.begin(), invalidations.end(), [&request](const UIInvalidation& r) {
             return RedrawsAll(r) || (r.id == request.id && r.tabIndex == request.tabIndex);
         });
-    if (pending) {
-        return;
+    if (!pending) {
+        if (RedrawsAll(request) || invalidations.size() >= kMaxPendingUIInvalidations) {
+            invalidations.assign(1, UIInvalidation{-1, -1});
+        } else {
+            invalidations.push_back(request);
+        }
     }
-    if (RedrawsAll(request) || invalidations.size() >= kMaxPendingUIInvalidations) {
-        invalidations.assign(1, UIInvalidation{-1, -1});
-        return;
+    if (ParamMapLink* link = RegisteredLink()) {
+        link->UIInvalidated(this);
     }
-    invalidations.push_back(request);
 }
 
 const std::vector<UIInvalidation>& ParamBlockDesc2::GetUIInvalidations() const {
@@ -344,12 +357,17 @@ void ParamBlockDesc2::ClearUIInvalidations() {
 }
 
 void ParamBlockDesc2::SetUserDlgProc(ParamMap2UserDlgProc* proc) {
-    dlgProc = proc;
+    SetUserDlgProc(0, proc);
 }
 
-// The stand-in host builds one rollout per block, so every map ID names the same one.
+// The stand-in host builds one rollout per block, so every map ID names the same one. A
+// procedure attached after the rollout was built (as a map's CreateParamDlg does) still
+// reaches it.
 void ParamBlockDesc2::SetUserDlgProc(MapID, ParamMap2UserDlgProc* proc) {
     dlgProc = proc;
+    if (ParamMapLink* link = RegisteredLink()) {
+        link->UserDlgProcSet(this, proc);
+    }
 }
 
 ParamMap2UserDlgProc* ParamBlockDesc2::GetUserDlgProc(MapID) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "OpenRollouts.h"
 #include "RolloutParamMap.h"
 #include "maxapi.h"
 #include "standin/ParamDlgMaker.h"
@@ -22,6 +23,7 @@ IAutoMParamDlg* MakeAutoParamDlg(ClassDesc2* cd, HWND hwMtlEdit, IMtlParams*,
 
 void AutoParamDlg::Install() {
     SetAutoParamDlgMaker(MakeAutoParamDlg);
+    OpenRollouts::Install();
 }
 
 AutoParamDlg::AutoParamDlg(ClassDesc2* cd, HWND hwMtlEdit, ReferenceTarget* thing)
@@ -32,9 +34,10 @@ AutoParamDlg::AutoParamDlg(ClassDesc2* cd, HWND hwMtlEdit, ReferenceTarget* thin
             continue;
         }
         IParamBlock2* block = thing != nullptr ? thing->GetParamBlockByID(desc->ID) : nullptr;
-        // The procedure the plug-in attached to the descriptor serves this rollout.
+        // The procedure the plug-in attached to the descriptor serves this rollout, unless an
+        // open rollout has it; one attached later reaches the rollout through OpenRollouts.
         auto* map = new RolloutParamMap(desc, block, cd->HInstance(), hwMtlEdit, time_,
-                                        desc->GetUserDlgProc(0));
+                                        OpenRollouts::UnclaimedProcedure(desc));
         if (!map->Valid()) {
             delete map;
             continue;

@@ -7,6 +7,7 @@
 
 #include "CustomControls.h"
 #include "DialogWindow.h"
+#include "OpenRollouts.h"
 #include "WindowHandles.h"
 #include "hold.h"
 #include "winuser.h"
@@ -53,6 +54,7 @@ RolloutParamMap::RolloutParamMap(ParamBlockDesc2* desc, IParamBlock2* block, HIN
           },
           [this] { block_ = nullptr; })) {
     watcher_->Watch(block);
+    OpenRollouts::Add(this);
     mapBeingBuilt = this;
     HWND handle = CreateDialogParamW(module, MAKEINTRESOURCEW(desc->dlg_template), parent,
                                      Procedure, reinterpret_cast<LPARAM>(this));
@@ -66,6 +68,7 @@ RolloutParamMap::RolloutParamMap(ParamBlockDesc2* desc, IParamBlock2* block, HIN
 }
 
 RolloutParamMap::~RolloutParamMap() {
+    OpenRollouts::Remove(this);
     if (spinnerHeld_) {
         theHold.Accept();
     }

@@ -7,6 +7,9 @@
 #include "ISubMap.h"
 #include "TexHandle.h"
 
+class IMtlParams;
+class ParamDlg;
+
 class MtlBase : public ReferenceTarget, public ISubMap {
 public:
     MtlBase() = default;
@@ -23,6 +26,12 @@ public:
     virtual void Reset() = 0;
     // The interval around t over which the object stays unchanged.
     virtual Interval Validity(TimeValue t) = 0;
+    // The material editor's dialog for this object, as a child of hwMtlEdit. The stand-in's own
+    // maps and materials have none.
+    virtual ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) {
+        (void)hwMtlEdit, (void)imp;
+        return nullptr;
+    }
 
     // Shading requirements (MTLREQ_ flags) of this object and its sub-objects, and of this
     // object alone.
