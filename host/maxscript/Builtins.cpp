@@ -76,12 +76,18 @@ Value* append_cf(Value** args, int count) {
         static_cast<String*>(args[0])->text += string_arg(args[1], L"append")->text;
         return args[0];
     }
+    if (HostValue* host = as_host_value(args[0])) {
+        return host->append_item(args[1]);
+    }
     array_arg(args[0], L"append")->append(args[1]);
     return args[0];
 }
 
 Value* delete_item_cf(Value** args, int count) {
     positional(L"deleteItem", args, count, 2);
+    if (HostValue* host = as_host_value(args[0])) {
+        return host->delete_item(index_value(args[1]));
+    }
     Array* a = array_arg(args[0], L"deleteItem");
     const int i = index_value(args[1]);
     if (i > a->count()) {

@@ -130,7 +130,10 @@ bool values_equal(Value* a, Value* b) {
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
     }
-    return false;
+    HostValue* host_a = as_host_value(a);
+    HostValue* host_b = as_host_value(b);
+    return host_a && host_b && host_a->host_object() &&
+           host_a->host_object() == host_b->host_object();
 }
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {
@@ -205,6 +208,13 @@ Value* convert_as(Value* v, Value* target) {
         copy->data = static_cast<Array*>(v)->data;
         return copy;
     }
+    if (target == &class_tag_Array) {
+        if (HostValue* host = as_host_value(v)) {
+            if (Array* copy = host->to_array()) {
+                return copy;
+            }
+        }
+    }
     if (v->tag == target) {
         return v;
     }
@@ -242,7 +252,11 @@ Value* count_name() {
 }  // namespace
 
 Value* get_property(Value* obj, Value* name) {
-    if (is_struct(obj)) {
+    if (HostValue* host = as_host_value(obj)) {
+        if (Value* v = host->get_property(name)) {
+            return v;
+        }
+    } else if (is_struct(obj)) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
@@ -264,7 +278,11 @@ Value* get_property(Value* obj, Value* name) {
 }
 
 Value* set_property(Value* obj, Value* name, Value* v) {
-    if (is_struct(obj)) {
+    if (HostValue* host = as_host_value(obj)) {
+        if (host->set_property(name, v)) {
+            return v;
+        }
+    } else if (is_struct(obj)) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
@@ -295,6 +313,9 @@ Value* get_index(Value* obj, Value* index) {
         }
         return new String(text.substr(i - 1, 1));
     }
+    if (HostValue* host = as_host_value(obj)) {
+        return host->get_item(index_value(index));
+    }
     throw RuntimeError(L"No \"get\" function for ", obj);
 }
 
@@ -311,6 +332,9 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         data[i - 1] = v;
         return v;
+    }
+    if (HostValue* host = as_host_value(obj)) {
+        return host->put_item(index_value(index), v);
     }
     throw RuntimeError(L"No \"put\" function for ", obj);
 }
