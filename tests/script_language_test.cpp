@@ -281,6 +281,8 @@ const ErrorCase kErrors[] = {
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},
     {"deleteItem out of range", L"deleteItem #(1) 3", L"deleteItem index out of range: 3"},
     {"division by zero", L"1 / 0", L"Divide by zero"},
+    {"array grown past the largest size by its count", L"a = #()\na.count = 1000000000",
+     L"Array count too large: 1000000000"},
     {"structure member using an enclosing local",
      L"fn mk = (local v = 1; struct SS (fn get = v); SS())\nmk()", L"in a structure member"},
 };

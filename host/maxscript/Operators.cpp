@@ -293,6 +293,9 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         if (!is_integer(v) || v->to_int() < 0) {
             throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
         }
+        if (static_cast<std::size_t>(v->to_int()) > kLargestArray) {
+            throw RuntimeError(L"Array count too large: ", v);
+        }
         static_cast<Array*>(obj)->data.resize(static_cast<std::size_t>(v->to_int()), &undefined);
         return v;
     }
@@ -322,7 +325,6 @@ Value* get_index(Value* obj, Value* index) {
 Value* set_index(Value* obj, Value* index, Value* v) {
     if (is_array(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
-        constexpr std::size_t kLargestArray = 1u << 24;
         if (i > kLargestArray) {
             throw RuntimeError(L"Array index too large: ", index);
         }
