@@ -1,6 +1,11 @@
 #include "maxscript/kernel/hostvalue.h"
 
+#include "Operators.h"
 #include "maxscript/maxscript.h"
+
+Value* HostValue::get_indexed(Value* key) {
+    return get_item(index_value(key));
+}
 
 Value* HostValue::get_item(int) {
     throw RuntimeError(L"No \"get\" function for ", this);

@@ -317,7 +317,7 @@ Value* get_index(Value* obj, Value* index) {
         return new String(text.substr(i - 1, 1));
     }
     if (HostValue* host = as_host_value(obj)) {
-        return host->get_item(index_value(index));
+        return host->get_indexed(index);
     }
     throw RuntimeError(L"No \"get\" function for ", obj);
 }

@@ -12,3 +12,4 @@ CommandAction AddEvalCommand(CLI::App& app);
 CommandAction AddStatsCommand(CLI::App& app);
 CommandAction AddSwatchCommand(CLI::App& app);
 CommandAction AddRenderCommand(CLI::App& app);
+CommandAction AddScriptCommand(CLI::App& app);
