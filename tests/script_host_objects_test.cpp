@@ -207,6 +207,8 @@ TEST_F(ScriptHostObjects, BadValuesRaiseErrorsAndLeaveTheBlockAsItWas) {
         {L"m.submaps[1] = 4", L"texture map"},
         {L"m.no_such_thing", L"no_such_thing"},
         {L"m.seed = #seven", L"seven"},
+        {L"m.probability.count = 1000000000", L"too large"},
+        {L"m.submaps.count = 1000000000", L"too large"},
         {L"BitmapTex filename:3", L"filename"},
     };
     for (const Case& c : cases) {

@@ -2,8 +2,6 @@
 // tests, properties and indexing.
 #pragma once
 
-#include <cstddef>
-
 #include "maxscript/maxscript.h"
 
 Value* arith_add(Value* a, Value* b);
@@ -27,10 +25,6 @@ Value* convert_as(Value* v, Value* target_class);
 // `obj.name`, `obj.name = v`; `name` is an interned name.
 Value* get_property(Value* obj, Value* name);
 Value* set_property(Value* obj, Value* name, Value* v);
-// The most elements an array can be grown to by an index or its count: a script's typo must not
-// take all the machine's memory.
-constexpr std::size_t kLargestArray = 1u << 24;
-
 // `obj[i]` and `obj[i] = v`, 1-based.
 Value* get_index(Value* obj, Value* index);
 Value* set_index(Value* obj, Value* index, Value* v);

@@ -48,6 +48,9 @@ Value* ArrayParameter::set_property(Value* name, Value* v) {
     if (!is_integer(v) || v->to_int() < 0) {
         throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
     }
+    if (static_cast<std::size_t>(v->to_int()) > kLargestArray) {
+        throw RuntimeError(L"Array count too large: ", v);
+    }
     ParamDef* def = nullptr;
     IParamBlock2* pb = block(def);
     pb->SetCount(def->ID, v->to_int());
