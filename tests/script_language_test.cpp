@@ -2,6 +2,8 @@
 // print, and scripts that must fail with a given message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "script_test_support.h"
 
 namespace {
@@ -252,6 +254,16 @@ TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
         EXPECT_NE(run.error.find(L"nested too deeply"), std::wstring::npos)
             << narrow(run.error.substr(0, 200));
     }
+}
+
+TEST(ScriptLimits, ARunawayRecursionsReportStaysShort) {
+    const ScriptRun run = run_script(L"fn r n = r (n + 1)\nr 1");
+    EXPECT_NE(run.error.find(L"Call stack overflow"), std::wstring::npos);
+    // The innermost calls and the top level are named; the repeats between are counted.
+    EXPECT_LT(std::count(run.error.begin(), run.error.end(), L'\n'), 20);
+    EXPECT_NE(run.error.find(L"-- called from r(), line 1\n-- ..."), std::wstring::npos);
+    EXPECT_NE(run.error.find(L"more calls\n"), std::wstring::npos);
+    EXPECT_NE(run.error.find(L"-- called from top level, line 2"), std::wstring::npos);
 }
 
 TEST_P(ScriptErrors, Reported) {
