@@ -32,17 +32,33 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, long long (*on_ints)(long lo
 
 }  // namespace
 
+void check_joined_length(const String* a, const String* b) {
+    if (a->text.size() + b->text.size() > kLongestString) {
+        throw RuntimeError(L"String too long: " + std::to_wstring(a->text.size()) + L" + " +
+                           std::to_wstring(b->text.size()) + L" characters");
+    }
+}
+
+void check_joined_length(const Array* a, const Array* b) {
+    if (a->data.size() + b->data.size() > kLargestArray) {
+        throw RuntimeError(L"Array too large: " + std::to_wstring(a->data.size()) + L" + " +
+                           std::to_wstring(b->data.size()) + L" elements");
+    }
+}
+
 Value* arith_add(Value* a, Value* b) {
     if (is_string(a)) {
         if (!is_string(b)) {
             no_operator(L"+", b);
         }
+        check_joined_length(static_cast<String*>(a), static_cast<String*>(b));
         return new String(static_cast<String*>(a)->text + static_cast<String*>(b)->text);
     }
     if (is_array(a)) {
         if (!is_array(b)) {
             no_operator(L"+", b);
         }
+        check_joined_length(static_cast<Array*>(a), static_cast<Array*>(b));
         auto* out = new Array(0);
         out->data = static_cast<Array*>(a)->data;
         const auto& more = static_cast<Array*>(b)->data;
