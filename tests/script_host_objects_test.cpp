@@ -154,6 +154,9 @@ TEST_F(ScriptHostObjects, TableParametersAreLiveArrays) {
     EXPECT_EQ(block->Count(pb_probability), 5);
     Run(L"m.probability = #(1, 2)");
     EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{1, 2}));
+    // Another table's live array is copied in as a plain array would be.
+    Run(L"m.submap_on = m.probability");
+    EXPECT_EQ(Ints(block, pb_submap_on), (std::vector<int>{1, 1}));
     const ScriptRun found = Run(L"findItem (m.probability as array) 2");
     EXPECT_EQ(found.result, L"2");
 

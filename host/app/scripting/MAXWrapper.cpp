@@ -89,8 +89,8 @@ Value* MAXWrapper::set_property(Value* name, Value* v) {
             write_param(pb, *def, 0, v);
         } else if (is_array(v)) {
             ArrayParameter::assign(pb, *def, static_cast<Array*>(v));
-        } else if (HostValue* host = as_host_value(v); host && host->to_array()) {
-            ArrayParameter::assign(pb, *def, host->to_array());
+        } else if (Array* copy = as_host_value(v) ? as_host_value(v)->to_array() : nullptr) {
+            ArrayParameter::assign(pb, *def, copy);
         } else {
             throw RuntimeError(std::wstring(L"Parameter ") + def->int_name +
                                    L" is a table and needs an array, got: ",
