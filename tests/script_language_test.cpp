@@ -2,6 +2,8 @@
 // print, and scripts that must fail with a given message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "script_test_support.h"
 
 namespace {
@@ -254,6 +256,16 @@ TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
     }
 }
 
+TEST(ScriptLimits, ARunawayRecursionsReportStaysShort) {
+    const ScriptRun run = run_script(L"fn r n = r (n + 1)\nr 1");
+    EXPECT_NE(run.error.find(L"Call stack overflow"), std::wstring::npos);
+    // The innermost calls and the top level are named; the repeats between are counted.
+    EXPECT_LT(std::count(run.error.begin(), run.error.end(), L'\n'), 20);
+    EXPECT_NE(run.error.find(L"-- called from r(), line 1\n-- ..."), std::wstring::npos);
+    EXPECT_NE(run.error.find(L"more calls\n"), std::wstring::npos);
+    EXPECT_NE(run.error.find(L"-- called from top level, line 2"), std::wstring::npos);
+}
+
 TEST_P(ScriptErrors, Reported) {
     const ErrorCase& c = GetParam();
     const ScriptRun run = run_script(c.script);
@@ -281,6 +293,16 @@ const ErrorCase kErrors[] = {
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},
     {"deleteItem out of range", L"deleteItem #(1) 3", L"deleteItem index out of range: 3"},
     {"division by zero", L"1 / 0", L"Divide by zero"},
+    {"string doubled past the longest string", L"s = \"ab\"\nfor i = 1 to 40 do s += s",
+     L"String too long"},
+    {"string appended past the longest string", L"s = \"ab\"\nfor i = 1 to 40 do append s s",
+     L"String too long"},
+    {"array doubled past the largest size", L"a = #(1)\nfor i = 1 to 40 do a = a + a",
+     L"Array too large"},
+    {"array joined past the largest size", L"a = #(1)\nfor i = 1 to 40 do join a a",
+     L"Array too large"},
+    {"array grown past the largest size by its count", L"a = #()\na.count = 1000000000",
+     L"Array count too large: 1000000000"},
     {"structure member using an enclosing local",
      L"fn mk = (local v = 1; struct SS (fn get = v); SS())\nmk()", L"in a structure member"},
 };

@@ -73,8 +73,13 @@ Value* format_cf(Value** args, int count) {
 Value* append_cf(Value** args, int count) {
     positional(L"append", args, count, 2);
     if (is_string(args[0]) && !is_name(args[0])) {
-        static_cast<String*>(args[0])->text += string_arg(args[1], L"append")->text;
+        String* more = string_arg(args[1], L"append");
+        check_joined_length(static_cast<String*>(args[0]), more);
+        static_cast<String*>(args[0])->text += more->text;
         return args[0];
+    }
+    if (HostValue* host = as_host_value(args[0])) {
+        return host->append_item(args[1]);
     }
     array_arg(args[0], L"append")->append(args[1]);
     return args[0];
@@ -82,6 +87,9 @@ Value* append_cf(Value** args, int count) {
 
 Value* delete_item_cf(Value** args, int count) {
     positional(L"deleteItem", args, count, 2);
+    if (HostValue* host = as_host_value(args[0])) {
+        return host->delete_item(index_value(args[1]));
+    }
     Array* a = array_arg(args[0], L"deleteItem");
     const int i = index_value(args[1]);
     if (i > a->count()) {
@@ -128,6 +136,7 @@ Value* append_if_unique_cf(Value** args, int count) {
 Value* join_cf(Value** args, int count) {
     positional(L"join", args, count, 2);
     Array* a = array_arg(args[0], L"join");
+    check_joined_length(a, array_arg(args[1], L"join"));
     const std::vector<Value*> more = array_arg(args[1], L"join")->data;
     a->data.insert(a->data.end(), more.begin(), more.end());
     return a;

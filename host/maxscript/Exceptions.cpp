@@ -17,8 +17,18 @@ void MAXScriptException::sprin1(CharStream* s) const {
             text += L" in " + source;
         }
     }
-    for (const std::wstring& call : callstack) {
-        text += L"\n-- called from " + call;
+    // A runaway recursion would list a thousand identical calls: the innermost ones and the
+    // outermost ones say where it happened, the rest are counted.
+    constexpr std::size_t kInnermost = 8;
+    constexpr std::size_t kOutermost = 4;
+    const std::size_t n = callstack.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n > kInnermost + kOutermost + 1 && i == kInnermost) {
+            text += L"\n-- ... " + std::to_wstring(n - kInnermost - kOutermost) + L" more calls";
+            i = n - kOutermost - 1;
+            continue;
+        }
+        text += L"\n-- called from " + callstack[i];
     }
     s->puts(text);
 }

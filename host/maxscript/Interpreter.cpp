@@ -1,6 +1,7 @@
 // Calls of compiled code: frames on the thread's value stack, argument binding, the call depth
 // limit, interrupt checks and error positions.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "Code.h"
@@ -8,6 +9,7 @@
 #include "CurrentException.h"
 #include "Nodes.h"
 #include "ScriptCalls.h"
+#include "standin/ScriptRuntime.h"
 
 namespace {
 
@@ -61,9 +63,26 @@ void FunctionCode::gc_trace() {
     }
 }
 
+namespace {
+
+// Safe points left before the thread's scripts are stopped; unlimited when no limit is set.
+thread_local std::uint64_t steps_left = 0;
+thread_local bool steps_limited = false;
+
+}  // namespace
+
+void set_script_step_limit(std::uint64_t steps) {
+    steps_limited = steps != 0;
+    steps_left = steps;
+}
+
 void safe_point() {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
+        throw SignalException();
+    }
+    if (steps_limited && steps_left-- == 0) {
+        steps_left = 0;  // stays exhausted until a new limit is set
         throw SignalException();
     }
     Collector::collect_if_due();

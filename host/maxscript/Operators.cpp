@@ -32,17 +32,33 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, long long (*on_ints)(long lo
 
 }  // namespace
 
+void check_joined_length(const String* a, const String* b) {
+    if (a->text.size() + b->text.size() > kLongestString) {
+        throw RuntimeError(L"String too long: " + std::to_wstring(a->text.size()) + L" + " +
+                           std::to_wstring(b->text.size()) + L" characters");
+    }
+}
+
+void check_joined_length(const Array* a, const Array* b) {
+    if (a->data.size() + b->data.size() > kLargestArray) {
+        throw RuntimeError(L"Array too large: " + std::to_wstring(a->data.size()) + L" + " +
+                           std::to_wstring(b->data.size()) + L" elements");
+    }
+}
+
 Value* arith_add(Value* a, Value* b) {
     if (is_string(a)) {
         if (!is_string(b)) {
             no_operator(L"+", b);
         }
+        check_joined_length(static_cast<String*>(a), static_cast<String*>(b));
         return new String(static_cast<String*>(a)->text + static_cast<String*>(b)->text);
     }
     if (is_array(a)) {
         if (!is_array(b)) {
             no_operator(L"+", b);
         }
+        check_joined_length(static_cast<Array*>(a), static_cast<Array*>(b));
         auto* out = new Array(0);
         out->data = static_cast<Array*>(a)->data;
         const auto& more = static_cast<Array*>(b)->data;
@@ -130,7 +146,10 @@ bool values_equal(Value* a, Value* b) {
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
     }
-    return false;
+    HostValue* host_a = as_host_value(a);
+    HostValue* host_b = as_host_value(b);
+    return host_a && host_b && host_a->host_object() &&
+           host_a->host_object() == host_b->host_object();
 }
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {
@@ -205,6 +224,13 @@ Value* convert_as(Value* v, Value* target) {
         copy->data = static_cast<Array*>(v)->data;
         return copy;
     }
+    if (target == &class_tag_Array) {
+        if (HostValue* host = as_host_value(v)) {
+            if (Array* copy = host->to_array()) {
+                return copy;
+            }
+        }
+    }
     if (v->tag == target) {
         return v;
     }
@@ -242,7 +268,11 @@ Value* count_name() {
 }  // namespace
 
 Value* get_property(Value* obj, Value* name) {
-    if (is_struct(obj)) {
+    if (HostValue* host = as_host_value(obj)) {
+        if (Value* v = host->get_property(name)) {
+            return v;
+        }
+    } else if (is_struct(obj)) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
@@ -264,7 +294,11 @@ Value* get_property(Value* obj, Value* name) {
 }
 
 Value* set_property(Value* obj, Value* name, Value* v) {
-    if (is_struct(obj)) {
+    if (HostValue* host = as_host_value(obj)) {
+        if (host->set_property(name, v)) {
+            return v;
+        }
+    } else if (is_struct(obj)) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
@@ -274,6 +308,9 @@ Value* set_property(Value* obj, Value* name, Value* v) {
     } else if (name == count_name() && is_array(obj)) {
         if (!is_integer(v) || v->to_int() < 0) {
             throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
+        }
+        if (static_cast<std::size_t>(v->to_int()) > kLargestArray) {
+            throw RuntimeError(L"Array count too large: ", v);
         }
         static_cast<Array*>(obj)->data.resize(static_cast<std::size_t>(v->to_int()), &undefined);
         return v;
@@ -295,13 +332,15 @@ Value* get_index(Value* obj, Value* index) {
         }
         return new String(text.substr(i - 1, 1));
     }
+    if (HostValue* host = as_host_value(obj)) {
+        return host->get_indexed(index);
+    }
     throw RuntimeError(L"No \"get\" function for ", obj);
 }
 
 Value* set_index(Value* obj, Value* index, Value* v) {
     if (is_array(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
-        constexpr std::size_t kLargestArray = 1u << 24;
         if (i > kLargestArray) {
             throw RuntimeError(L"Array index too large: ", index);
         }
@@ -311,6 +350,9 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         data[i - 1] = v;
         return v;
+    }
+    if (HostValue* host = as_host_value(obj)) {
+        return host->put_item(index_value(index), v);
     }
     throw RuntimeError(L"No \"put\" function for ", obj);
 }

@@ -5,6 +5,10 @@
 #include "maxscript/maxscript.h"
 
 Value* arith_add(Value* a, Value* b);
+
+// Raise an error when joining would make a string or an array larger than a script may build.
+void check_joined_length(const String* a, const String* b);
+void check_joined_length(const Array* a, const Array* b);
 Value* arith_sub(Value* a, Value* b);
 Value* arith_mul(Value* a, Value* b);
 Value* arith_div(Value* a, Value* b);

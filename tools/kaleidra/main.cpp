@@ -18,7 +18,8 @@ using CommandAdder = CommandAction (*)(CLI::App&);
 std::vector<std::pair<CLI::App*, CommandAction>> AddCommands(CLI::App& app) {
     std::vector<std::pair<CLI::App*, CommandAction>> commands;
     const CommandAdder adders[] = {AddInfoCommand,   AddEvalCommand,   AddStatsCommand,
-                                   AddSwatchCommand, AddRenderCommand, AddRolloutCommand};
+                                   AddSwatchCommand, AddRenderCommand, AddRolloutCommand,
+                                   AddScriptCommand};
     for (CommandAdder add : adders) {
         const std::size_t before = app.get_subcommands({}).size();
         CommandAction action = add(app);

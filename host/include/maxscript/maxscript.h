@@ -16,6 +16,7 @@
 #include "foundation/strings.h"
 #include "foundation/structs.h"
 #include "kernel/exceptions.h"
+#include "kernel/hostvalue.h"
 #include "kernel/value.h"
 #include "macros/value_locals.h"
 

@@ -2,6 +2,7 @@
 // SDK surface. Plug-in code never includes this.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ void clear_script_error_log();
 
 // Where `print` and `format` write when the thread's script state names no stream.
 void set_script_output(CharStream* out);
+
+// Stops the calling thread's scripts after `steps` more loop turns and calls, as an interrupt
+// would; 0 removes the limit. A step limit bounds a run deterministically, where a timeout
+// would depend on the machine.
+void set_script_step_limit(std::uint64_t steps);
 
 // Compiles and runs `text`; returns the value of the last expression. Raises the script's
 // exceptions. `source_name` names the text in error reports.

@@ -1,11 +1,16 @@
 // Arrays: 1-based from scripts, reference values (assignment aliases).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "../kernel/value.h"
 
 extern ValueMetaClass class_tag_Array;
+
+// The most elements a script can grow an array (or a host table) to by an index or a count: a
+// script's typo must not take all the machine's memory.
+constexpr std::size_t kLargestArray = 1u << 24;
 
 class Array : public Value {
 public:

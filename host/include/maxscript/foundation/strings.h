@@ -1,11 +1,16 @@
 // String values: mutable text; `==` on strings is case-sensitive.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "../kernel/value.h"
 
 extern ValueMetaClass class_tag_String;
+
+// The longest text `+` and `append` build: a doubling loop must end in a script error, not in
+// the machine running out of memory.
+constexpr std::size_t kLongestString = std::size_t{1} << 26;
 
 class String : public Value {
 public:

@@ -1,0 +1,6 @@
+// The host's classes that scripts can construct. Call once after init_MAXScript.
+#pragma once
+
+// Defines `BitmapTexture` (also `BitmapTex`): `BitmapTex filename:"a.png"` makes a bitmap
+// texture and sets each keyword argument as a property.
+void install_host_script_classes();

@@ -1,0 +1,39 @@
+// The script value of a host object: its parameter blocks' parameters are its properties, by
+// internal name (names are interned without regard to case). The wrapper holds a reference to
+// the object, so a deleted object leaves a wrapper that says so instead of a dangling pointer.
+#pragma once
+
+#include <memory>
+
+#include "maxscript/maxscript.h"
+#include "ref.h"
+
+class IParamBlock2;
+struct ParamDef;
+
+extern ValueMetaClass class_tag_MAXWrapper;
+
+class MAXWrapper : public HostValue {
+public:
+    explicit MAXWrapper(ReferenceTarget* target);
+    ~MAXWrapper() override;
+
+    // The wrapped object; raises an error when it was deleted.
+    ReferenceTarget* target();
+
+    Value* get_property(Value* name) override;
+    Value* set_property(Value* name, Value* v) override;
+    const void* host_object() const override;
+    void sprin1(CharStream* s) override;
+
+    // The block and definition of the parameter called `name`, or false.
+    bool find_parameter(Value* name, IParamBlock2*& block, ParamDef*& def);
+
+private:
+    class Holder;
+    std::unique_ptr<Holder> holder;
+};
+
+// The Texmap a parameter receives from a script value: a wrapped map, or null for undefined.
+class Texmap;
+Texmap* texmap_from_value(Value* v);

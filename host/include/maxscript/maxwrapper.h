@@ -1,0 +1,13 @@
+// Wrappers of host objects in scripts.
+#pragma once
+
+#include "kernel/value.h"
+
+class ReferenceTarget;
+
+class MAXClass {
+public:
+    // The script value standing for `ref` (undefined for null). Like every new value it is
+    // collectable at once: protect it before the next collection.
+    static Value* make_wrapper_for(ReferenceTarget* ref);
+};

@@ -1,0 +1,24 @@
+#include "maxscript/kernel/hostvalue.h"
+
+#include "Operators.h"
+#include "maxscript/maxscript.h"
+
+Value* HostValue::get_indexed(Value* key) {
+    return get_item(index_value(key));
+}
+
+Value* HostValue::get_item(int) {
+    throw RuntimeError(L"No \"get\" function for ", this);
+}
+
+Value* HostValue::put_item(int, Value*) {
+    throw RuntimeError(L"No \"put\" function for ", this);
+}
+
+Value* HostValue::append_item(Value*) {
+    throw RuntimeError(L"append needs an array, got: ", this);
+}
+
+Value* HostValue::delete_item(int) {
+    throw RuntimeError(L"deleteItem needs an array, got: ", this);
+}
