@@ -1,6 +1,5 @@
 // kaleidra eval and kaleidra render shade through the same render scope: a sample with the keys
 // of an element of a layout gives the colour the render gives that element, in every key mode.
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_test_support.h"
+#include "decoded_image.h"
 
 namespace {
 
@@ -49,18 +49,15 @@ std::vector<LayoutCase> Layouts() {
 
 std::vector<std::array<float, 3>> PixelsOf(const std::string& path,
                                            const std::vector<Element>& elements) {
-    auto in = OIIO::ImageInput::open(path);
-    EXPECT_TRUE(in) << path;
+    const DecodedImage<float> image = DecodeImage<float>(path);
+    EXPECT_NE(image.width, 0) << path;
     std::vector<std::array<float, 3>> colours;
-    if (!in) {
+    if (image.width == 0) {
         return colours;
     }
-    const int width = in->spec().width;
-    const int channels = in->spec().nchannels;
-    std::vector<float> pixels(static_cast<std::size_t>(width) *
-                              static_cast<std::size_t>(in->spec().height) *
-                              static_cast<std::size_t>(channels));
-    EXPECT_TRUE(in->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, pixels.data()));
+    const int width = image.width;
+    const int channels = image.channels;
+    const std::vector<float>& pixels = image.pixels;
     for (const Element& e : elements) {
         const std::size_t at = (static_cast<std::size_t>(e.y) * static_cast<std::size_t>(width) +
                                 static_cast<std::size_t>(e.x)) *

@@ -1,6 +1,5 @@
 // What the kaleidra command writes is whole or not there: image files under a full disk or an
 // interrupt, standard output that fails, and the same bytes for the same picture.
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "cli_test_support.h"
+#include "decoded_image.h"
 
 namespace fs = std::filesystem;
 
@@ -145,18 +145,17 @@ TEST(ToolOutput, TheStatsPlotCarriesText) {
         RunTool(folder, "stats " + FloorScene() + " --map 'Floor tiles' --keys 0..99 --plot " +
                             Quoted(plot));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto in = OIIO::ImageInput::open(plot);
-    ASSERT_TRUE(in);
-    const int width = in->spec().width;
-    const int height = in->spec().height;
-    const int channels = in->spec().nchannels;
+    const DecodedImage<unsigned char> image = DecodeImage<unsigned char>(plot);
+    ASSERT_NE(image.width, 0);
+    const int width = image.width;
+    const int height = image.height;
+    const int channels = image.channels;
     const auto at = [&](int x, int y) {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                 static_cast<std::size_t>(x)) *
                static_cast<std::size_t>(channels);
     };
-    std::vector<unsigned char> pixels(at(0, height));
-    ASSERT_TRUE(in->read_image(0, 0, 0, channels, OIIO::TypeDesc::UINT8, pixels.data()));
+    const std::vector<unsigned char>& pixels = image.pixels;
     // Dark pixels in the top fifth (the title), the bottom fifth (the names) and the left
     // tenth (the axis labels).
     auto darkIn = [&](int x0, int y0, int x1, int y1) {

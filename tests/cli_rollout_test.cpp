@@ -1,12 +1,12 @@
 // kaleidra rollout: the map's rollout drawn by the real widgets without a display, showing the
 // map's own values, the same bytes every time, and refused for what has no rollout.
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "cli_test_support.h"
+#include "decoded_image.h"
 
 namespace {
 
@@ -14,23 +14,12 @@ std::string Quoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture ReadPicture(const std::string& path) {
-    Picture picture;
-    auto in = OIIO::ImageInput::open(path);
-    if (!in) {
-        ADD_FAILURE() << path << ": " << OIIO::geterror();
-        return picture;
+// The picture's RGB pixels; a failure when it cannot be read.
+DecodedImage<unsigned char> ReadPicture(const std::string& path) {
+    DecodedImage<unsigned char> picture = DecodeImage<unsigned char>(path, 3);
+    if (picture.width == 0) {
+        ADD_FAILURE() << path << ": cannot be read";
     }
-    picture.width = in->spec().width;
-    picture.height = in->spec().height;
-    picture.rgb.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
-    EXPECT_TRUE(in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT8, picture.rgb.data()));
     return picture;
 }
 
@@ -73,8 +62,8 @@ TEST_F(CliRolloutTest, PictureShowsTheMapsValuesAndIsTheSameEveryTime) {
     }
     EXPECT_EQ(ReadText(first), ReadText(again)) << "the same rollout gives the same bytes";
 
-    const Picture a = ReadPicture(first);
-    const Picture b = ReadPicture(changed);
+    const DecodedImage<unsigned char> a = ReadPicture(first);
+    const DecodedImage<unsigned char> b = ReadPicture(changed);
     ASSERT_GT(a.width, 200);
     ASSERT_GT(a.height, 200);
     ASSERT_EQ(a.width, b.width);
@@ -83,8 +72,8 @@ TEST_F(CliRolloutTest, PictureShowsTheMapsValuesAndIsTheSameEveryTime) {
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
             const std::size_t i = static_cast<std::size_t>((y * a.width + x) * 3);
-            if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] ||
-                a.rgb[i + 2] != b.rgb[i + 2]) {
+            if (a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
+                a.pixels[i + 2] != b.pixels[i + 2]) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }

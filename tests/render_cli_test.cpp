@@ -1,6 +1,5 @@
 // kaleidra render as a user runs it: the demo from nothing but the command, scenes with each
 // layout, the same picture whatever the thread count, and refusals that write nothing.
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "decoded_image.h"
 
 namespace fs = std::filesystem;
 
@@ -20,33 +20,8 @@ std::string Quoted(const std::string& s) {
 
 // Width and height of an image file; 0 x 0 when it cannot be read.
 std::pair<int, int> SizeOf(const std::string& path) {
-    auto in = OIIO::ImageInput::open(path);
-    if (!in) {
-        return {0, 0};
-    }
-    return {in->spec().width, in->spec().height};
-}
-
-// An image file's size, channels and 8-bit pixels as decoded; empty when it cannot be read.
-struct DecodedImage {
-    int width = 0, height = 0, channels = 0;
-    std::vector<unsigned char> pixels;
-};
-
-DecodedImage Decode(const std::string& path) {
-    DecodedImage image;
-    auto in = OIIO::ImageInput::open(path);
-    if (!in) {
-        return image;
-    }
-    const OIIO::ImageSpec& spec = in->spec();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(spec.width) *
-                                      static_cast<std::size_t>(spec.height) *
-                                      static_cast<std::size_t>(spec.nchannels));
-    if (in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, pixels.data())) {
-        image = {spec.width, spec.height, spec.nchannels, std::move(pixels)};
-    }
-    return image;
+    const DecodedImage<unsigned char> image = DecodeImage<unsigned char>(path);
+    return {image.width, image.height};
 }
 
 std::string FloorScene() {
@@ -87,8 +62,8 @@ TEST(RenderCommand, TheDemoRendersItsGoldenPicture) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.File("err.txt"));
 
     const std::string golden = std::string(KALEIDRA_EXAMPLES_DIR) + "/demo/demo.png";
-    const DecodedImage want = Decode(golden);
-    const DecodedImage got = Decode(out);
+    const DecodedImage<unsigned char> want = DecodeImage<unsigned char>(golden);
+    const DecodedImage<unsigned char> got = DecodeImage<unsigned char>(out);
     ASSERT_FALSE(want.pixels.empty()) << "cannot read " << golden;
     const std::string regenerate =
         "\nIf the demo changed on purpose, regenerate the picture from the repository root "
