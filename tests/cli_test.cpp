@@ -2,8 +2,6 @@
 // refused with exit code 1 and nothing written.
 #include <gtest/gtest.h>
 
-#include <OpenImageIO/imageio.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_test_support.h"
+#include "decoded_image.h"
 
 namespace {
 
@@ -110,10 +109,10 @@ TEST_F(CliTest, StatsPlotsABarChart) {
     const ToolRun run = RunTool(folder, "stats '" + WriteScene(WorkedExampleScene()) +
                                             "' --map Tiles --keys 0..999 --plot '" + plot + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto in = OIIO::ImageInput::open(plot);
-    ASSERT_TRUE(in);
-    EXPECT_EQ(in->spec().nchannels, 3);
-    EXPECT_GE(in->spec().width, 320);
+    const DecodedImage<unsigned char> image = DecodeImage<unsigned char>(plot);
+    ASSERT_NE(image.width, 0);
+    EXPECT_EQ(image.channels, 3);
+    EXPECT_GE(image.width, 320);
 }
 
 // A map of solid colours has a uniform swatch: the colour eval gives outside a render for
@@ -127,14 +126,11 @@ TEST_F(CliTest, SwatchWritesTheViewportImageAtItsSize) {
     const ToolRun eval = RunTool(folder, "eval '" + path + "' --map Tiles --outside-render", "{}");
     const nlohmann::json colour = nlohmann::json::parse(eval.out).at("color");
 
-    auto in = OIIO::ImageInput::open(png);
-    ASSERT_TRUE(in);
-    const OIIO::ImageSpec header = in->spec();
-    ASSERT_EQ(header.width, 24);
-    ASSERT_EQ(header.height, 24);
-    ASSERT_EQ(header.nchannels, 3);
-    std::vector<unsigned char> pixels(24 * 24 * 3);
-    ASSERT_TRUE(in->read_image(0, 0, 0, 3, OIIO::TypeDesc::UINT8, pixels.data()));
+    const DecodedImage<unsigned char> image = DecodeImage<unsigned char>(png);
+    ASSERT_EQ(image.width, 24);
+    ASSERT_EQ(image.height, 24);
+    ASSERT_EQ(image.channels, 3);
+    const std::vector<unsigned char>& pixels = image.pixels;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const float channel = colour.at(i % 3).get<float>();
         ASSERT_EQ(pixels[i], static_cast<unsigned char>(channel * 255.0f + 0.5f)) << i;
