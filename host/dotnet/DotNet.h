@@ -1,0 +1,41 @@
+// The .NET bridge of the script runtime: what the host application, the window system's
+// Windows Forms controls and tests use.
+//
+// Registering a type for scripts (the Windows Forms controls do this):
+//
+//   class ButtonObject : public dotnet::Object { ... };
+//   dotnet::define_type(L"System.Windows.Forms.Button", dotnet::TypeKind::Class)
+//       .inherits(L"System.Windows.Forms.Control")
+//       .constructor({}, [](const auto&) { return std::make_shared<ButtonObject>(); })
+//       .property(L"Text", L"System.String",
+//                 [](Object* s) -> NetValue { return self_as<ButtonObject>(s, L"Button").text; },
+//                 [](Object* s, const NetValue& v) { ...string_of(v)... })
+//       .method(L"PerformClick", {}, L"System.Void", ...)
+//       .event(L"Click", L"System.EventArgs");
+//
+// and raising its events from the widget: dotnet::raise_event(button, L"Click",
+// dotnet::make_event_args()). Objects report their children (each_child) so that handlers and
+// carried script values stay alive while the object is reachable.
+#pragma once
+
+#include "ArrayObject.h"
+#include "Conversions.h"
+#include "Dialogs.h"
+#include "Events.h"
+#include "InputState.h"
+#include "NetObject.h"
+#include "NetType.h"
+#include "ObjectGraph.h"
+#include "ScriptValueHolder.h"
+#include "ScriptValues.h"
+#include "SystemTypes.h"
+#include "UiColors.h"
+
+namespace dotnet {
+
+// Registers the bridge's types and the script globals (dotNetObject, dotNetClass,
+// dotNetMXSValue, dotNet, colorMan, messageBox, queryBox, yesNoCancelBox, showProperties,
+// showMethods, showEvents). Call after init_MAXScript; further calls do nothing.
+void install_dotnet_bridge();
+
+}  // namespace dotnet

@@ -1,0 +1,111 @@
+#include "Events.h"
+
+#include <algorithm>
+
+#include "Code.h"
+#include "Conversions.h"
+#include "NetType.h"
+#include "ObjectGraph.h"
+#include "SystemTypes.h"
+#include "maxscript/maxscript.h"
+
+namespace dotnet {
+
+namespace {
+
+const EventInfo& event_of(const Object& obj, const std::wstring& event) {
+    const EventInfo* info = obj.type().find_event(event);
+    if (!info) {
+        throw RuntimeError(L"No event \"" + event + L"\" on type: " + obj.type().full_name());
+    }
+    return *info;
+}
+
+// The number of positional parameters a handler takes.
+int parameter_count(Value* fn) {
+    if (fn->tag == &class_tag_MAXScriptFunction) {
+        Value* code = static_cast<MAXScriptFunction*>(fn)->code;
+        return static_cast<FunctionCode*>(code)->positional_count;
+    }
+    return 2;
+}
+
+}  // namespace
+
+void add_event_handler(Object& obj, const std::wstring& event, Value* fn) {
+    const EventInfo& info = event_of(obj, event);
+    if (!is_function(fn)) {
+        throw RuntimeError(L"dotNet.addEventHandler needs a function for event " + info.name +
+                               L", got: ",
+                           fn);
+    }
+    obj.handlers()[fold(info.name)].push_back(EventHandler{fn, current_epoch()});
+    note_script_holder(&obj);
+}
+
+bool remove_event_handler(Object& obj, const std::wstring& event, Value* fn) {
+    const EventInfo& info = event_of(obj, event);
+    auto it = obj.handlers().find(fold(info.name));
+    if (it == obj.handlers().end()) {
+        return false;
+    }
+    auto& list = it->second;
+    const std::size_t before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [fn](const EventHandler& h) { return h.function == fn; }),
+               list.end());
+    return list.size() != before;
+}
+
+void remove_all_event_handlers(Object& obj, const std::wstring& event) {
+    if (event.empty()) {
+        obj.handlers().clear();
+        return;
+    }
+    obj.handlers().erase(fold(event_of(obj, event).name));
+}
+
+std::size_t handler_count(Object& obj, const std::wstring& event) {
+    auto it = obj.handlers().find(fold(event_of(obj, event).name));
+    return it == obj.handlers().end() ? 0 : it->second.size();
+}
+
+int raise_event(Object& sender, const std::wstring& event, const ObjectRef& args) {
+    const EventInfo& info = event_of(sender, event);
+    auto it = sender.handlers().find(fold(info.name));
+    if (it == sender.handlers().end()) {
+        return 0;
+    }
+    // The handlers as they were when the event was raised; a handler may remove itself or
+    // others, and a collection inside a handler must not free the ones still to run.
+    HeldValues to_call;
+    for (const EventHandler& h : it->second) {
+        if (holds_live_value(sender, h.stored_epoch)) {
+            to_call.values.push_back(h.function);
+        }
+    }
+    ScopedMaxScriptEvaluationContext context;
+    Pin keep_sender(sender.shared_from_this());
+    Pin keep_args(args);
+    two_value_locals(sender_value, args_value);
+    MXS_Exit_ValueLocal_Scope scope;
+    vl.sender_value = to_script(sender.shared_from_this());
+    vl.args_value = args ? to_script(args) : &undefined;
+    int failures = 0;
+    for (Value* fn : to_call.values) {
+        Value* call_args[2] = {vl.sender_value, vl.args_value};
+        const bool args_only = parameter_count(fn) == 1;
+        try {
+            ScopedSaveCurrentFrames saved;
+            fn->apply(args_only ? call_args + 1 : call_args, args_only ? 1 : 2);
+        } catch (MAXScriptException& e) {
+            ++failures;
+            ProcessMAXScriptException(e, L"MAXScript .NET event handler exception", false, true,
+                                      true);
+        }
+    }
+    context.ExitContext();
+    return failures;
+}
+
+}  // namespace dotnet

@@ -1,0 +1,21 @@
+// The keyboard and mouse state that System.Windows.Forms.Control reports through its static
+// ModifierKeys and MouseButtons. Tests set it; the window system installs a source that reads
+// the real state.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace dotnet {
+
+// Keys values (Shift 0x10000, Control 0x20000, Alt 0x40000, or'ed) and MouseButtons values.
+void set_modifier_keys(std::int64_t keys);
+void set_mouse_buttons(std::int64_t buttons);
+std::int64_t modifier_keys();
+std::int64_t mouse_buttons();
+
+// Replaces the stored state by a live source; an empty function restores the stored state.
+void set_input_state_source(std::function<std::int64_t()> modifier_keys_source,
+                            std::function<std::int64_t()> mouse_buttons_source);
+
+}  // namespace dotnet

@@ -1,0 +1,149 @@
+#include "ObjectGraph.h"
+
+#include <map>
+#include <set>
+
+#include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
+
+namespace dotnet {
+
+namespace {
+
+unsigned epoch = 1;
+
+// Objects whose lifetime is .NET's, by address, and the objects native code pins (counted:
+// the same object may be pinned twice).
+std::map<const Object*, ObjectRef>& kept() {
+    static std::map<const Object*, ObjectRef> objects;
+    return objects;
+}
+
+std::map<Object*, int>& pinned() {
+    static std::map<Object*, int> objects;
+    return objects;
+}
+
+std::set<Object*>& script_holders() {
+    static std::set<Object*> objects;
+    return objects;
+}
+
+std::set<HeldValues*>& held_lists() {
+    static std::set<HeldValues*> lists;
+    return lists;
+}
+
+void mark_reached(Object* obj) {
+    Collectable::mark(obj->script_wrapper);
+    for (const auto& entry : obj->handlers()) {
+        for (const EventHandler& h : entry.second) {
+            Collectable::mark(h.function);
+        }
+    }
+    obj->each_script_value([](Value* v) { Collectable::mark(v); });
+}
+
+void start_collection() {
+    // Copy: dropping may free nothing, but keep the walk independent of the set anyway.
+    const std::vector<Object*> holders(script_holders().begin(), script_holders().end());
+    for (Object* obj : holders) {
+        obj->drop_dead_script_values();
+    }
+    ++epoch;
+    for (const auto& entry : kept()) {
+        trace_object(entry.second.get());
+    }
+    for (const auto& entry : pinned()) {
+        trace_object(entry.first);
+    }
+    for (HeldValues* list : held_lists()) {
+        for (Value* v : list->values) {
+            Collectable::mark(v);
+        }
+    }
+}
+
+}  // namespace
+
+void install_object_graph() {
+    static const bool installed = [] {
+        add_gc_root_provider(start_collection);
+        return true;
+    }();
+    (void)installed;
+}
+
+void note_script_holder(Object* obj) {
+    script_holders().insert(obj);
+}
+
+void forget_script_holder(Object* obj) {
+    script_holders().erase(obj);
+}
+
+unsigned current_epoch() {
+    return epoch;
+}
+
+bool holds_live_value(const Object& holder, unsigned stored_epoch) {
+    return stored_epoch == epoch || holder.traced_epoch == epoch;
+}
+
+void trace_object(Object* root) {
+    if (!root || root->traced_epoch == epoch) {
+        return;
+    }
+    // Explicit stack: object graphs (a list of a thousand rows) can be wide and deep.
+    std::vector<Object*> pending{root};
+    root->traced_epoch = epoch;
+    while (!pending.empty()) {
+        Object* obj = pending.back();
+        pending.pop_back();
+        // Values stored after this collection began are marked by whoever stored them.
+        mark_reached(obj);
+        obj->each_child([&pending](const ObjectRef& child) {
+            if (child && child->traced_epoch != epoch) {
+                child->traced_epoch = epoch;
+                pending.push_back(child.get());
+            }
+        });
+    }
+}
+
+void keep_alive(const ObjectRef& obj) {
+    kept()[obj.get()] = obj;
+}
+
+void release(const Object& obj) {
+    kept().erase(&obj);
+}
+
+bool is_kept_alive(const Object& obj) {
+    return kept().count(&obj) != 0;
+}
+
+Pin::Pin(ObjectRef obj) : pinned(std::move(obj)) {
+    if (pinned) {
+        ++dotnet::pinned()[pinned.get()];
+    }
+}
+
+Pin::~Pin() {
+    if (pinned) {
+        auto it = dotnet::pinned().find(pinned.get());
+        if (--it->second == 0) {
+            dotnet::pinned().erase(it);
+        }
+    }
+}
+
+HeldValues::HeldValues() {
+    held_lists().insert(this);
+}
+
+HeldValues::~HeldValues() {
+    held_lists().erase(this);
+}
+
+}  // namespace dotnet

@@ -1,0 +1,274 @@
+#include "ScriptValues.h"
+
+#include <set>
+#include <unordered_map>
+
+#include "ArrayObject.h"
+#include "Conversions.h"
+#include "NetObject.h"
+#include "ObjectGraph.h"
+#include "SystemTypes.h"
+
+namespace dotnet {
+
+ValueMetaClass class_tag_dotNetObject(L"dotNetObject");
+ValueMetaClass class_tag_dotNetClass(L"dotNetClass");
+ValueMetaClass class_tag_dotNetMethod(L"dotNetMethod");
+
+namespace {
+
+const std::wstring& name_text(Value* name) {
+    return static_cast<String*>(name)->text;
+}
+
+// One address per enumeration value, so that script values of equal enumeration values are
+// equal under `==` (which compares what host_object returns).
+const void* enum_identity(const EnumValue& e) {
+    static std::set<std::pair<const Type*, std::int64_t>> values;
+    return &*values.emplace(e.type, e.value).first;
+}
+
+Value* enum_member_value(const Type& t, const std::wstring& member) {
+    if (const EnumMember* m = t.find_enum_member(member)) {
+        return new DotNetObjectValue(EnumValue{&t, m->value});
+    }
+    return nullptr;
+}
+
+Value* static_member(const Type& t, const std::wstring& member) {
+    if (const PropertyInfo* p = t.find_property(member, true); p && p->is_static) {
+        return get_net_property(*p, nullptr);
+    }
+    if (Value* e = enum_member_value(t, member)) {
+        return e;
+    }
+    if (const MethodInfo* m = t.find_method(member, true); m && m->is_static) {
+        return new BoundMethod(nullptr, t, *m);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DotNetObjectValue::DotNetObjectValue(NetValue v) : HostValue(&class_tag_dotNetObject), value(v) {
+    if (const ObjectRef o = object_of(value)) {
+        o->script_wrapper = this;
+    }
+}
+
+DotNetObjectValue::~DotNetObjectValue() {
+    if (const ObjectRef o = object_of(value); o && o->script_wrapper == this) {
+        o->script_wrapper = nullptr;
+    }
+}
+
+const Type& DotNetObjectValue::net_type() const {
+    return *type_of(value);
+}
+
+Value* DotNetObjectValue::get_property(Value* name) {
+    const std::wstring& member = name_text(name);
+    const Type& t = net_type();
+    if (const ObjectRef o = object_of(value)) {
+        if (Value* v = o->script_property(fold(member))) {
+            return v;
+        }
+        if (const PropertyInfo* p = t.find_property(member, false)) {
+            return get_net_property(*p, o.get());
+        }
+        if (const IndexerInfo* ix = t.find_indexer(member)) {
+            return new IndexedProperty(this, *ix);
+        }
+        if (const MethodInfo* m = t.find_method(member, false)) {
+            return new BoundMethod(this, t, *m);
+        }
+    }
+    if (const auto* e = std::get_if<EnumValue>(&value)) {
+        if (fold(member) == L"value__") {
+            return to_script(e->value);
+        }
+        if (fold(member) == L"hasflag") {
+            return new CommonMethod(this, CommonMethod::Kind::HasFlag);
+        }
+    }
+    static const std::pair<const wchar_t*, CommonMethod::Kind> common[] = {
+        {L"equals", CommonMethod::Kind::Equals},
+        {L"tostring", CommonMethod::Kind::ToString},
+        {L"gettype", CommonMethod::Kind::GetType},
+        {L"gethashcode", CommonMethod::Kind::GetHashCode},
+    };
+    for (const auto& c : common) {
+        if (fold(member) == c.first) {
+            return new CommonMethod(this, c.second);
+        }
+    }
+    // Static members and enumeration members are reachable through a value of the type too
+    // (`e.Button.Right`).
+    return static_member(t, member);
+}
+
+Value* DotNetObjectValue::set_property(Value* name, Value* v) {
+    const ObjectRef o = object_of(value);
+    const Type& t = net_type();
+    const PropertyInfo* p = t.find_property(name_text(name), o == nullptr);
+    if (!p) {
+        p = t.find_property(name_text(name), true);
+    }
+    if (!p) {
+        return nullptr;
+    }
+    set_net_property(t, *p, p->is_static ? nullptr : o.get(), v);
+    return v;
+}
+
+Array* DotNetObjectValue::to_array() {
+    auto* a = dynamic_cast<ArrayObject*>(object_of(value).get());
+    if (!a) {
+        return nullptr;
+    }
+    auto* out = new Array(0);
+    one_value_local(result);
+    MXS_Exit_ValueLocal_Scope scope;
+    vl.result = out;
+    for (const NetValue& item : a->items) {
+        out->append(to_script(item));
+    }
+    return out;
+}
+
+const void* DotNetObjectValue::host_object() const {
+    if (const auto* e = std::get_if<EnumValue>(&value)) {
+        return enum_identity(*e);
+    }
+    return object_of(value).get();
+}
+
+void DotNetObjectValue::gc_trace() {
+    trace_object(object_of(value).get());
+}
+
+void DotNetObjectValue::sprin1(CharStream* s) {
+    s->puts(L"dotNetObject:" + net_type().full_name());
+}
+
+DotNetClassValue::DotNetClassValue(const Type& t) : HostValue(&class_tag_dotNetClass), type(&t) {}
+
+DotNetClassValue* DotNetClassValue::of(const Type& t) {
+    static std::unordered_map<const Type*, DotNetClassValue*> classes;
+    DotNetClassValue*& c = classes[&t];
+    if (!c) {
+        c = new DotNetClassValue(t);
+        c->make_heap_static();
+    }
+    return c;
+}
+
+Value* DotNetClassValue::get_property(Value* name) {
+    return static_member(*type, name_text(name));
+}
+
+Value* DotNetClassValue::set_property(Value* name, Value* v) {
+    const PropertyInfo* p = type->find_property(name_text(name), true);
+    if (!p || !p->is_static) {
+        return nullptr;
+    }
+    set_net_property(*type, *p, nullptr, v);
+    return v;
+}
+
+void DotNetClassValue::sprin1(CharStream* s) {
+    s->puts(L"dotNetClass:" + type->full_name());
+}
+
+CommonMethod::CommonMethod(DotNetObjectValue* r, Kind k)
+    : Value(&class_tag_dotNetMethod), receiver(r), kind(k) {}
+
+Value* CommonMethod::apply(Value** args, int count, CallContext*) {
+    const NetValue& self = receiver->net();
+    const int wanted = kind == Kind::Equals || kind == Kind::HasFlag ? 1 : 0;
+    if (count != wanted) {
+        StringStream name;
+        sprin1(&name);
+        throw RuntimeError(L"No method found which matched argument list: " +
+                           receiver->net_type().full_name() + L"." + name.text());
+    }
+    const auto* e = std::get_if<EnumValue>(&self);
+    switch (kind) {
+        case Kind::Equals: {
+            NetValue other;
+            if (!net_value_of(args[0], other)) {
+                return &false_value;  // a script number, string, ... is no .NET object here
+            }
+            if (e) {
+                const auto* o = std::get_if<EnumValue>(&other);
+                return bool_result(o && o->type == e->type && o->value == e->value);
+            }
+            return bool_result(object_of(self)->equals(other));
+        }
+        case Kind::ToString:
+            return new String(e ? e->type->enum_text(e->value) : object_of(self)->to_string());
+        case Kind::GetType:
+            return to_script(type_object(receiver->net_type()));
+        case Kind::GetHashCode:
+            if (e) {
+                return Integer::intern(static_cast<int>(e->value));
+            }
+            return Integer::intern(static_cast<int>(
+                std::hash<const void*>{}(receiver->host_object()) & 0x7fffffff));
+        case Kind::HasFlag: {
+            const NetValue flag = to_net_or_throw(args[0], e->type);
+            const std::int64_t bits = enum_of(flag);
+            return bool_result((e->value & bits) == bits);
+        }
+    }
+    return &undefined;
+}
+
+void CommonMethod::gc_trace() {
+    mark(receiver);
+}
+
+void CommonMethod::sprin1(CharStream* s) {
+    static const wchar_t* names[] = {L"Equals", L"ToString", L"GetType", L"GetHashCode",
+                                     L"HasFlag"};
+    s->puts(names[static_cast<int>(kind)]);
+}
+
+BoundMethod::BoundMethod(Value* r, const Type& o, const MethodInfo& m)
+    : Value(&class_tag_dotNetMethod), receiver(r), owner(&o), method(&m) {}
+
+Value* BoundMethod::apply(Value** args, int count, CallContext*) {
+    ObjectRef self;
+    if (receiver) {
+        NetValue v;
+        net_value_of(receiver, v);
+        self = object_of(v);
+    }
+    return invoke_method(*owner, *method, self.get(), args, count);
+}
+
+void BoundMethod::gc_trace() {
+    mark(receiver);
+}
+
+void BoundMethod::sprin1(CharStream* s) {
+    s->puts(L"dotNetMethod:" + owner->full_name() + L"." + method->name);
+}
+
+IndexedProperty::IndexedProperty(DotNetObjectValue* r, const IndexerInfo& ix)
+    : HostValue(&class_tag_dotNetMethod), receiver(r), indexer(&ix) {}
+
+Value* IndexedProperty::get_indexed(Value* key) {
+    const NetValue index = to_net_or_throw(key, indexer->index_type.get());
+    return to_script(guard_net([&] { return indexer->get(object_of(receiver->net()).get(), index); }));
+}
+
+void IndexedProperty::gc_trace() {
+    mark(receiver);
+}
+
+void IndexedProperty::sprin1(CharStream* s) {
+    s->puts(L"dotNetMethod:" + receiver->net_type().full_name() + L"." + indexer->name + L"[]");
+}
+
+}  // namespace dotnet

@@ -1,0 +1,95 @@
+// The script values that stand for .NET things: dotNetObject (an object or an enumeration
+// value), dotNetClass (a type's static members and enumeration members), a bound method and an
+// indexed property (`obj.Item[i]`).
+#pragma once
+
+#include "NetType.h"
+#include "maxscript/maxscript.h"
+
+namespace dotnet {
+
+extern ValueMetaClass class_tag_dotNetObject;
+extern ValueMetaClass class_tag_dotNetClass;
+extern ValueMetaClass class_tag_dotNetMethod;
+
+// A .NET object or enumeration value in scripts. Objects get one such value at a time (the
+// bridge hands out the existing one); enumeration values compare equal when type and value are.
+class DotNetObjectValue : public HostValue {
+public:
+    explicit DotNetObjectValue(NetValue v);
+    ~DotNetObjectValue() override;
+
+    const NetValue& net() const { return value; }
+    const Type& net_type() const;
+
+    Value* get_property(Value* name) override;
+    Value* set_property(Value* name, Value* v) override;
+    Array* to_array() override;
+    const void* host_object() const override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+
+private:
+    NetValue value;
+};
+
+// A .NET type in scripts: `dotNetClass "System.Windows.Forms.DockStyle"`. One value per type.
+class DotNetClassValue : public HostValue {
+public:
+    static DotNetClassValue* of(const Type& t);
+    const Type& net_type() const { return *type; }
+
+    Value* get_property(Value* name) override;
+    Value* set_property(Value* name, Value* v) override;
+    const void* host_object() const override { return type; }
+    void sprin1(CharStream* s) override;
+
+private:
+    explicit DotNetClassValue(const Type& t);
+    const Type* type;
+};
+
+// Equals, ToString, GetType, GetHashCode and (on enumeration values) HasFlag: the members every
+// .NET value has, which work on enumeration values as well as on objects.
+class CommonMethod : public Value {
+public:
+    enum class Kind { Equals, ToString, GetType, GetHashCode, HasFlag };
+    CommonMethod(DotNetObjectValue* receiver, Kind kind);
+    Value* apply(Value** args, int count, CallContext* cc = nullptr) override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+
+private:
+    DotNetObjectValue* receiver;
+    Kind kind;
+};
+
+// `obj.Method` taken as a value: calling it calls the method on obj (or the static method).
+class BoundMethod : public Value {
+public:
+    BoundMethod(Value* receiver, const Type& owner, const MethodInfo& method);
+    Value* apply(Value** args, int count, CallContext* cc = nullptr) override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+
+private:
+    Value* receiver;  // the dotNetObject, or null for a static method
+    const Type* owner;
+    const MethodInfo* method;
+};
+
+// `obj.Item` of an indexed property: `obj.Item[i]` reads with the index as .NET takes it
+// (0-based for collections).
+class IndexedProperty : public HostValue {
+public:
+    IndexedProperty(DotNetObjectValue* receiver, const IndexerInfo& indexer);
+    Value* get_indexed(Value* key) override;
+    void gc_trace() override;
+    void sprin1(CharStream* s) override;
+
+private:
+    DotNetObjectValue* receiver;
+    const IndexerInfo* indexer;
+};
+
+}  // namespace dotnet
