@@ -47,8 +47,8 @@ const ResultCase kResults[] = {
      L"#(7, -7)"},
     {"object prints with its type", L"dotNetObject \"Kaleidra.Tests.Gadget\"",
      L"dotNetObject:Kaleidra.Tests.Gadget"},
-    {"constructor by dotNetClass", L"(dotNetObject (dotNetClass \"Kaleidra.Tests.Gadget\") 4).Count",
-     L"4"},
+    {"constructor by dotNetClass",
+     L"(dotNetObject (dotNetClass \"Kaleidra.Tests.Gadget\") 4).Count", L"4"},
     {"class found with System. in front", L"dotNetClass \"Windows.Forms.DockStyle\"",
      L"dotNetClass:System.Windows.Forms.DockStyle"},
     {"class found with System.Windows.Forms. in front", L"dotNetClass \"dockstyle\"",
@@ -86,9 +86,11 @@ const ResultCase kResults[] = {
      L"true"},
     {"different enum values are !=",
      L"(dotNetClass \"DockStyle\").Fill != (dotNetClass \"DockStyle\").Top", L"true"},
-    {"same number, other enum type", L"(dotNetClass \"DockStyle\").Top == (dotNetClass \"AnchorStyles\").Top",
-     L"false"},
-    {"enum Equals", L"d = (dotNetClass \"DockStyle\").Left; #(d.Equals (dotNetClass \"DockStyle\").Left, d.Equals (dotNetClass \"DockStyle\").Right)",
+    {"same number, other enum type",
+     L"(dotNetClass \"DockStyle\").Top == (dotNetClass \"AnchorStyles\").Top", L"false"},
+    {"enum Equals",
+     L"d = (dotNetClass \"DockStyle\").Left; #(d.Equals (dotNetClass \"DockStyle\").Left, d.Equals "
+     L"(dotNetClass \"DockStyle\").Right)",
      L"#(true, false)"},
     {"enum Equals a number is false", L"(dotNetClass \"DockStyle\").Left.Equals 3", L"false"},
     {"members reached through an enum value",
@@ -96,13 +98,17 @@ const ResultCase kResults[] = {
      L"#(2097152, true)"},
     {"integer assigned to an enum property", GADGET L"g.Dock = 3; g.Dock.ToString()", L"\"Left\""},
     {"enum assigned to an enum property",
-     GADGET L"g.Dock = (dotNetClass \"DockStyle\").Fill; g.Dock == (dotNetClass \"DockStyle\").Fill",
+     GADGET L"g.Dock = (dotNetClass \"DockStyle\").Fill; g.Dock == (dotNetClass "
+            L"\"DockStyle\").Fill",
      L"true"},
-    {"flags HasFlag", L"k = (dotNetClass \"Keys\"); #(k.Shift.HasFlag k.Shift, k.Shift.HasFlag k.Control)",
+    {"flags HasFlag",
+     L"k = (dotNetClass \"Keys\"); #(k.Shift.HasFlag k.Shift, k.Shift.HasFlag k.Control)",
      L"#(true, false)"},
-    {"dialog results", L"d = dotNetClass \"DialogResult\"; #(d.OK.value__, d.Cancel.value__, d.Yes.value__)",
+    {"dialog results",
+     L"d = dotNetClass \"DialogResult\"; #(d.OK.value__, d.Cancel.value__, d.Yes.value__)",
      L"#(1, 2, 6)"},
-    {"size types", L"s = dotNetClass \"SizeType\"; #(s.AutoSize.value__, s.Absolute.value__, s.Percent.value__)",
+    {"size types",
+     L"s = dotNetClass \"SizeType\"; #(s.AutoSize.value__, s.Absolute.value__, s.Percent.value__)",
      L"#(0, 1, 2)"},
     {"check states and views",
      L"#((dotNetClass \"CheckState\").Checked.value__, (dotNetClass \"View\").Details.value__, "
@@ -122,12 +128,18 @@ const ResultCase kResults[] = {
      L"#(true, false, false)"},
     // arrays
     {"new Int32 array is zeroed",
-     L"a = dotNetObject \"System.Int32[]\" 3; a.SetValue 7 1; #(a.Length, a.GetValue 0, a.GetValue 1)",
+     L"a = dotNetObject \"System.Int32[]\" 3; a.SetValue 7 1; #(a.Length, a.GetValue 0, a.GetValue "
+     L"1)",
      L"#(3, 0, 7)"},
     {"array CopyTo",
-     L"a = dotNetObject \"System.Int32[]\" 2; a.SetValue 7 1; b = dotNetObject \"System.Int32[]\" 5; "
+     L"a = dotNetObject \"System.Int32[]\" 2; a.SetValue 7 1; b = dotNetObject \"System.Int32[]\" "
+     L"5; "
      L"a.CopyTo b 3; #(b.GetValue 3, b.GetValue 4)",
      L"#(0, 7)"},
+    {"for in over a .NET array",
+     L"a = dotNet.ValueToDotNetObject #(\"x\", \"y\") (dotNetClass \"System.String[]\"); "
+     L"for s in a collect s + \"!\"",
+     L"#(\"x!\", \"y!\")"},
     {"array as array", L"a = dotNetObject \"System.Int32[]\" 3; a.SetValue 9 2; a as array",
      L"#(0, 0, 9)"},
     {"array prints with its type", L"dotNetObject \"System.Int32[]\" 0",
@@ -135,14 +147,15 @@ const ResultCase kResults[] = {
     {"string array elements start null", L"(dotNetObject \"System.String[]\" 2).GetValue 1",
      L"undefined"},
     {"script array to an Int32[] parameter", GADGET L"g.Sum #(1, 2, 3.5)", L"6"},
-    {"script array to a String[] parameter", L"(dotNetClass \"String\").Join \", \" #(\"a\", \"b\")",
-     L"\"a, b\""},
+    {"script array to a String[] parameter",
+     L"(dotNetClass \"String\").Join \", \" #(\"a\", \"b\")", L"\"a, b\""},
     {"ValueToDotNetObject",
      L"a = dotNet.ValueToDotNetObject #(11, 12, 23) (dotNetClass \"System.Int32[]\"); "
      L"#(a.Length, a.GetValue 2)",
      L"#(3, 23)"},
     {"array Clone is a new array",
-     L"a = dotNetObject \"System.Int32[]\" 1; b = a.Clone(); b.SetValue 4 0; #(a.GetValue 0, b.GetValue 0)",
+     L"a = dotNetObject \"System.Int32[]\" 1; b = a.Clone(); b.SetValue 4 0; #(a.GetValue 0, "
+     L"b.GetValue 0)",
      L"#(0, 4)"},
     // carried script values
     {"dotNetMXSValue gives its value back", GADGET L"g.Tag = dotNetMXSValue #(1, 2); g.Tag.value",
@@ -156,7 +169,8 @@ const ResultCase kResults[] = {
      L"c = (dotNetClass \"System.Drawing.Color\").FromArgb 10 20 30; #(c.R, c.G, c.B, c.A)",
      L"#(10, 20, 30, 255)"},
     {"FromArgb truncates float channels",
-     L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (0.5 * 255) (0.999 * 255) 0; #(c.R, c.G)",
+     L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (0.5 * 255) (0.999 * 255) 0; #(c.R, "
+     L"c.G)",
      L"#(127, 254)"},
     {"Color ToString", L"((dotNetClass \"System.Drawing.Color\").FromArgb 1 2 3 4).ToString()",
      L"\"Color [A=1, R=2, G=3, B=4]\""},
@@ -166,7 +180,8 @@ const ResultCase kResults[] = {
      L"c = dotNetClass \"System.Drawing.Color\"; #((c.FromArgb 1 2 3).Equals (c.FromArgb 1 2 3), "
      L"(c.FromArgb 255 0 0).Equals c.Red)",
      L"#(true, false)"},
-    {"Rectangle", L"r = dotNetObject \"System.Drawing.Rectangle\" 1 2 3 4; #(r.Left, r.Right, r.Bottom)",
+    {"Rectangle",
+     L"r = dotNetObject \"System.Drawing.Rectangle\" 1 2 3 4; #(r.Left, r.Right, r.Bottom)",
      L"#(1, 4, 6)"},
     // the interface colours and the keyboard state
     {"colorMan gives a point3", L"classOf (colorMan.getColor #window)", L"Point3"},
@@ -226,7 +241,8 @@ const ErrorCase kErrors[] = {
      L".NET runtime exception: Index was outside the bounds of the array."},
     {"negative array length", L"dotNetObject \"System.Int32[]\" -1",
      L".NET runtime exception: Arithmetic operation resulted in an overflow."},
-    {"indexer out of range", GADGET L"g.Item[0]", L".NET runtime exception: Index was out of range."},
+    {"indexer out of range", GADGET L"g.Item[0]",
+     L".NET runtime exception: Index was out of range."},
     {"colour channel out of range", L"(dotNetClass \"System.Drawing.Color\").FromArgb 300 0 0",
      L".NET runtime exception: Value of '300' is not valid for 'red'."},
     {"unknown event", GADGET L"dotNet.addEventHandler g \"Nope\" (fn f s e = 1)",

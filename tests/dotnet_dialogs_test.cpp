@@ -42,9 +42,10 @@ TEST_F(DotNetDialogs, ScriptMessageBoxesTakeQueuedAnswersAndAreRecorded) {
     queue_message_box_answer(DialogAnswer::OK);
     queue_message_box_answer(DialogAnswer::No);
     queue_message_box_answer(DialogAnswer::Cancel);
-    EXPECT_EQ(run(L"#(messageBox \"ERROR: Unable to load file \\\"a.png\\\"\", "
-                  L"queryBox \"Sure?\" title:\"Ask\", yesNoCancelBox \"Save?\", queryBox \"Again?\")"),
-              L"#(OK, false, #cancel, true)");
+    EXPECT_EQ(
+        run(L"#(messageBox \"ERROR: Unable to load file \\\"a.png\\\"\", "
+            L"queryBox \"Sure?\" title:\"Ask\", yesNoCancelBox \"Save?\", queryBox \"Again?\")"),
+        L"#(OK, false, #cancel, true)");
     const auto& shown = shown_message_boxes();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(narrow(shown[0].text), "ERROR: Unable to load file \"a.png\"");
@@ -100,7 +101,8 @@ TEST_F(DotNetDialogs, CancelledOrUnansweredFileDialogGivesNoFiles) {
 
 TEST_F(DotNetDialogs, SingleSelectionKeepsTheFirstFile) {
     queue_file_dialog_answer(FileDialogAnswer{DialogAnswer::OK, {L"/x/1.png", L"/x/2.png"}});
-    EXPECT_EQ(run(L"d = dotNetObject \"OpenFileDialog\"; d.ShowDialog(); #(d.FileName, d.FileNames.Length)"),
+    EXPECT_EQ(run(L"d = dotNetObject \"OpenFileDialog\"; d.ShowDialog(); #(d.FileName, "
+                  L"d.FileNames.Length)"),
               L"#(\"/x/1.png\", 1)");
 }
 
@@ -156,7 +158,8 @@ TEST_F(DotNetDialogs, ModifierKeysFollowTheInputState) {
 TEST_F(DotNetDialogs, InterfaceColourBecomesAnOpaqueDotNetColour) {
     set_ui_color(L"Window", UiColor{0.5f, 0.25f, 1.0f});
     EXPECT_EQ(run(L"p = colorMan.getColor #window\n"
-                  L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (p.x * 255) (p.y * 255) (p.z * 255)\n"
+                  L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (p.x * 255) (p.y * 255) "
+                  L"(p.z * 255)\n"
                   L"#(p, c.A, c.R, c.G, c.B)"),
               L"#([0.5,0.25,1.0], 255, 127, 63, 255)");
     UiColor text{};

@@ -157,8 +157,8 @@ TEST_F(DotNetLifetime, PinnedObjectsKeepWhatTheyReach) {
         run(L"g = undefined");
         run(L"for i = 1 to 2000 do (x = #(i, \"garbage\"))");
         Collectable::gc();
-        auto* holder = dynamic_cast<ScriptValueHolder*>(
-            object_of(static_cast<Gadget&>(*held).tag).get());
+        auto* holder =
+            dynamic_cast<ScriptValueHolder*>(object_of(static_cast<Gadget&>(*held).tag).get());
         ASSERT_NE(holder, nullptr);
         StringStream s;
         holder->held()->sprin1(&s);
@@ -181,8 +181,10 @@ class DotNetEvents : public DotNetLifetime {};
 TEST_F(DotNetEvents, HandlersGetSenderAndArgumentsByTheirParameterCount) {
     run(L"g = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
         L"global both = undefined\nglobal argsOnly = undefined\n"
-        L"dotNet.addEventHandler g \"mousedown\" (fn two s e = both = #(s == g, e.X, e.Y, e.Button == e.Button.Left))\n"
-        L"dotNet.addEventHandler g \"MouseDown\" (fn one e = argsOnly = #(e.Clicks, e.Button.ToString()))");
+        L"dotNet.addEventHandler g \"mousedown\" (fn two s e = both = #(s == g, e.X, e.Y, e.Button "
+        L"== e.Button.Left))\n"
+        L"dotNet.addEventHandler g \"MouseDown\" (fn one e = argsOnly = #(e.Clicks, "
+        L"e.Button.ToString()))");
     ObjectRef gadget = global_object(L"g");
     EXPECT_EQ(raise_event(*gadget, L"MouseDown", make_mouse_event_args(0x100000, 2, 5, 9, 0)), 0);
     EXPECT_EQ(run(L"both"), L"#(true, 5, 9, true)");
@@ -207,7 +209,8 @@ TEST_F(DotNetEvents, HandlersRunInOrderAndWriteEventArguments) {
     EXPECT_TRUE(bool_of(static_cast<RecordObject&>(*cancel).fields[0]));
 
     run(L"dotNet.removeAllEventHandlers g \"click\"\n"
-        L"dotNet.addEventHandler g \"Click\" (fn flip s e = (seen = #(e.Index, e.CurrentValue.ToString()); "
+        L"dotNet.addEventHandler g \"Click\" (fn flip s e = (seen = #(e.Index, "
+        L"e.CurrentValue.ToString()); "
         L"e.NewValue = (dotNetClass \"CheckState\").Unchecked))");
     ObjectRef check = make_item_check_event_args(3, 1, 0);
     raise_event(*gadget, L"Click", check);

@@ -73,26 +73,26 @@ void define_array_members(TypeBuilder& b, const Type& element) {
                     array_self(self).put(int_of(args[1]), args[0]);
                     return std::monostate{};
                 })
-        .method(L"CopyTo", {L"System.Array", L"System.Int32"}, L"System.Void",
-                [](Object* self, const std::vector<NetValue>& args) -> NetValue {
-                    const ArrayObject& from = array_self(self);
-                    ArrayObject& to = array_self(object_of(args[0]).get());
-                    const std::int32_t start = int_of(args[1]);
-                    if (start < 0 || from.items.size() + static_cast<std::size_t>(start) >
-                                         to.items.size()) {
-                        throw NetException{
-                            L"Destination array was not long enough. Check destIndex and "
-                            L"length, and the array's lower bounds."};
-                    }
-                    if (!to.element_type().is_assignable_from(&from.element_type())) {
-                        throw NetException{
-                            L"Arrays must be of the same type or of compatible types."};
-                    }
-                    for (std::size_t i = 0; i < from.items.size(); ++i) {
-                        to.items[static_cast<std::size_t>(start) + i] = from.items[i];
-                    }
-                    return std::monostate{};
-                })
+        .method(
+            L"CopyTo", {L"System.Array", L"System.Int32"}, L"System.Void",
+            [](Object* self, const std::vector<NetValue>& args) -> NetValue {
+                const ArrayObject& from = array_self(self);
+                ArrayObject& to = array_self(object_of(args[0]).get());
+                const std::int32_t start = int_of(args[1]);
+                if (start < 0 ||
+                    from.items.size() + static_cast<std::size_t>(start) > to.items.size()) {
+                    throw NetException{
+                        L"Destination array was not long enough. Check destIndex and "
+                        L"length, and the array's lower bounds."};
+                }
+                if (!to.element_type().is_assignable_from(&from.element_type())) {
+                    throw NetException{L"Arrays must be of the same type or of compatible types."};
+                }
+                for (std::size_t i = 0; i < from.items.size(); ++i) {
+                    to.items[static_cast<std::size_t>(start) + i] = from.items[i];
+                }
+                return std::monostate{};
+            })
         .method(L"Clone", {}, L"System.Object",
                 [](Object* self, const std::vector<NetValue>&) -> NetValue {
                     const ArrayObject& from = array_self(self);

@@ -219,8 +219,8 @@ bool to_net(Value* v, const Type* target, NetValue& out) {
 NetValue to_net_or_throw(Value* v, const Type* target) {
     NetValue out;
     if (!to_net(v, target, out)) {
-        throw RuntimeError(L"Unable to convert: " + printed(v) +
-                           L" to type: " + target->full_name());
+        throw RuntimeError(L"Unable to convert: " + printed(v) + L" to type: " +
+                           target->full_name());
     }
     return out;
 }
@@ -293,8 +293,7 @@ Value* construct(const Type& t, Value** args, int count) {
 
 void set_net_property(const Type& owner, const PropertyInfo& p, Object* self, Value* v) {
     if (!p.set) {
-        throw RuntimeError(L"Cannot set read-only property: " + owner.full_name() + L"." +
-                           p.name);
+        throw RuntimeError(L"Cannot set read-only property: " + owner.full_name() + L"." + p.name);
     }
     const NetValue converted = to_net_or_throw(v, p.type.get());
     guard_net([&] {

@@ -79,8 +79,7 @@ Invoker show_message(bool with_title, bool with_buttons) {
 template <typename Field>
 void string_property(TypeBuilder& b, const wchar_t* name, Field field) {
     b.property(
-        name, L"System.String",
-        [field](Object* s) -> NetValue { return dialog(s).request.*field; },
+        name, L"System.String", [field](Object* s) -> NetValue { return dialog(s).request.*field; },
         [field](Object* s, const NetValue& v) { dialog(s).request.*field = string_of(v); });
 }
 

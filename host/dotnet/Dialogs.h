@@ -24,7 +24,7 @@ struct MessageBoxRequest {
 
 struct FileDialogRequest {
     std::wstring title;
-    std::wstring filter;  // "Name|*.ext|Other|*.*"
+    std::wstring filter;   // "Name|*.ext|Other|*.*"
     int filter_index = 1;  // 1-based
     bool multiselect = false;
     std::wstring initial_directory;

@@ -86,11 +86,11 @@ void define_geometry() {
                   [at](Object* s) -> NetValue { return at(s, 0) + at(s, 2); })
         .property(L"Bottom", L"System.Int32",
                   [at](Object* s) -> NetValue { return at(s, 1) + at(s, 3); })
-        .property(L"Location", L"System.Drawing.Point",
-                  [](Object* s) -> NetValue {
-                      return make_record(L"System.Drawing.Point",
-                                         {rec(s).fields[0], rec(s).fields[1]});
-                  })
+        .property(
+            L"Location", L"System.Drawing.Point",
+            [](Object* s) -> NetValue {
+                return make_record(L"System.Drawing.Point", {rec(s).fields[0], rec(s).fields[1]});
+            })
         .property(L"Size", L"System.Drawing.Size", [](Object* s) -> NetValue {
             return make_record(L"System.Drawing.Size", {rec(s).fields[2], rec(s).fields[3]});
         });
@@ -99,8 +99,9 @@ void define_geometry() {
 void define_color() {
     const wchar_t* I = L"System.Int32";
     TypeBuilder b = define_type(L"System.Drawing.Color", TypeKind::ValueType);
-    b.static_method(L"FromArgb", {I}, L"System.Drawing.Color",
-                    [](Object*, const std::vector<NetValue>& a) { return from_argb_int(int_of(a[0])); })
+    b.static_method(
+         L"FromArgb", {I}, L"System.Drawing.Color",
+         [](Object*, const std::vector<NetValue>& a) { return from_argb_int(int_of(a[0])); })
         .static_method(L"FromArgb", {I, I, I}, L"System.Drawing.Color",
                        [](Object*, const std::vector<NetValue>& a) -> NetValue {
                            return make_color(255, channel(a[0], L"red"), channel(a[1], L"green"),
@@ -133,10 +134,9 @@ void define_color() {
                   })
         .method(L"ToArgb", {}, I, [](Object* s, const std::vector<NetValue>&) -> NetValue {
             const Argb c = color(s).argb;
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.a) << 24 |
-                                             static_cast<std::uint32_t>(c.r) << 16 |
-                                             static_cast<std::uint32_t>(c.g) << 8 |
-                                             static_cast<std::uint32_t>(c.b));
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b));
         });
     struct Named {
         const wchar_t* name;

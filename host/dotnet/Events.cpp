@@ -35,9 +35,8 @@ int parameter_count(Value* fn) {
 void add_event_handler(Object& obj, const std::wstring& event, Value* fn) {
     const EventInfo& info = event_of(obj, event);
     if (!is_function(fn)) {
-        throw RuntimeError(L"dotNet.addEventHandler needs a function for event " + info.name +
-                               L", got: ",
-                           fn);
+        throw RuntimeError(
+            L"dotNet.addEventHandler needs a function for event " + info.name + L", got: ", fn);
     }
     obj.handlers()[fold(info.name)].push_back(EventHandler{fn, current_epoch()});
     note_script_holder(&obj);

@@ -19,27 +19,12 @@ TypeBuilder enumeration(const std::wstring& name, Members members) {
 }
 
 void define_keys() {
-    TypeBuilder keys = enumeration(L"System.Windows.Forms.Keys",
-                                   {{L"None", 0},
-                                    {L"Back", 8},
-                                    {L"Tab", 9},
-                                    {L"Enter", 13},
-                                    {L"Return", 13},
-                                    {L"ShiftKey", 16},
-                                    {L"ControlKey", 17},
-                                    {L"Menu", 18},
-                                    {L"Escape", 27},
-                                    {L"Space", 32},
-                                    {L"PageUp", 33},
-                                    {L"PageDown", 34},
-                                    {L"End", 35},
-                                    {L"Home", 36},
-                                    {L"Left", 37},
-                                    {L"Up", 38},
-                                    {L"Right", 39},
-                                    {L"Down", 40},
-                                    {L"Insert", 45},
-                                    {L"Delete", 46}});
+    TypeBuilder keys = enumeration(
+        L"System.Windows.Forms.Keys",
+        {{L"None", 0},      {L"Back", 8},        {L"Tab", 9},   {L"Enter", 13},  {L"Return", 13},
+         {L"ShiftKey", 16}, {L"ControlKey", 17}, {L"Menu", 18}, {L"Escape", 27}, {L"Space", 32},
+         {L"PageUp", 33},   {L"PageDown", 34},   {L"End", 35},  {L"Home", 36},   {L"Left", 37},
+         {L"Up", 38},       {L"Right", 39},      {L"Down", 40}, {L"Insert", 45}, {L"Delete", 46}});
     for (wchar_t d = L'0'; d <= L'9'; ++d) {
         keys.enum_member(std::wstring(L"D") + d, d);
     }
@@ -60,8 +45,9 @@ void define_keys() {
 }  // namespace
 
 void define_forms_enums() {
-    enumeration(L"System.Windows.Forms.DockStyle",
-                {{L"None", 0}, {L"Top", 1}, {L"Bottom", 2}, {L"Left", 3}, {L"Right", 4}, {L"Fill", 5}});
+    enumeration(
+        L"System.Windows.Forms.DockStyle",
+        {{L"None", 0}, {L"Top", 1}, {L"Bottom", 2}, {L"Left", 3}, {L"Right", 4}, {L"Fill", 5}});
     enumeration(L"System.Windows.Forms.AnchorStyles",
                 {{L"None", 0}, {L"Top", 1}, {L"Bottom", 2}, {L"Left", 4}, {L"Right", 8}})
         .flags();
@@ -69,11 +55,9 @@ void define_forms_enums() {
                 {{L"LeftToRight", 0}, {L"TopDown", 1}, {L"RightToLeft", 2}, {L"BottomUp", 3}});
     enumeration(L"System.Windows.Forms.SizeType",
                 {{L"AutoSize", 0}, {L"Absolute", 1}, {L"Percent", 2}});
-    enumeration(L"System.Windows.Forms.View", {{L"LargeIcon", 0},
-                                               {L"Details", 1},
-                                               {L"SmallIcon", 2},
-                                               {L"List", 3},
-                                               {L"Tile", 4}});
+    enumeration(
+        L"System.Windows.Forms.View",
+        {{L"LargeIcon", 0}, {L"Details", 1}, {L"SmallIcon", 2}, {L"List", 3}, {L"Tile", 4}});
     enumeration(L"System.Windows.Forms.MouseButtons", {{L"None", 0},
                                                        {L"Left", 0x100000},
                                                        {L"Right", 0x200000},

@@ -46,10 +46,9 @@ void set_input_state_source(std::function<std::int64_t()> modifier_keys_source,
 void define_input_state() {
     define_type(L"System.Windows.Forms.Control", TypeKind::Class)
         .inherits(L"System.ComponentModel.Component")
-        .static_property(L"ModifierKeys", L"System.Windows.Forms.Keys",
-                         [](Object*) {
-                             return enum_value(L"System.Windows.Forms.Keys", modifier_keys());
-                         })
+        .static_property(
+            L"ModifierKeys", L"System.Windows.Forms.Keys",
+            [](Object*) { return enum_value(L"System.Windows.Forms.Keys", modifier_keys()); })
         .static_property(L"MouseButtons", L"System.Windows.Forms.MouseButtons", [](Object*) {
             return enum_value(L"System.Windows.Forms.MouseButtons", mouse_buttons());
         });

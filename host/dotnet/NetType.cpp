@@ -93,13 +93,13 @@ bool Type::is_assignable_from(const Type* other) const {
     return false;
 }
 
-#define KALEIDRA_FIND_MEMBER(table)                     \
-    for (const Type* t = this; t; t = t->base()) {      \
-        const auto it = t->table.find(folded);          \
-        if (it != t->table.end()) {                     \
-            return &it->second;                         \
-        }                                               \
-    }                                                   \
+#define KALEIDRA_FIND_MEMBER(table)                \
+    for (const Type* t = this; t; t = t->base()) { \
+        const auto it = t->table.find(folded);     \
+        if (it != t->table.end()) {                \
+            return &it->second;                    \
+        }                                          \
+    }                                              \
     return nullptr
 
 const PropertyInfo* Type::find_property(const std::wstring& member, bool is_static) const {
@@ -211,8 +211,8 @@ TypeBuilder& TypeBuilder::constructor(std::vector<TypeRef> params, Constructor m
 }
 
 TypeBuilder& TypeBuilder::property(const std::wstring& name, TypeRef t, Getter get, Setter set) {
-    type->properties[fold(name)] = PropertyInfo{name, std::move(t), std::move(get), std::move(set),
-                                                false};
+    type->properties[fold(name)] =
+        PropertyInfo{name, std::move(t), std::move(get), std::move(set), false};
     return *this;
 }
 
@@ -272,9 +272,10 @@ TypeBuilder define_type(const std::wstring& full_name, TypeKind kind, Primitive 
     if (!slot) {
         slot = std::make_unique<Type>(full_name, kind, primitive);
         if (full_name != L"System.Object") {
-            TypeBuilder(slot.get()).inherits(kind == TypeKind::Enum ? L"System.Enum"
-                                             : kind == TypeKind::Array ? L"System.Array"
-                                                                       : L"System.Object");
+            TypeBuilder(slot.get())
+                .inherits(kind == TypeKind::Enum    ? L"System.Enum"
+                          : kind == TypeKind::Array ? L"System.Array"
+                                                    : L"System.Object");
         }
     }
     return TypeBuilder(slot.get());
@@ -301,9 +302,7 @@ const Type* type_of(const NetValue& v) {
         const Type* operator()(float) const { return &type_named(L"System.Single"); }
         const Type* operator()(double) const { return &type_named(L"System.Double"); }
         const Type* operator()(Decimal) const { return &type_named(L"System.Decimal"); }
-        const Type* operator()(const std::wstring&) const {
-            return &type_named(L"System.String");
-        }
+        const Type* operator()(const std::wstring&) const { return &type_named(L"System.String"); }
         const Type* operator()(const EnumValue& e) const { return e.type; }
         const Type* operator()(const ObjectRef& o) const { return o ? &o->type() : nullptr; }
     };

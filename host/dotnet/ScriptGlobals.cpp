@@ -189,8 +189,7 @@ const Type& listed_type(const MCHAR* fn, Value** args, int count) {
     if (auto* o = dynamic_cast<DotNetObjectValue*>(args[0])) {
         return o->net_type();
     }
-    throw RuntimeError(std::wstring(fn) + L" needs a dotNetObject or dotNetClass, got: ",
-                       args[0]);
+    throw RuntimeError(std::wstring(fn) + L" needs a dotNetObject or dotNetClass, got: ", args[0]);
 }
 
 std::wstring params_text(const std::vector<TypeRef>& params) {

@@ -213,8 +213,8 @@ Value* CommonMethod::apply(Value** args, int count, CallContext*) {
             if (e) {
                 return Integer::intern(static_cast<int>(e->value));
             }
-            return Integer::intern(static_cast<int>(
-                std::hash<const void*>{}(receiver->host_object()) & 0x7fffffff));
+            return Integer::intern(
+                static_cast<int>(std::hash<const void*>{}(receiver->host_object()) & 0x7fffffff));
         case Kind::HasFlag: {
             const NetValue flag = to_net_or_throw(args[0], e->type);
             const std::int64_t bits = enum_of(flag);
@@ -260,7 +260,8 @@ IndexedProperty::IndexedProperty(DotNetObjectValue* r, const IndexerInfo& ix)
 
 Value* IndexedProperty::get_indexed(Value* key) {
     const NetValue index = to_net_or_throw(key, indexer->index_type.get());
-    return to_script(guard_net([&] { return indexer->get(object_of(receiver->net()).get(), index); }));
+    return to_script(
+        guard_net([&] { return indexer->get(object_of(receiver->net()).get(), index); }));
 }
 
 void IndexedProperty::gc_trace() {

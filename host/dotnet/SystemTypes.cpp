@@ -82,17 +82,17 @@ void define_primitives() {
                        [](Object*, const std::vector<NetValue>& a) -> NetValue {
                            return string_of(a[0]) + string_of(a[1]);
                        })
-        .static_method(L"Join", {L"System.String", L"System.String[]"}, L"System.String",
-                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
-                           std::wstring out;
-                           const auto& items =
-                               self_as<ArrayObject>(object_of(a[1]).get(), L"System.String[]")
-                                   .items;
-                           for (std::size_t i = 0; i < items.size(); ++i) {
-                               out += (i ? string_of(a[0]) : L"") + string_of(items[i]);
-                           }
-                           return out;
-                       });
+        .static_method(
+            L"Join", {L"System.String", L"System.String[]"}, L"System.String",
+            [](Object*, const std::vector<NetValue>& a) -> NetValue {
+                std::wstring out;
+                const auto& items =
+                    self_as<ArrayObject>(object_of(a[1]).get(), L"System.String[]").items;
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    out += (i ? string_of(a[0]) : L"") + string_of(items[i]);
+                }
+                return out;
+            });
     define_type(L"System.Type", TypeKind::Class)
         .property(L"FullName", L"System.String",
                   [](Object* self) -> NetValue { return described(self).full_name(); })
@@ -132,9 +132,9 @@ void define_event_args() {
                   {{L"Index", L"System.Int32", false},
                    {L"NewValue", L"System.Windows.Forms.CheckState", true},
                    {L"CurrentValue", L"System.Windows.Forms.CheckState", false}});
-    define_record(L"System.Windows.Forms.KeyEventArgs", TypeKind::Class, L"System.EventArgs",
-                  {{L"KeyData", L"System.Windows.Forms.Keys", false},
-                   {L"Handled", L"System.Boolean", true}})
+    define_record(
+        L"System.Windows.Forms.KeyEventArgs", TypeKind::Class, L"System.EventArgs",
+        {{L"KeyData", L"System.Windows.Forms.Keys", false}, {L"Handled", L"System.Boolean", true}})
         .property(L"KeyCode", L"System.Windows.Forms.Keys",
                   [](Object* self) -> NetValue {
                       return enum_value(L"System.Windows.Forms.Keys",
@@ -186,9 +186,9 @@ ObjectRef make_cancel_event_args(bool cancel) {
 }
 
 ObjectRef make_mouse_event_args(std::int64_t button, int clicks, int x, int y, int delta) {
-    return make_record(L"System.Windows.Forms.MouseEventArgs",
-                       {enum_value(L"System.Windows.Forms.MouseButtons", button), clicks, x, y,
-                        delta});
+    return make_record(
+        L"System.Windows.Forms.MouseEventArgs",
+        {enum_value(L"System.Windows.Forms.MouseButtons", button), clicks, x, y, delta});
 }
 
 ObjectRef make_item_check_event_args(int index, int new_value, int current_value) {

@@ -324,6 +324,12 @@ Value* ForTo::eval(Frame& f) {
 
 Value* ForIn::eval(Frame& f) {
     Value* items = f.slots[collection_slot] = collection->eval(f);
+    if (HostValue* host = as_host_value(items)) {
+        // A host list (a .NET array, a table parameter) is walked as a copy taken now.
+        if (Array* copy = host->to_array()) {
+            items = f.slots[collection_slot] = copy;
+        }
+    }
     if (collect) {
         f.slots[result_slot] = new Array(0);
     }

@@ -74,7 +74,9 @@ void install_test_types() {
                 })
             .property(
                 L"Dock", L"System.Windows.Forms.DockStyle",
-                [](Object* s) { return enum_value(L"System.Windows.Forms.DockStyle", gadget(s).dock); },
+                [](Object* s) {
+                    return enum_value(L"System.Windows.Forms.DockStyle", gadget(s).dock);
+                },
                 [](Object* s, const NetValue& v) { gadget(s).dock = enum_of(v); })
             .property(
                 L"Tag", L"System.Object", [](Object* s) { return gadget(s).tag; },
