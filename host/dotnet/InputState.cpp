@@ -30,11 +30,11 @@ void set_mouse_buttons(std::int64_t buttons) {
 }
 
 std::int64_t modifier_keys() {
-    return state().keys_source ? state().keys_source() : state().keys;
+    return state().keys | (state().keys_source ? state().keys_source() : 0);
 }
 
 std::int64_t mouse_buttons() {
-    return state().buttons_source ? state().buttons_source() : state().buttons;
+    return state().buttons | (state().buttons_source ? state().buttons_source() : 0);
 }
 
 void set_input_state_source(std::function<std::int64_t()> modifier_keys_source,

@@ -14,7 +14,8 @@ void set_mouse_buttons(std::int64_t buttons);
 std::int64_t modifier_keys();
 std::int64_t mouse_buttons();
 
-// Replaces the stored state by a live source; an empty function restores the stored state.
+// Adds a live source (the window system's keyboard and mouse) to the stored state: what scripts
+// read is both or'ed together. Empty functions remove the sources.
 void set_input_state_source(std::function<std::int64_t()> modifier_keys_source,
                             std::function<std::int64_t()> mouse_buttons_source);
 

@@ -1,0 +1,75 @@
+// System.Windows.Forms.Control over a Qt widget: the members every control has (name, text,
+// tag, bounds, docking, visibility, colours, focus, its child controls) and the events Qt's
+// input gives it (mouse, focus). A control owns its widget; a parent control holds its child
+// controls, and their widgets are children of its widget.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "DotNet.h"
+
+namespace dotnet::forms {
+
+class ControlObject : public Object {
+public:
+    // Takes ownership of `w`.
+    ControlObject(const Type& t, QWidget* w);
+    ~ControlObject() override;
+
+    QWidget* widget() const { return view.data(); }
+    ControlObject* parent_control() const;
+    // The outermost control of the chain of parents (the form), or this one.
+    ControlObject* top_level();
+
+    // The child controls in collection order: index 0 is the top of the z-order and is docked
+    // last, as in Windows Forms.
+    const std::vector<ObjectRef>& controls() const { return children; }
+    void add_control(const ObjectRef& child);
+    void remove_control(const Object* child);
+    // Places docked children: from the last in the collection to the first, each docked one
+    // takes its edge of what is left of the client area.
+    virtual void layout_children();
+
+    std::wstring name;
+    NetValue tag;
+    std::int64_t dock = 0;  // DockStyle
+    // Control.Visible as set; a control without a parent shows nothing until it has one (forms
+    // show with Show).
+    bool visible = true;
+    void set_visible(bool v);
+
+    void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
+    void dispose() override;
+    bool is_disposed() const { return disposed; }
+
+    // Control.Text: the widget's own text where it shows one (a button's caption, a form's
+    // title).
+    virtual std::wstring text() const { return plain_text; }
+    virtual void set_text(const std::wstring& t) { plain_text = t; }
+
+    // Controls with a click of their own (buttons) raise Click themselves; others raise it on
+    // a mouse click.
+    virtual bool raises_click_on_mouse() const { return true; }
+    // The widget that takes the focus and the mouse (the control's inner editor, if any).
+    virtual QWidget* input_widget() const { return widget(); }
+
+    // Connects Qt's input on the input widget to the control's .NET events; called by every
+    // control's constructor once its widgets exist.
+    void watch_input();
+
+private:
+    QPointer<QWidget> view;
+    std::wstring plain_text;
+    std::vector<ObjectRef> children;
+    std::weak_ptr<Object> parent;
+    bool disposed = false;
+};
+
+// Registers System.Windows.Forms.Control's members and Control.ControlCollection.
+void define_control_type();
+
+// The control behind an object, or a .NET invalid-cast exception.
+ControlObject& control(Object* o);
+
+}  // namespace dotnet::forms

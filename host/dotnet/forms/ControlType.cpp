@@ -1,0 +1,252 @@
+// System.Windows.Forms.Control's members for scripts, and its Controls collection.
+#include <QPalette>
+
+#include "ControlObject.h"
+
+namespace dotnet::forms {
+
+namespace {
+
+const wchar_t* kControl = L"System.Windows.Forms.Control";
+const wchar_t* kCollection = L"System.Windows.Forms.Control+ControlCollection";
+
+// Control.Controls: a view of the owner's child list.
+class ControlCollection : public Object {
+public:
+    explicit ControlCollection(ObjectRef o)
+        : Object(type_named(kCollection)), owner(std::move(o)) {}
+    ObjectRef owner;
+    ControlObject& list() const { return control(owner.get()); }
+    void each_child(const std::function<void(const ObjectRef&)>& visit) const override {
+        visit(owner);
+    }
+};
+
+ControlCollection& collection(Object* o) {
+    return self_as<ControlCollection>(o, kCollection);
+}
+
+NetValue none() {
+    return std::monostate{};
+}
+
+NetValue color_value(const QColor& c) {
+    return make_color(c.alpha(), c.red(), c.green(), c.blue());
+}
+
+void set_color(Object* s, QPalette::ColorRole role, const NetValue& v) {
+    const Argb c = color_channels(object_of(v).get());
+    QWidget* w = control(s).widget();
+    QPalette p = w->palette();
+    p.setColor(role, QColor(c.r, c.g, c.b, c.a));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void relayout_parent(ControlObject& c) {
+    if (ControlObject* p = c.parent_control()) {
+        p->layout_children();
+    }
+    c.layout_children();
+}
+
+// An integer geometry property: reads and writes one of the widget's x, y, width, height.
+void geometry_property(TypeBuilder& b, const wchar_t* name, int which) {
+    b.property(
+        name, L"System.Int32",
+        [which](Object* s) -> NetValue {
+            const QRect g = control(s).widget()->geometry();
+            const int parts[] = {g.x(), g.y(), g.width(), g.height()};
+            return parts[which];
+        },
+        [which](Object* s, const NetValue& v) {
+            ControlObject& c = control(s);
+            QRect g = c.widget()->geometry();
+            const int n = int_of(v);
+            if (which == 0) {
+                g.moveLeft(n);
+            } else if (which == 1) {
+                g.moveTop(n);
+            } else if (which == 2) {
+                g.setWidth(std::max(0, n));
+            } else {
+                g.setHeight(std::max(0, n));
+            }
+            c.widget()->setGeometry(g);
+            relayout_parent(c);
+        });
+}
+
+void define_collection() {
+    const wchar_t* C = kControl;
+    define_type(kCollection, TypeKind::Class)
+        .property(L"Count", L"System.Int32",
+                  [](Object* s) -> NetValue {
+                      return static_cast<std::int32_t>(collection(s).list().controls().size());
+                  })
+        .indexer(L"Item", L"System.Int32", C,
+                 [](Object* s, const NetValue& i) -> NetValue {
+                     const auto& list = collection(s).list().controls();
+                     const std::int32_t at = int_of(i);
+                     if (at < 0 || static_cast<std::size_t>(at) >= list.size()) {
+                         throw NetException{L"Index " + std::to_wstring(at) + L" is out of range."};
+                     }
+                     return list[static_cast<std::size_t>(at)];
+                 })
+        .method(L"Add", {C}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    collection(s).list().add_control(object_of(a[0]));
+                    return none();
+                })
+        .method(L"AddRange", {L"System.Windows.Forms.Control[]"}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    for (const NetValue& c :
+                         self_as<ArrayObject>(object_of(a[0]).get(), L"System.Array").items) {
+                        collection(s).list().add_control(object_of(c));
+                    }
+                    return none();
+                })
+        .method(L"Remove", {C}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    collection(s).list().remove_control(object_of(a[0]).get());
+                    return none();
+                })
+        .method(L"Clear", {}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    ControlObject& owner = collection(s).list();
+                    while (!owner.controls().empty()) {
+                        owner.remove_control(owner.controls().back().get());
+                    }
+                    return none();
+                })
+        .method(L"Contains", {C}, L"System.Boolean",
+                [](Object* s, const std::vector<NetValue>& a) -> NetValue {
+                    for (const ObjectRef& c : collection(s).list().controls()) {
+                        if (c == object_of(a[0])) {
+                            return true;
+                        }
+                    }
+                    return false;
+                })
+        .method(L"IndexOf", {C}, L"System.Int32",
+                [](Object* s, const std::vector<NetValue>& a) -> NetValue {
+                    const auto& list = collection(s).list().controls();
+                    for (std::size_t i = 0; i < list.size(); ++i) {
+                        if (list[i] == object_of(a[0])) {
+                            return static_cast<std::int32_t>(i);
+                        }
+                    }
+                    return -1;
+                });
+}
+
+}  // namespace
+
+void define_control_type() {
+    define_collection();
+    const wchar_t* S = L"System.String";
+    const wchar_t* B = L"System.Boolean";
+    TypeBuilder b = define_type(kControl, TypeKind::Class);
+    b.constructor({},
+                  [](const std::vector<NetValue>&) -> ObjectRef {
+                      auto c = std::make_shared<ControlObject>(type_named(kControl), new QWidget);
+                      c->watch_input();
+                      return c;
+                  })
+        .property(
+            L"Name", S, [](Object* s) -> NetValue { return control(s).name; },
+            [](Object* s, const NetValue& v) {
+                control(s).name = string_of(v);
+                control(s).widget()->setObjectName(QString::fromStdWString(string_of(v)));
+            })
+        .property(
+            L"Text", S, [](Object* s) -> NetValue { return control(s).text(); },
+            [](Object* s, const NetValue& v) { control(s).set_text(string_of(v)); })
+        .property(
+            L"Tag", L"System.Object", [](Object* s) { return control(s).tag; },
+            [](Object* s, const NetValue& v) { control(s).tag = v; })
+        .property(
+            L"Visible", B, [](Object* s) -> NetValue { return control(s).visible; },
+            [](Object* s, const NetValue& v) { control(s).set_visible(bool_of(v)); })
+        .property(
+            L"Enabled", B, [](Object* s) -> NetValue { return control(s).widget()->isEnabled(); },
+            [](Object* s, const NetValue& v) { control(s).widget()->setEnabled(bool_of(v)); })
+        .property(
+            L"Dock", L"System.Windows.Forms.DockStyle",
+            [](Object* s) {
+                return enum_value(L"System.Windows.Forms.DockStyle", control(s).dock);
+            },
+            [](Object* s, const NetValue& v) {
+                control(s).dock = enum_of(v);
+                relayout_parent(control(s));
+            })
+        .property(
+            L"BackColor", L"System.Drawing.Color",
+            [](Object* s) {
+                return color_value(control(s).widget()->palette().color(QPalette::Window));
+            },
+            [](Object* s, const NetValue& v) {
+                set_color(s, QPalette::Window, v);
+                set_color(s, QPalette::Base, v);
+            })
+        .property(
+            L"ForeColor", L"System.Drawing.Color",
+            [](Object* s) {
+                return color_value(control(s).widget()->palette().color(QPalette::WindowText));
+            },
+            [](Object* s, const NetValue& v) {
+                set_color(s, QPalette::WindowText, v);
+                set_color(s, QPalette::Text, v);
+            })
+        .property(L"Bounds", L"System.Drawing.Rectangle",
+                  [](Object* s) -> NetValue {
+                      const QRect g = control(s).widget()->geometry();
+                      return make_record(L"System.Drawing.Rectangle",
+                                         {g.x(), g.y(), g.width(), g.height()});
+                  })
+        .property(L"Controls", kCollection,
+                  [](Object* s) -> NetValue {
+                      return std::make_shared<ControlCollection>(s->shared_from_this());
+                  })
+        .property(L"Parent", kControl,
+                  [](Object* s) -> NetValue {
+                      ControlObject* p = control(s).parent_control();
+                      return p ? p->shared_from_this() : ObjectRef{};
+                  })
+        .property(L"TopLevelControl", kControl,
+                  [](Object* s) -> NetValue { return control(s).top_level()->shared_from_this(); })
+        .property(L"Focused", B,
+                  [](Object* s) -> NetValue { return control(s).input_widget()->hasFocus(); })
+        .method(L"Focus", {}, B,
+                [](Object* s, const std::vector<NetValue>&) -> NetValue {
+                    QWidget* w = control(s).input_widget();
+                    w->setFocus(Qt::OtherFocusReason);
+                    return w->hasFocus();
+                })
+        .method(L"Show", {}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    control(s).set_visible(true);
+                    return none();
+                })
+        .method(L"Hide", {}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    control(s).set_visible(false);
+                    return none();
+                })
+        .method(L"BringToFront", {}, L"System.Void", [](Object* s, const std::vector<NetValue>&) {
+            control(s).widget()->raise();
+            return none();
+        });
+    geometry_property(b, L"Left", 0);
+    geometry_property(b, L"Top", 1);
+    geometry_property(b, L"Width", 2);
+    geometry_property(b, L"Height", 3);
+    for (const wchar_t* e : {L"Click", L"Enter", L"Leave", L"GotFocus", L"LostFocus"}) {
+        b.event(e, L"System.EventArgs");
+    }
+    for (const wchar_t* e : {L"MouseClick", L"MouseDown", L"MouseUp", L"MouseMove"}) {
+        b.event(e, L"System.Windows.Forms.MouseEventArgs");
+    }
+}
+
+}  // namespace dotnet::forms

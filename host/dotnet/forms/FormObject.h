@@ -1,0 +1,27 @@
+// System.Windows.Forms.Form and the host's MaxCustomControls.MaxForm: a top-level Qt window.
+// Closing (by Close() or the window's close box) raises Closing with a CancelEventArgs; unless
+// a handler cancels, the window hides, Closed is raised and the form is disposed (the bridge no
+// longer keeps it).
+#pragma once
+
+#include "ControlObject.h"
+
+namespace dotnet::forms {
+
+class FormObject : public ControlObject {
+public:
+    explicit FormObject(const Type& t);
+    std::wstring text() const override;
+    void set_text(const std::wstring& t) override;
+    // Shows the window; modeless forms of the host are children of its main window.
+    void show(bool modeless_child_of_host);
+    // Returns false when a Closing handler cancelled.
+    bool close();
+};
+
+// The window modeless host forms belong to (the editor's main window), or null.
+void set_host_main_window(QWidget* w);
+
+void define_form_types();
+
+}  // namespace dotnet::forms

@@ -1,0 +1,38 @@
+#include "FormsTypes.h"
+
+#include <QGuiApplication>
+
+namespace dotnet::forms {
+
+namespace {
+
+std::int64_t qt_modifier_keys() {
+    const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+    std::int64_t keys = 0;
+    if (m & Qt::ShiftModifier) {
+        keys |= 0x10000;
+    }
+    if (m & Qt::ControlModifier) {
+        keys |= 0x20000;
+    }
+    if (m & Qt::AltModifier) {
+        keys |= 0x40000;
+    }
+    return keys;
+}
+
+}  // namespace
+
+void install_forms_types() {
+    static const bool installed = [] {
+        install_dotnet_bridge();
+        define_control_type();
+        define_form_types();
+        define_button_type();
+        set_input_state_source(qt_modifier_keys, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace dotnet::forms

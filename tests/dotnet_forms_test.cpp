@@ -1,0 +1,192 @@
+// Windows Forms controls of the .NET bridge as Qt widgets, driven by scripts and by clicks on
+// the offscreen platform: the host's form shown modeless with a button, Click and Closing
+// handlers, Close from a script and from the close box, cancelling, docking and z-order, and
+// the form's lifetime around closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "FormsTypes.h"
+#include "script_test_support.h"
+
+namespace {
+
+using namespace dotnet;
+using forms::ControlObject;
+
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+// A script that builds a form the way the texture window does: struct in the form's Tag,
+// button with a click handler, lifetimes handed to .NET, shown modeless.
+const wchar_t* kBuildForm =
+    L"global clicks = 0\n"
+    L"global closings = 0\n"
+    L"global refuseClose = false\n"
+    L"struct Window (m_form, m_count = 0)\n"
+    L"fn onClick s e = (local w = s.TopLevelControl.Tag.value; w.m_count += 1; clicks += 1)\n"
+    L"fn onClosing s e = (closings += 1; if refuseClose do e.Cancel = true)\n"
+    L"fn build = (\n"
+    L"  local w = Window()\n"
+    L"  local f = dotNetObject \"MaxCustomControls.MaxForm\"\n"
+    L"  f.Height = 460; f.Width = 600; f.Text = \"Manage Textures\"\n"
+    L"  f.Tag = dotNetMXSValue w\n"
+    L"  w.m_form = f\n"
+    L"  local b = dotNetObject \"System.Windows.Forms.Button\"\n"
+    L"  b.Text = \"Add Bitmaps\"\n"
+    L"  dotNet.addEventHandler b \"Click\" onClick\n"
+    L"  dotNet.setLifeTimeControl b #dotNet\n"
+    L"  f.Controls.Add b\n"
+    L"  dotNet.addEventHandler f \"Closing\" onClosing\n"
+    L"  f.showModeless()\n"
+    L"  dotNet.setLifeTimeControl f #dotNet\n"
+    L"  w\n"
+    L")\n"
+    L"global theWindow = build()\n";
+
+class DotNetForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        forms::install_forms_types();
+        clear_script_error_log();
+        run(kBuildForm);
+        form = object_behind(global(L"theWindow") ? run_value(L"theWindow.m_form") : nullptr);
+        ASSERT_TRUE(form);
+        button = static_cast<ControlObject&>(*form).controls().at(0);
+    }
+    void TearDown() override {
+        if (form) {
+            static_cast<forms::FormObject&>(*form).dispose();
+        }
+        run(L"theWindow = undefined");
+        Collectable::gc();
+    }
+
+    std::wstring run(const std::wstring& text) {
+        const ScriptRun r = run_script(text);
+        EXPECT_EQ(narrow(r.error), "") << narrow(text);
+        return r.result;
+    }
+    Value* global(const wchar_t* name) {
+        Value* cell = globals->get(Name::intern(name));
+        return cell ? cell->eval() : nullptr;
+    }
+    Value* run_value(const std::wstring& text) { return execute_script_text(text); }
+    QWidget* widget_of(const ObjectRef& o) { return static_cast<ControlObject&>(*o).widget(); }
+
+    ObjectRef form;
+    ObjectRef button;
+};
+
+TEST_F(DotNetForms, ModelessFormShowsItsButton) {
+    QWidget* window = widget_of(form);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Manage Textures");
+    EXPECT_EQ(window->size(), QSize(600, 460));
+    QWidget* b = widget_of(button);
+    EXPECT_EQ(b->parentWidget(), window);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(
+        run(L"b = theWindow.m_form.Controls.Item[0]\n"
+            L"#(theWindow.m_form.Controls.Count, b.Text, b.TopLevelControl == theWindow.m_form, "
+            L"b.Parent == theWindow.m_form, theWindow.m_form.TopLevelControl == theWindow.m_form)"),
+        L"#(1, \"Add Bitmaps\", true, true, true)");
+}
+
+TEST_F(DotNetForms, ClickingTheButtonRunsItsHandlerWithTheWindowState) {
+    QTest::mouseClick(widget_of(button), Qt::LeftButton);
+    QTest::mouseClick(widget_of(button), Qt::LeftButton);
+    EXPECT_EQ(run(L"#(clicks, theWindow.m_count)"), L"#(2, 2)");
+    // A press that is released outside the button is no click.
+    QTest::mousePress(widget_of(button), Qt::LeftButton);
+    QTest::mouseRelease(widget_of(button), Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(run(L"clicks"), L"2");
+}
+
+TEST_F(DotNetForms, HandlersSurviveCollectionsWhileTheFormIsOpen) {
+    run(L"theWindow = undefined");
+    run(L"for i = 1 to 2000 do (x = #(i, \"garbage\"))");
+    Collectable::gc();
+    QTest::mouseClick(widget_of(button), Qt::LeftButton);
+    EXPECT_EQ(run(L"clicks"), L"1");
+    EXPECT_TRUE(script_error_log().empty());
+}
+
+TEST_F(DotNetForms, CloseFromAScriptRunsClosingDuringTheCall) {
+    EXPECT_EQ(run(L"theWindow.m_form.Close(); closings"), L"1");
+    EXPECT_FALSE(widget_of(form)->isVisible());
+    EXPECT_FALSE(is_kept_alive(*form));
+    // A closed form is not closed twice.
+    run(L"theWindow.m_form.Close()");
+    EXPECT_EQ(run(L"closings"), L"1");
+}
+
+TEST_F(DotNetForms, CloseBoxAsksClosingWhichMayRefuse) {
+    run(L"refuseClose = true");
+    EXPECT_FALSE(widget_of(form)->close());
+    EXPECT_TRUE(widget_of(form)->isVisible());
+    EXPECT_TRUE(is_kept_alive(*form));
+    run(L"refuseClose = false");
+    EXPECT_TRUE(widget_of(form)->close());
+    EXPECT_FALSE(widget_of(form)->isVisible());
+    EXPECT_EQ(run(L"closings"), L"2");
+}
+
+TEST_F(DotNetForms, ClosedFormIsCollectedWithItsWindowState) {
+    std::weak_ptr<Object> watched = form;
+    std::weak_ptr<Object> watched_button = button;
+    const std::size_t values_before_close = live_value_count();
+    widget_of(form)->close();
+    form.reset();
+    button.reset();
+    run(L"theWindow = undefined");
+    Collectable::gc();
+    EXPECT_TRUE(watched.expired()) << "the form's Tag refers back to the form: a cycle";
+    EXPECT_TRUE(watched_button.expired());
+    EXPECT_LT(live_value_count(), values_before_close);
+}
+
+TEST_F(DotNetForms, EarlierControlsLieAboveAndDockingFillsWhatIsLeft) {
+    run(L"f = theWindow.m_form\n"
+        L"f.Controls.Clear()\n"
+        L"top = dotNetObject \"Control\"; top.Height = 40; top.Dock = (dotNetClass "
+        L"\"DockStyle\").Top\n"
+        L"spinner = dotNetObject \"Control\"; spinner.Name = \"popSpinner\"\n"
+        L"spinner.Left = 10; spinner.Top = 50; spinner.Width = 70; spinner.Height = 20\n"
+        L"fill = dotNetObject \"Control\"; fill.Dock = (dotNetClass \"DockStyle\").Fill\n"
+        L"f.Controls.Add spinner\n"
+        L"f.Controls.Add fill\n"
+        L"f.Controls.Add top");
+    QWidget* window = widget_of(form);
+    const QSize client = window->contentsRect().size();
+    EXPECT_EQ(run(L"b = fill.Bounds; #(b.X, b.Y, b.Width, b.Height)"),
+              L"#(0, 40, " + std::to_wstring(client.width()) + L", " +
+                  std::to_wstring(client.height() - 40) + L")");
+    EXPECT_EQ(run(L"b = top.Bounds; #(b.X, b.Y, b.Height)"), L"#(0, 0, 40)");
+    // The spinner was added before the list: a point inside both belongs to the spinner.
+    QWidget* hit = window->childAt(QPoint(20, 60));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->objectName().toStdString(), "popSpinner");
+    // Resizing the form lays the docked controls out again.
+    window->resize(400, 300);
+    EXPECT_EQ(run(L"fill.Width"), std::to_wstring(window->contentsRect().width()));
+}
+
+TEST_F(DotNetForms, MouseAndFocusEventsReachHandlers) {
+    run(L"global events = #()\n"
+        L"c = dotNetObject \"Control\"; c.Width = 50; c.Height = 50\n"
+        L"theWindow.m_form.Controls.Add c\n"
+        L"dotNet.addEventHandler c \"MouseDown\" (fn d s e = append events #(\"down\", e.X, e.Y, "
+        L"e.Button.ToString()))\n"
+        L"dotNet.addEventHandler c \"MouseUp\" (fn u s e = append events #(\"up\", "
+        L"e.Button.ToString()))\n"
+        L"dotNet.addEventHandler c \"MouseClick\" (fn k s e = append events \"click\")\n"
+        L"global theControl = c");
+    QWidget* w = widget_of(object_behind(global(L"theControl")));
+    QTest::mouseClick(w, Qt::RightButton, {}, QPoint(7, 9));
+    EXPECT_EQ(run(L"events"), L"#(#(\"down\", 7, 9, \"Right\"), #(\"up\", \"Right\"), \"click\")");
+}
+
+}  // namespace
