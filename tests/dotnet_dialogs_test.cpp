@@ -150,8 +150,12 @@ TEST_F(DotNetDialogs, ModifierKeysFollowTheInputState) {
                   expected)
             << c.keys;
     }
+    // A live source (the window system's keyboard) adds to the state set here.
     set_input_state_source([] { return std::int64_t{0x40000}; }, nullptr);
+    set_modifier_keys(0);
     EXPECT_EQ(run(L"((dotNetClass \"Control\").ModifierKeys).ToString()"), L"\"Alt\"");
+    set_modifier_keys(0x10000);
+    EXPECT_EQ(run(L"((dotNetClass \"Control\").ModifierKeys).ToString()"), L"\"Shift, Alt\"");
     set_input_state_source(nullptr, nullptr);
 }
 
