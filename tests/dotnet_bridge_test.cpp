@@ -262,3 +262,27 @@ const ErrorCase kErrors[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, BridgeErrors, ::testing::ValuesIn(kErrors));
 
 }  // namespace
+
+namespace {
+
+TEST(BridgeListings, ShowPropertiesMethodsAndEventsListTheTypeAndItsBases) {
+    const ScriptRun run = run_with_bridge(
+        L"g = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
+        L"showProperties g; showMethods (dotNetClass \"Kaleidra.Tests.Gadget\"); showEvents g");
+    ASSERT_EQ(narrow(run.error), "");
+    const std::string printed = narrow(run.printed);
+    for (const char* line : {
+             "  .Count : <System.Int32>\n",
+             "  .ChildCount : <System.Int32>, read-only\n",
+             "  .DefaultLabel : <System.String>, static\n",
+             "  .Add System.Int32, System.Int32 -> <System.Int32>\n",
+             "  .Twice System.Int32 -> <System.Int32>, static\n",
+             "  .Dispose -> <System.Void>\n",  // from System.ComponentModel.Component
+             "  .Click : <System.EventArgs>\n",
+             "  .MouseDown : <System.Windows.Forms.MouseEventArgs>\n",
+         }) {
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "in:\n" << printed;
+    }
+}
+
+}  // namespace

@@ -216,7 +216,8 @@ Value* show_methods_cf(Value** args, int count) {
     std::wstring out;
     t.each_method([&out](const MethodInfo& m) {
         for (const Overload& o : m.overloads) {
-            out += L"  ." + m.name + L" " + params_text(o.params) + L" -> <" +
+            const std::wstring params = params_text(o.params);
+            out += L"  ." + m.name + (params.empty() ? L"" : L" " + params) + L" -> <" +
                    o.result.full_name() + L">" + (m.is_static ? L", static" : L"") + L"\n";
         }
     });
