@@ -190,3 +190,64 @@ TEST_F(DotNetForms, MouseAndFocusEventsReachHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texture window's layout: a table docked in the form, a flow of buttons in its first row,
+// a control filling its second row.
+TEST(DotNetLayout, TableAndFlowPanelsPlaceControlsInsideTheirMargins) {
+    forms::install_forms_types();
+    const ScriptRun run = run_script(
+        L"f = dotNetObject \"MaxCustomControls.MaxForm\"; f.Width = 600; f.Height = 460\n"
+        L"root = dotNetObject \"System.Windows.Forms.TableLayoutPanel\"\n"
+        L"root.Dock = (dotNetClass \"DockStyle\").Fill\n"
+        L"root.ColumnCount = 1; root.RowCount = 2\n"
+        L"sizes = dotNetClass \"SizeType\"\n"
+        L"i0 = root.ColumnStyles.Add (dotNetObject \"ColumnStyle\" sizes.Percent 100)\n"
+        L"i1 = root.RowStyles.Add (dotNetObject \"RowStyle\" sizes.Absolute 40)\n"
+        L"i2 = root.RowStyles.Add (dotNetObject \"RowStyle\" sizes.Percent 100)\n"
+        L"flow = dotNetObject \"FlowLayoutPanel\"\n"
+        L"flow.FlowDirection = (dotNetClass \"FlowDirection\").LeftToRight\n"
+        L"flow.WrapContents = false; flow.Height = 26; flow.Dock = (dotNetClass "
+        L"\"DockStyle\").Fill\n"
+        L"buttons = for t in #(\"Add Bitmaps\", \"Remove\", \"Reload All\") collect (\n"
+        L"  b = dotNetObject \"Button\"; b.Text = t; flow.Controls.Add b; b)\n"
+        L"list = dotNetObject \"Control\"; list.Dock = (dotNetClass \"DockStyle\").Fill\n"
+        L"root.Controls.Add flow 0 0\n"
+        L"root.Controls.Add list 0 1\n"
+        L"f.Controls.Add root\n"
+        L"fn box c = (local b = c.Bounds; #(b.X, b.Y, b.Width, b.Height))\n"
+        L"r = #(i0, i1, i2, box root, box flow, box list)\n"
+        L"for b in buttons do append r (box b)\n"
+        L"f.Dispose()\n"
+        L"r");
+    ASSERT_EQ(narrow(run.error), "");
+    EXPECT_EQ(narrow(run.result),
+              "#(0, 0, 1, #(0, 0, 600, 460), #(3, 3, 594, 34), #(3, 43, 594, 414), "
+              "#(3, 3, 75, 23), #(84, 3, 75, 23), #(165, 3, 75, 23))");
+}
+
+TEST(DotNetLayout, FlowWrapsWhenAllowedAndTableFillsFreeCellsInRowOrder) {
+    forms::install_forms_types();
+    const ScriptRun run = run_script(
+        L"flow = dotNetObject \"FlowLayoutPanel\"; flow.Width = 170; flow.Height = 100\n"
+        L"bs = for i = 1 to 3 collect (b = dotNetObject \"Button\"; flow.Controls.Add b; b)\n"
+        L"wrapped = for b in bs collect #(b.Left, b.Top)\n"
+        L"flow.WrapContents = false\n"
+        L"unwrapped = for b in bs collect #(b.Left, b.Top)\n"
+        L"t = dotNetObject \"TableLayoutPanel\"; t.Width = 200; t.Height = 100; t.ColumnCount = 2\n"
+        L"t.ColumnStyles.Add (dotNetObject \"ColumnStyle\" (dotNetClass \"SizeType\").Absolute "
+        L"50)\n"
+        L"t.ColumnStyles.Add (dotNetObject \"ColumnStyle\" (dotNetClass \"SizeType\").Percent 50)\n"
+        L"a = dotNetObject \"Control\"; b = dotNetObject \"Control\"; c = dotNetObject "
+        L"\"Control\"\n"
+        L"a.Height = 20\n"
+        L"t.Controls.Add a 1 0; t.Controls.Add b; t.Controls.Add c\n"
+        L"#(wrapped, unwrapped, #(a.Left, a.Top), #(b.Left, b.Top), #(c.Left, c.Top))");
+    ASSERT_EQ(narrow(run.error), "");
+    EXPECT_EQ(narrow(run.result),
+              "#(#(#(3, 3), #(84, 3), #(3, 32)), #(#(3, 3), #(84, 3), #(165, 3)), #(53, 3), "
+              "#(3, 3), #(3, 29))");
+}
+
+}  // namespace

@@ -268,9 +268,11 @@ std::wstring argument_list(Value** args, int count) {
 Value* invoke_method(const Type& owner, const MethodInfo& method, Object* self, Value** args,
                      int count) {
     std::vector<NetValue> converted;
-    const Overload* chosen = pick_overload(
-        method.overloads, [](const Overload& o) -> const std::vector<TypeRef>& { return o.params; },
+    const std::vector<const Overload*> candidates = owner.overloads(method.name, method.is_static);
+    const Overload* const* picked = pick_overload(
+        candidates, [](const Overload* o) -> const std::vector<TypeRef>& { return o->params; },
         args, count, converted);
+    const Overload* chosen = picked ? *picked : nullptr;
     if (!chosen) {
         throw RuntimeError(L"No method found which matched argument list: " + owner.full_name() +
                            L"." + method.name + L"(" + argument_list(args, count) + L")");

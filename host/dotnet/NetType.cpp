@@ -118,6 +118,21 @@ const MethodInfo* Type::find_method(const std::wstring& member, bool is_static) 
     KALEIDRA_FIND_MEMBER(methods);
 }
 
+std::vector<const Overload*> Type::overloads(const std::wstring& member, bool is_static) const {
+    const std::wstring folded = fold(member);
+    std::vector<const Overload*> out;
+    for (const Type* t = this; t; t = t->base()) {
+        const auto& table = is_static ? t->static_methods : t->methods;
+        const auto it = table.find(folded);
+        if (it != table.end()) {
+            for (const Overload& o : it->second.overloads) {
+                out.push_back(&o);
+            }
+        }
+    }
+    return out;
+}
+
 const EventInfo* Type::find_event(const std::wstring& member) const {
     const std::wstring folded = fold(member);
     KALEIDRA_FIND_MEMBER(events);

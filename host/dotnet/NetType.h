@@ -104,6 +104,9 @@ public:
     // Members by name, without regard to case; searched along the base types.
     const PropertyInfo* find_property(const std::wstring& member, bool is_static) const;
     const MethodInfo* find_method(const std::wstring& member, bool is_static) const;
+    // The overloads of a method on this type and its bases, the most derived first (a derived
+    // type's overloads add to its base's, as in .NET).
+    std::vector<const Overload*> overloads(const std::wstring& member, bool is_static) const;
     const EventInfo* find_event(const std::wstring& member) const;
     const IndexerInfo* find_indexer(const std::wstring& member) const;
     const EnumMember* find_enum_member(const std::wstring& member) const;

@@ -135,6 +135,7 @@ void ControlObject::add_control(const ObjectRef& child) {
     // Earlier controls stay above later ones.
     c->widget()->lower();
     c->widget()->setVisible(c->visible);
+    on_control_added(*c);
     layout_children();
 }
 
@@ -189,6 +190,8 @@ void ControlObject::layout_children() {
             default:
                 break;
         }
+        // Hidden widgets get their resize events only when shown: lay out now.
+        c->layout_children();
     }
 }
 

@@ -26,6 +26,8 @@ public:
     // last, as in Windows Forms.
     const std::vector<ObjectRef>& controls() const { return children; }
     void add_control(const ObjectRef& child);
+    // Called after a child joined the collection (layout panels note its cell).
+    virtual void on_control_added(ControlObject& child) { (void)child; }
     void remove_control(const Object* child);
     // Places docked children: from the last in the collection to the first, each docked one
     // takes its edge of what is left of the client area.
@@ -34,6 +36,8 @@ public:
     std::wstring name;
     NetValue tag;
     std::int64_t dock = 0;  // DockStyle
+    // Control.Margin: the space layout panels keep around the control (3 pixels by default).
+    QMargins margin{3, 3, 3, 3};
     // Control.Visible as set; a control without a parent shows nothing until it has one (forms
     // show with Show).
     bool visible = true;
@@ -68,6 +72,12 @@ private:
 
 // Registers System.Windows.Forms.Control's members and Control.ControlCollection.
 void define_control_type();
+
+// Control.Controls of `owner`; `collection_type` names the collection's type (layout panels
+// have collections with more Add overloads).
+ObjectRef make_control_collection(const ObjectRef& owner, const wchar_t* collection_type);
+// The control whose Controls collection `o` is.
+ControlObject& collection_owner(Object* o);
 
 // The control behind an object, or a .NET invalid-cast exception.
 ControlObject& control(Object* o);

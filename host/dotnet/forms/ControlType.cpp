@@ -13,8 +13,8 @@ const wchar_t* kCollection = L"System.Windows.Forms.Control+ControlCollection";
 // Control.Controls: a view of the owner's child list.
 class ControlCollection : public Object {
 public:
-    explicit ControlCollection(ObjectRef o)
-        : Object(type_named(kCollection)), owner(std::move(o)) {}
+    ControlCollection(ObjectRef o, const wchar_t* type_name)
+        : Object(type_named(type_name)), owner(std::move(o)) {}
     ObjectRef owner;
     ControlObject& list() const { return control(owner.get()); }
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override {
@@ -142,6 +142,14 @@ void define_collection() {
 
 }  // namespace
 
+ObjectRef make_control_collection(const ObjectRef& owner, const wchar_t* collection_type) {
+    return std::make_shared<ControlCollection>(owner, collection_type);
+}
+
+ControlObject& collection_owner(Object* o) {
+    return collection(o).list();
+}
+
 void define_control_type() {
     define_collection();
     const wchar_t* S = L"System.String";
@@ -150,6 +158,7 @@ void define_control_type() {
     b.constructor({},
                   [](const std::vector<NetValue>&) -> ObjectRef {
                       auto c = std::make_shared<ControlObject>(type_named(kControl), new QWidget);
+                      c->widget()->resize(0, 0);  // Control.DefaultSize is empty
                       c->watch_input();
                       return c;
                   })
@@ -206,7 +215,7 @@ void define_control_type() {
                   })
         .property(L"Controls", kCollection,
                   [](Object* s) -> NetValue {
-                      return std::make_shared<ControlCollection>(s->shared_from_this());
+                      return make_control_collection(s->shared_from_this(), kCollection);
                   })
         .property(L"Parent", kControl,
                   [](Object* s) -> NetValue {

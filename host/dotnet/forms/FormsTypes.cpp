@@ -29,6 +29,7 @@ void install_forms_types() {
         define_control_type();
         define_form_types();
         define_button_type();
+        define_layout_panels();
         set_input_state_source(qt_modifier_keys, nullptr);
         return true;
     }();
