@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "FormsTypes.h"
@@ -248,6 +249,96 @@ TEST(DotNetLayout, FlowWrapsWhenAllowedAndTableFillsFreeCellsInRowOrder) {
     EXPECT_EQ(narrow(run.result),
               "#(#(#(3, 3), #(84, 3), #(3, 32)), #(#(3, 3), #(84, 3), #(165, 3)), #(53, 3), "
               "#(3, 3), #(3, 29))");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DotNetNumericUpDown, DefaultsRangeAndDisplay) {
+    forms::install_forms_types();
+    const ScriptRun run = run_script(
+        L"n = dotNetObject \"NumericUpDown\"\n"
+        L"r = #(n.Minimum, n.Maximum, n.Increment, n.DecimalPlaces, n.Value, n.Text)\n"
+        L"n.Value = 10.5; append r #(n.Value, n.Text)\n"
+        L"n.Value = 100; append r n.Text\n"
+        L"n.Maximum = 50; append r n.Value\n"
+        L"n.Text = \"12\"; append r n.Value\n"
+        L"n.Text = \"500\"; append r n.Value\n"
+        L"n.Text = \"abc\"; append r #(n.Value, n.Text)\n"
+        L"r");
+    ASSERT_EQ(narrow(run.error), "");
+    EXPECT_EQ(narrow(run.result),
+              "#(0, 100, 1, 0, 0, \"0\", #(10, \"11\"), \"100\", 50, 12, 50, #(50, \"50\"))");
+    const ScriptRun out_of_range = run_script(L"(dotNetObject \"NumericUpDown\").Value = 101");
+    EXPECT_NE(out_of_range.error.find(L".NET runtime exception: Value of '101' is not valid for "
+                                      L"'Value'. 'Value' should be between 'Minimum' and "
+                                      L"'Maximum'."),
+              std::wstring::npos)
+        << narrow(out_of_range.error);
+}
+
+class DotNetSpinnerInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        forms::install_forms_types();
+        const ScriptRun run = run_script(
+            L"global spinLog = #()\n"
+            L"global theSpinForm = dotNetObject \"Form\"\n"
+            L"global theSpinner = dotNetObject \"NumericUpDown\"\n"
+            L"global theOther = dotNetObject \"Button\"; theOther.Top = 40\n"
+            L"theSpinForm.Controls.Add theSpinner; theSpinForm.Controls.Add theOther\n"
+            L"dotNet.addEventHandler theSpinner \"Leave\" (fn l s e = append spinLog #(\"leave\", "
+            L"s.Text))\n"
+            L"dotNet.addEventHandler theSpinner \"mouseDown\" (fn d s e = (append spinLog "
+            L"#(\"down\", "
+            L"e.Button.ToString(), e.Y); if e.Button == e.Button.Right do s.Value = 0))\n"
+            L"theSpinner.Value = 40\n"
+            L"theSpinForm.Show()");
+        ASSERT_EQ(narrow(run.error), "");
+        form = object_behind(execute_script_text(L"theSpinForm"));
+        spinner = object_behind(execute_script_text(L"theSpinner"));
+        other = object_behind(execute_script_text(L"theOther"));
+        QWidget* window = static_cast<ControlObject&>(*form).widget();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    void TearDown() override {
+        form->dispose();
+        run_script(L"theSpinForm = undefined; theSpinner = undefined; theOther = undefined");
+    }
+    QWidget* edit() const { return static_cast<ControlObject&>(*spinner).input_widget(); }
+    std::string run(const wchar_t* text) { return narrow(run_script(text).result); }
+
+    ObjectRef form, spinner, other;
+};
+
+TEST_F(DotNetSpinnerInput, TypedTextReachesLeaveAndThenTheValue) {
+    run_script(L"theSpinner.Focus()");
+    ASSERT_TRUE(edit()->hasFocus());
+    static_cast<QLineEdit*>(edit())->selectAll();
+    QTest::keyClicks(edit(), QStringLiteral("7"));
+    static_cast<ControlObject&>(*other).widget()->setFocus();
+    EXPECT_EQ(run(L"spinLog"), "#(#(\"leave\", \"7\"))");
+    EXPECT_EQ(run(L"theSpinner.Value"), "7");
+}
+
+TEST_F(DotNetSpinnerInput, MouseOnTheTextBoxIsTheSpinnersMouse) {
+    QTest::mouseClick(edit(), Qt::RightButton, {}, QPoint(5, 6));
+    EXPECT_EQ(
+        run(L"#(spinLog, theSpinner.Value, theSpinner.Text)"),
+        "#(#(#(\"down\", \"Right\", " +
+            std::to_string(
+                edit()->mapTo(static_cast<ControlObject&>(*spinner).widget(), QPoint(5, 6)).y()) +
+            ")), 0, \"0\")");
+}
+
+TEST_F(DotNetSpinnerInput, ArrowKeysStepByTheIncrement) {
+    run_script(L"theSpinner.Focus()");
+    QTest::keyClick(edit(), Qt::Key_Up);
+    QTest::keyClick(edit(), Qt::Key_Up);
+    QTest::keyClick(edit(), Qt::Key_Down);
+    EXPECT_EQ(run(L"theSpinner.Value"), "41");
 }
 
 }  // namespace

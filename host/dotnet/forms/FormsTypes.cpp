@@ -30,6 +30,7 @@ void install_forms_types() {
         define_form_types();
         define_button_type();
         define_layout_panels();
+        define_numeric_up_down();
         set_input_state_source(qt_modifier_keys, nullptr);
         return true;
     }();
