@@ -187,7 +187,7 @@ TEST_F(DotNetForms, MouseAndFocusEventsReachHandlers) {
         L"global theControl = c");
     QWidget* w = widget_of(object_behind(global(L"theControl")));
     QTest::mouseClick(w, Qt::RightButton, {}, QPoint(7, 9));
-    EXPECT_EQ(run(L"events"), L"#(#(\"down\", 7, 9, \"Right\"), #(\"up\", \"Right\"), \"click\")");
+    EXPECT_EQ(run(L"events"), L"#(#(\"down\", 7, 9, \"Right\"), \"click\", #(\"up\", \"Right\"))");
 }
 
 }  // namespace
@@ -339,6 +339,144 @@ TEST_F(DotNetSpinnerInput, ArrowKeysStepByTheIncrement) {
     QTest::keyClick(edit(), Qt::Key_Up);
     QTest::keyClick(edit(), Qt::Key_Down);
     EXPECT_EQ(run(L"theSpinner.Value"), "41");
+}
+
+}  // namespace
+
+namespace {
+
+// A list built as the texture window builds it: check boxes, details, full-row and multiple
+// selection, grid lines; columns 50, 70 and -2; five rows whose sub-item 1 is named "prob".
+class DotNetListView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        forms::install_forms_types();
+        const ScriptRun run = run_script(
+            L"global lvLog = #()\n"
+            L"global writeChecks = true\n"
+            L"global theListForm = dotNetObject \"Form\"; theListForm.Width = 400; "
+            L"theListForm.Height = 300\n"
+            L"global theList = dotNetObject \"System.Windows.Forms.ListView\"\n"
+            L"lv = theList\n"
+            L"lv.CheckBoxes = true; lv.View = (dotNetClass \"View\").Details\n"
+            L"lv.FullRowSelect = true; lv.GridLines = true; lv.MultiSelect = true\n"
+            L"lv.Dock = (dotNetClass \"DockStyle\").Fill\n"
+            L"lv.Columns.Add \"On/Off\" 50; lv.Columns.Add \"Probability\" 70; lv.Columns.Add "
+            L"\"Filename\" -2\n"
+            L"rows = for i = 1 to 5 collect (\n"
+            L"  local it = dotNetObject \"System.Windows.Forms.ListViewItem\" \"\"\n"
+            L"  it.Checked = (mod i 2 == 1)\n"
+            L"  it.SubItems.Add ((i * 10) as string)\n"
+            L"  it.SubItems.Item[1].Name = \"prob\"\n"
+            L"  it.SubItems.Add (\"file\" + i as string + \".png\")\n"
+            L"  it)\n"
+            L"lv.Items.AddRange rows\n"
+            L"dotNet.addEventHandler lv \"MouseDown\" (fn d s e = append lvLog \"down\")\n"
+            L"dotNet.addEventHandler lv \"MouseUp\" (fn u s e = append lvLog \"up\")\n"
+            L"dotNet.addEventHandler lv \"MouseClick\" (fn c s e = append lvLog #(\"click\", e.X, "
+            L"e.Y))\n"
+            L"dotNet.addEventHandler lv \"ItemCheck\" (fn k s e = (\n"
+            L"  append lvLog #(\"check\", e.Index, e.NewValue.ToString(), "
+            L"e.CurrentValue.ToString(), "
+            L"s.Items.Item[e.Index].Checked)\n"
+            L"  if not writeChecks do e.NewValue = e.CurrentValue))\n"
+            L"theListForm.Controls.Add lv\n"
+            L"theListForm.Show()");
+        ASSERT_EQ(narrow(run.error), "");
+        form = object_behind(execute_script_text(L"theListForm"));
+        list = object_behind(execute_script_text(L"theList"));
+    }
+    void TearDown() override {
+        form->dispose();
+        run_script(L"theListForm = undefined; theList = undefined");
+    }
+    QWidget* area() const { return static_cast<ControlObject&>(*list).input_widget(); }
+    std::string run(const wchar_t* text) {
+        const ScriptRun r = run_script(text);
+        EXPECT_EQ(narrow(r.error), "") << narrow(text);
+        return narrow(r.result);
+    }
+    // A point in row `row` (0-based), `x` pixels from the left.
+    static QPoint in_row(int row, int x) { return QPoint(x, 24 + 17 * row + 8); }
+
+    ObjectRef form, list;
+};
+
+TEST_F(DotNetListView, RowsColumnsAndGeometry) {
+    const int client = area()->width();
+    ASSERT_EQ(client, 400);
+    EXPECT_EQ(
+        run(L"lv = theList; #(lv.Items.Count, lv.Columns.Count, lv.Items.Item[2].Checked, "
+            L"lv.Items.Item[3].SubItems.Item[1].Text, lv.Items.Item[4].SubItems.Item[2].Text)"),
+        "#(5, 3, true, \"40\", \"file5.png\")");
+    // Item bounds span the columns; sub-item 0 reports the whole row; the last column fills.
+    EXPECT_EQ(
+        run(L"fn box r = #(r.X, r.Y, r.Width, r.Height)\n"
+            L"it = theList.Items.Item[2]\n"
+            L"#(box it.Bounds, box it.SubItems.Item[0].Bounds, box it.SubItems.Item[1].Bounds, "
+            L"box it.SubItems.Item[2].Bounds)"),
+        "#(#(0, 58, 400, 17), #(0, 58, 400, 17), #(50, 58, 70, 17), #(120, 58, 280, 17))");
+    EXPECT_EQ(run(L"it = theList.Items.Item[2]\n"
+                  L"#((it.GetSubItemAt 60 60).Name, (it.GetSubItemAt 10 60).Name, "
+                  L"(it.GetSubItemAt 200 60).Text, it.GetSubItemAt 60 20, it.Index)"),
+              "#(\"prob\", \"\", \"file3.png\", undefined, 2)");
+}
+
+TEST_F(DotNetListView, ClicksSelectRowsAndEventsComeInWindowsFormsOrder) {
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(1, 200));
+    QTest::mouseClick(area(), Qt::LeftButton, Qt::ControlModifier, in_row(3, 200));
+    EXPECT_EQ(run(L"s = theList.SelectedIndices\n"
+                  L"a = dotNetObject \"System.Int32[]\" s.Count; s.CopyTo a 0\n"
+                  L"#(s.Count, s.Item[0], a.GetValue 1, theList.Items.Item[3].Selected)"),
+              "#(2, 1, 3, true)");
+    EXPECT_EQ(
+        run(L"lvLog"),
+        "#(\"down\", #(\"click\", 200, 49), \"up\", \"down\", #(\"click\", 200, 83), \"up\")");
+    // A plain click selects that row alone.
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(0, 300));
+    EXPECT_EQ(run(L"theList.SelectedIndices.Count"), "1");
+}
+
+TEST_F(DotNetListView, CheckBoxChangesAskItemCheckBeforeTheyHappen) {
+    // Row 1 starts unchecked: the click on its box asks with the new value while the item still
+    // has the old one, between the button's down and up.
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(1, 8));
+    EXPECT_EQ(
+        run(L"lvLog"),
+        "#(\"down\", #(\"check\", 1, \"Checked\", \"Unchecked\", false), #(\"click\", 8, 49), "
+        "\"up\")");
+    EXPECT_EQ(run(L"#(theList.Items.Item[1].Checked, theList.SelectedIndices.Count)"),
+              "#(true, 0)");
+    // A handler that sets the new value back keeps the box as it was.
+    run(L"writeChecks = false; lvLog = #()");
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(1, 8));
+    EXPECT_EQ(run(L"theList.Items.Item[1].Checked"), "true");
+    // Setting Checked from a script asks too, but only when it changes.
+    run(L"writeChecks = true; lvLog = #(); theList.Items.Item[0].Checked = true; "
+        L"theList.Items.Item[0].Checked = false");
+    EXPECT_EQ(run(L"lvLog"), "#(#(\"check\", 0, \"Unchecked\", \"Checked\", true))");
+}
+
+TEST_F(DotNetListView, SpaceTogglesTheSelectedRowsFromTheKeyboard) {
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(2, 200));
+    run(L"lvLog = #()");
+    QTest::keyClick(static_cast<ControlObject&>(*list).widget(), Qt::Key_Space);
+    EXPECT_EQ(run(L"#(lvLog, theList.Items.Item[2].Checked)"),
+              "#(#(#(\"check\", 2, \"Unchecked\", \"Checked\", true)), false)");
+}
+
+TEST_F(DotNetListView, ClearAndRemoveKeepSelectionIndicesValid) {
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(3, 200));
+    run(L"theList.Items.RemoveAt 1");
+    EXPECT_EQ(run(L"#(theList.Items.Count, theList.SelectedIndices.Item[0], "
+                  L"theList.Items.Item[2].SubItems.Item[1].Text)"),
+              "#(4, 2, \"40\")");
+    run(L"theList.Items.Clear()");
+    EXPECT_EQ(run(L"#(theList.Items.Count, theList.SelectedIndices.Count)"), "#(0, 0)");
+    const ScriptRun bad = run_script(L"theList.Items.Item[0]");
+    EXPECT_NE(bad.error.find(L"InvalidArgument=Value of '0' is not valid for 'index'."),
+              std::wstring::npos)
+        << narrow(bad.error);
 }
 
 }  // namespace

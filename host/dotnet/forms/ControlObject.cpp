@@ -23,15 +23,23 @@ std::int64_t mouse_button_value(Qt::MouseButton b) {
 // Turns Qt's input on a control's widget into the control's .NET events.
 class InputEvents : public QObject {
 public:
-    InputEvents(ControlObject* c, QObject* parent) : QObject(parent), owner(c) {}
+    InputEvents(ControlObject* c, QObject* parent, bool outer_widget)
+        : QObject(parent), owner(c), outer(outer_widget) {}
 
     bool eventFilter(QObject*, QEvent* e) override {
+        // Mouse input the inner widget leaves unhandled passes to the outer one: seen once.
+        const bool mouse_event = e->type() == QEvent::MouseButtonPress ||
+                                 e->type() == QEvent::MouseButtonRelease ||
+                                 e->type() == QEvent::MouseMove;
+        if (outer && mouse_event) {
+            return false;
+        }
         switch (e->type()) {
             case QEvent::MouseButtonPress:
                 mouse(L"MouseDown", e);
                 break;
             case QEvent::MouseButtonRelease:
-                mouse(L"MouseUp", e);
+                // Windows Forms' order: Click and MouseClick, then MouseUp.
                 if (owner->raises_click_on_mouse()) {
                     auto* m = static_cast<QMouseEvent*>(e);
                     if (owner->input_widget()->rect().contains(m->position().toPoint())) {
@@ -39,6 +47,7 @@ public:
                         mouse(L"MouseClick", e);
                     }
                 }
+                mouse(L"MouseUp", e);
                 break;
             case QEvent::MouseMove:
                 mouse(L"MouseMove", e);
@@ -84,6 +93,7 @@ private:
     }
 
     ControlObject* owner;
+    bool outer;
 };
 
 }  // namespace
@@ -96,10 +106,11 @@ ControlObject::~ControlObject() {
 
 void ControlObject::watch_input() {
     QWidget* input = input_widget();
-    input->installEventFilter(new InputEvents(this, input));
+    input->installEventFilter(new InputEvents(this, input, false));
     if (input != widget()) {
-        // Resizes of the control itself still lay its children out.
-        widget()->installEventFilter(new InputEvents(this, widget()));
+        // Resizes and focus may reach the control itself (the inner widget's focus proxy);
+        // its mouse input arrives through the inner widget.
+        widget()->installEventFilter(new InputEvents(this, widget(), true));
     }
     input->setMouseTracking(true);
 }

@@ -31,6 +31,7 @@ void install_forms_types() {
         define_button_type();
         define_layout_panels();
         define_numeric_up_down();
+        define_list_view();
         set_input_state_source(qt_modifier_keys, nullptr);
         return true;
     }();

@@ -9,6 +9,7 @@ namespace dotnet::forms {
 void define_button_type();
 void define_layout_panels();
 void define_numeric_up_down();
+void define_list_view();
 
 // Installs the bridge and registers the controls (once); needs a QApplication. The keyboard
 // state scripts read (Control.ModifierKeys) then follows Qt's, on top of any state set with
