@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "FormsTypes.h"
+#include "QtDialogs.h"
 #include "script_test_support.h"
 
 namespace {
@@ -477,6 +483,68 @@ TEST_F(DotNetListView, ClearAndRemoveKeepSelectionIndicesValid) {
     EXPECT_NE(bad.error.find(L"InvalidArgument=Value of '0' is not valid for 'index'."),
               std::wstring::npos)
         << narrow(bad.error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DotNetQtDialogs, FiltersBecomeQtNameFiltersAndTheIndexIsOneBased) {
+    const std::wstring filter = L"Bitmap(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg;*.jpeg|All Files|*.*";
+    EXPECT_EQ(forms::qt_name_filters(filter).toStdString(),
+              "Bitmap(*.bmp) (*.bmp);;JPEG(*.jpg) (*.jpg *.jpeg);;All Files (*)");
+    EXPECT_EQ(forms::qt_selected_filter(filter, 3).toStdString(), "All Files (*)");
+    EXPECT_EQ(forms::qt_selected_filter(filter, 1).toStdString(), "Bitmap(*.bmp) (*.bmp)");
+    EXPECT_EQ(forms::qt_selected_filter(filter, 0).toStdString(), "Bitmap(*.bmp) (*.bmp)");
+    EXPECT_EQ(forms::qt_selected_filter(filter, 4).toStdString(), "Bitmap(*.bmp) (*.bmp)");
+}
+
+// Answers the next modal dialog from the event loop: `act` gets the dialog.
+void answer_next_dialog(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+TEST(DotNetQtDialogs, ScriptsGetTheAnswersOfRealQtDialogs) {
+    forms::install_forms_types();
+    auto previous = set_dialog_presenter(forms::make_qt_dialog_presenter());
+    answer_next_dialog([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), "Replace?");
+        box->button(QMessageBox::No)->click();
+    });
+    const ScriptRun asked = run_script(L"queryBox \"Replace?\"");
+
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("a.png"));
+    const QString second = folder.filePath(QStringLiteral("b.png"));
+    for (const QString& path : {first, second}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    answer_next_dialog([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Pick");
+        EXPECT_EQ(dialog->selectedNameFilter().toStdString(), "All Files (*)");
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(QStringLiteral("\"a.png\" \"b.png\""));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const ScriptRun picked = run_script(
+        L"d = dotNetObject \"OpenFileDialog\"; d.Title = \"Pick\"; d.Multiselect = true\n"
+        L"d.Filter = \"Bitmap(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|All Files|*.*\"; d.FilterIndex = 3\n"
+        L"r = d.ShowDialog()\n"
+        L"#(r.ToString(), d.FileNames.Length, d.FileNames.GetValue 0, d.FileNames.GetValue 1)");
+    set_dialog_presenter(std::move(previous));
+    EXPECT_EQ(narrow(asked.result), "false");
+    EXPECT_EQ(narrow(picked.error), "");
+    EXPECT_EQ(narrow(picked.result),
+              "#(\"OK\", 2, \"" + first.toStdString() + "\", \"" + second.toStdString() + "\")");
 }
 
 }  // namespace
