@@ -339,6 +339,21 @@ TEST_F(DotNetSpinnerInput, MouseOnTheTextBoxIsTheSpinnersMouse) {
             ")), 0, \"0\")");
 }
 
+TEST_F(DotNetSpinnerInput, DragReportsTheHeldButtonAndEachPosition) {
+    run_script(
+        L"global moves = #()\n"
+        L"dotNet.addEventHandler theSpinner \"mouseMove\" (fn m s e = append moves "
+        L"#(e.Button.ToString(), e.Y))");
+    QWidget* w = edit();
+    const int dy = w->mapTo(static_cast<ControlObject&>(*spinner).widget(), QPoint(0, 0)).y();
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 15));
+    QTest::mouseMove(w, QPoint(5, 10));
+    QTest::mouseMove(w, QPoint(5, 4));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(5, 4));
+    EXPECT_EQ(run(L"for m in moves where m[1] == \"Left\" collect m[2]"),
+              "#(" + std::to_string(10 + dy) + ", " + std::to_string(4 + dy) + ")");
+}
+
 TEST_F(DotNetSpinnerInput, ArrowKeysStepByTheIncrement) {
     run_script(L"theSpinner.Focus()");
     QTest::keyClick(edit(), Qt::Key_Up);
