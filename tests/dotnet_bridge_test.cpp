@@ -63,6 +63,9 @@ const ResultCase kResults[] = {
     {"object property keeps a string", GADGET L"g.Tag = \"s\"; g.Tag", L"\"s\""},
     {"object property null is undefined", GADGET L"g.Tag = 5; g.Tag = undefined; g.Tag",
      L"undefined"},
+    {"getProperty and setProperty by name",
+     GADGET L"setProperty g #label \"named\"; #(getProperty g #LABEL, getProperty g #count)",
+     L"#(\"named\", 0)"},
     // methods
     {"method with one argument", GADGET L"g.Add 5", L"5"},
     {"overload chosen by argument count", GADGET L"g.Add 1; g.Add 2 3; g.Count", L"7"},
@@ -255,6 +258,8 @@ const ErrorCase kErrors[] = {
      L"dotNet.setLifetimeControl needs #mxs or #dotNet, got: #forever"},
     {"enum value__ is read-only", L"(dotNetClass \"DockStyle\").Fill.value__ = 2",
      L"Unknown property: \"value__\""},
+    {"getProperty needs a name", GADGET L"getProperty g \"Label\"",
+     L"getProperty needs a property name such as #text, got: \"Label\""},
     {"unknown interface colour", L"colorMan.getColor #noSuchColour",
      L"colorMan.getColor: no interface colour named #noSuchColour"},
 };

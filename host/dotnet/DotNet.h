@@ -35,7 +35,8 @@ namespace dotnet {
 
 // Registers the bridge's types and the script globals (dotNetObject, dotNetClass,
 // dotNetMXSValue, dotNet, colorMan, messageBox, queryBox, yesNoCancelBox, showProperties,
-// showMethods, showEvents). Call after init_MAXScript; further calls do nothing.
+// showMethods, showEvents, and getProperty and setProperty unless the runtime has them). Calls
+// init_MAXScript first; further calls do nothing.
 void install_dotnet_bridge();
 
 }  // namespace dotnet
