@@ -354,6 +354,16 @@ TEST_F(DotNetSpinnerInput, DragReportsTheHeldButtonAndEachPosition) {
               "#(" + std::to_string(10 + dy) + ", " + std::to_string(4 + dy) + ")");
 }
 
+TEST_F(DotNetSpinnerInput, LeavingByAClickElsewhereComesBeforeThatClicksMouseDown) {
+    run_script(
+        L"dotNet.addEventHandler theOther \"MouseDown\" (fn d s e = append spinLog \"other "
+        L"down\")\n"
+        L"theSpinner.Focus()");
+    ASSERT_TRUE(edit()->hasFocus());
+    QTest::mouseClick(static_cast<ControlObject&>(*other).widget(), Qt::LeftButton);
+    EXPECT_EQ(run(L"spinLog"), "#(#(\"leave\", \"40\"), \"other down\")");
+}
+
 TEST_F(DotNetSpinnerInput, ArrowKeysStepByTheIncrement) {
     run_script(L"theSpinner.Focus()");
     QTest::keyClick(edit(), Qt::Key_Up);
