@@ -155,6 +155,26 @@ TEST_F(DotNetForms, ClosedFormIsCollectedWithItsWindowState) {
     EXPECT_LT(live_value_count(), values_before_close);
 }
 
+TEST_F(DotNetForms, AClickHandlerMayCloseTheFormAndCollectIt) {
+    // The first handler closes and forgets the window; the second collects, so the form goes
+    // while Qt is still delivering the click to its button.
+    run(L"b = theWindow.m_form.Controls.Item[0]\n"
+        L"dotNet.removeAllEventHandlers b\n"
+        L"dotNet.addEventHandler b \"Click\" (fn closeAll s e = (theWindow.m_form.Close(); "
+        L"theWindow = undefined))\n"
+        L"dotNet.addEventHandler b \"Click\" (fn collectAll s e = (gc(); clicks += 1))\n"
+        L"b = undefined");
+    QPointer<QWidget> button_widget = widget_of(button);
+    std::weak_ptr<Object> watched = form;
+    form.reset();
+    button.reset();
+    QTest::mouseClick(button_widget, Qt::LeftButton);
+    EXPECT_EQ(run(L"clicks"), L"1");
+    EXPECT_TRUE(watched.expired());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(button_widget.isNull());
+}
+
 TEST_F(DotNetForms, EarlierControlsLieAboveAndDockingFillsWhatIsLeft) {
     run(L"f = theWindow.m_form\n"
         L"f.Controls.Clear()\n"

@@ -11,7 +11,7 @@ class ButtonObject : public ControlObject {
 public:
     ButtonObject() : ControlObject(type_named(L"System.Windows.Forms.Button"), new QPushButton) {
         widget()->resize(75, 23);
-        QObject::connect(button(), &QPushButton::clicked, [this] {
+        QObject::connect(button(), &QPushButton::clicked, qt_guard(), [this] {
             if (!is_disposed()) {
                 raise_event(*this, L"Click", make_event_args());
             }

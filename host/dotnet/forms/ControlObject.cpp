@@ -101,16 +101,22 @@ private:
 ControlObject::ControlObject(const Type& t, QWidget* w) : Object(t), view(w) {}
 
 ControlObject::~ControlObject() {
-    delete view.data();
+    guard.reset();
+    // Deferred: the object may go while Qt is still delivering an event to its widget (a
+    // handler that closes the window and collects).
+    if (QWidget* w = view.data()) {
+        w->hide();
+        w->deleteLater();
+    }
 }
 
 void ControlObject::watch_input() {
     QWidget* input = input_widget();
-    input->installEventFilter(new InputEvents(this, input, false));
+    input->installEventFilter(new InputEvents(this, qt_guard(), false));
     if (input != widget()) {
         // Resizes and focus may reach the control itself (the inner widget's focus proxy);
         // its mouse input arrives through the inner widget.
-        widget()->installEventFilter(new InputEvents(this, widget(), true));
+        widget()->installEventFilter(new InputEvents(this, qt_guard(), true));
     }
     input->setMouseTracking(true);
 }

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "DotNet.h"
 
@@ -18,6 +19,9 @@ public:
     ~ControlObject() override;
 
     QWidget* widget() const { return view.data(); }
+    // The context of every Qt connection and event filter that calls into this object: they
+    // end with it, even while its widget waits for deferred deletion.
+    QObject* qt_guard() const { return guard.get(); }
     ControlObject* parent_control() const;
     // The outermost control of the chain of parents (the form), or this one.
     ControlObject* top_level();
@@ -64,6 +68,7 @@ public:
 
 private:
     QPointer<QWidget> view;
+    std::unique_ptr<QObject> guard = std::make_unique<QObject>();
     std::wstring plain_text;
     std::vector<ObjectRef> children;
     std::weak_ptr<Object> parent;

@@ -46,6 +46,12 @@ FormObject::FormObject(const Type& t) : ControlObject(t, new FormWindow) {
     watch_input();
 }
 
+FormObject::~FormObject() {
+    if (auto* w = static_cast<FormWindow*>(widget())) {
+        w->form = nullptr;
+    }
+}
+
 std::wstring FormObject::text() const {
     return widget()->windowTitle().toStdWString();
 }

@@ -11,6 +11,7 @@ namespace dotnet::forms {
 class FormObject : public ControlObject {
 public:
     explicit FormObject(const Type& t);
+    ~FormObject() override;
     std::wstring text() const override;
     void set_text(const std::wstring& t) override;
     // Shows the window; modeless forms of the host are children of its main window.

@@ -299,6 +299,9 @@ ListViewObject::ListViewObject() : ControlObject(type_named(kListView), new List
 }
 
 ListViewObject::~ListViewObject() {
+    if (ListViewWidget* w = view_of(this)) {
+        w->owner = nullptr;
+    }
     for (const ObjectRef& o : items) {
         static_cast<ItemObject&>(*o).list = nullptr;  // items may outlive the list
     }

@@ -47,15 +47,22 @@ public:
             validate();
             set_value(std::clamp(value + steps * increment, minimum, maximum));
         };
-        QObject::connect(box()->edit(), &QLineEdit::textEdited, [this] { user_edit = true; });
+        QObject::connect(box()->edit(), &QLineEdit::textEdited, qt_guard(),
+                         [this] { user_edit = true; });
         show_value();
         watch_input();
         // Typed text is taken when the focus goes (after the Leave handlers ran).
-        QObject::connect(qApp, &QApplication::focusChanged, box(), [this](QWidget* old, QWidget*) {
-            if (old == box()->edit()) {
-                validate();
-            }
-        });
+        QObject::connect(qApp, &QApplication::focusChanged, qt_guard(),
+                         [this](QWidget* old, QWidget*) {
+                             if (old == box()->edit()) {
+                                 validate();
+                             }
+                         });
+    }
+    ~UpDownObject() override {
+        if (UpDownBox* b = box()) {
+            b->on_step = nullptr;
+        }
     }
     UpDownBox* box() const { return static_cast<UpDownBox*>(widget()); }
     QWidget* input_widget() const override { return box()->edit(); }
