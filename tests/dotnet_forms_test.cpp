@@ -175,6 +175,21 @@ TEST_F(DotNetForms, AClickHandlerMayCloseTheFormAndCollectIt) {
     EXPECT_TRUE(button_widget.isNull());
 }
 
+TEST_F(DotNetForms, HandlersReadQtsKeyboardAndMouseState) {
+    run(L"global state = #()\n"
+        L"c = dotNetObject \"Control\"; c.Width = 40; c.Height = 40; theWindow.m_form.Controls.Add "
+        L"c\n"
+        L"dotNet.addEventHandler c \"MouseDown\" (fn d s e = (local k = dotNetClass \"Control\"; "
+        L"append state #(k.ModifierKeys.ToString(), k.MouseButtons.ToString())))\n"
+        L"global stateControl = c");
+    QWidget* w = widget_of(object_behind(global(L"stateControl")));
+    QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    QTest::mousePress(w, Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+    QTest::mouseRelease(w, Qt::RightButton, Qt::ControlModifier, QPoint(5, 5));
+    EXPECT_EQ(run(L"state"), L"#(#(\"Shift\", \"Left\"), #(\"Control\", \"Right\"))");
+}
+
 TEST_F(DotNetForms, EarlierControlsLieAboveAndDockingFillsWhatIsLeft) {
     run(L"f = theWindow.m_form\n"
         L"f.Controls.Clear()\n"

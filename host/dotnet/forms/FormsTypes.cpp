@@ -21,6 +21,12 @@ std::int64_t qt_modifier_keys() {
     return keys;
 }
 
+std::int64_t qt_mouse_buttons() {
+    const Qt::MouseButtons b = QGuiApplication::mouseButtons();
+    return (b & Qt::LeftButton ? 0x100000 : 0) | (b & Qt::RightButton ? 0x200000 : 0) |
+           (b & Qt::MiddleButton ? 0x400000 : 0);
+}
+
 }  // namespace
 
 void install_forms_types() {
@@ -32,7 +38,7 @@ void install_forms_types() {
         define_layout_panels();
         define_numeric_up_down();
         define_list_view();
-        set_input_state_source(qt_modifier_keys, nullptr);
+        set_input_state_source(qt_modifier_keys, qt_mouse_buttons);
         return true;
     }();
     (void)installed;

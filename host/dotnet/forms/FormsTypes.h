@@ -12,8 +12,8 @@ void define_numeric_up_down();
 void define_list_view();
 
 // Installs the bridge and registers the controls (once); needs a QApplication. The keyboard
-// state scripts read (Control.ModifierKeys) then follows Qt's, on top of any state set with
-// set_modifier_keys.
+// and mouse state scripts read (Control.ModifierKeys, Control.MouseButtons) then follow Qt's,
+// on top of any state set with set_modifier_keys and set_mouse_buttons.
 void install_forms_types();
 
 }  // namespace dotnet::forms
