@@ -147,9 +147,13 @@ TEST_F(ScriptBridge, ListViewFromScripts) {
     EXPECT_EQ(ListView(holder.map), nullptr);
 
     // Any other value is kept as it is, and alive while the map holds it.
-    Eval(L"m.ListView = #(1, 2, 3)");
-    Eval(L"gc()");
-    EXPECT_EQ(Eval(L"m.ListView"), L"#(1, 2, 3)");
+    Value* key = Name::intern(L"kaleidMakeProbe");
+    globals->put(key, new GlobalThunk(key, new Primitive(L"kaleidMakeProbe", make_probe)));
+    Eval(L"m.ListView = kaleidMakeProbe(); ok");
+    Collectable::gc();
+    ASSERT_TRUE(probe_alive);
+    EXPECT_EQ(ListView(holder.map)->tag, &class_tag_Probe);
+    EXPECT_EQ(Eval(L"m.ListView = #(1, 2, 3); m.ListView"), L"#(1, 2, 3)");
     EXPECT_EQ(Eval(L"m.ListView = undefined; m.ListView"), L"undefined");
     EXPECT_EQ(Calls(), L"#()") << "assigning ListView calls no script function";
     EXPECT_TRUE(script_error_log().empty());
