@@ -14,8 +14,8 @@ void set_wrapper_maker(WrapperMaker maker) {
 }
 
 Value* MAXClass::make_wrapper_for(ReferenceTarget* ref) {
-    if (!ref || !installed_maker) {
-        return &undefined;
+    if (!installed_maker) {
+        return nullptr;
     }
-    return installed_maker(ref);
+    return ref ? installed_maker(ref) : &undefined;
 }

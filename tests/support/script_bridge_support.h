@@ -18,11 +18,16 @@
 #define IMULTIMAP_ID Interface_ID(0x2D5D2030, 0x45C54488)
 
 // Holds one map the way an editor slot would: a dependent that is neither a material nor a
-// map, so a wrapper collected by the script runtime never deletes the map under a test.
+// map, so a wrapper collected by the script runtime never deletes the map under a test. The
+// map is deleted with the holder (if it is not gone already), whatever else still refers to it.
 class MapHolder : public ReferenceMaker {
 public:
     explicit MapHolder(Texmap* m) { ReplaceReference(0, m); }
-    ~MapHolder() override { DeleteAllRefsFromMe(); }
+    ~MapHolder() override {
+        if (map) {
+            map->DeleteThis();
+        }
+    }
     Texmap* map = nullptr;
 
     int NumRefs() override { return 1; }

@@ -21,7 +21,7 @@ class ReferenceTarget;
 // Makes the script value standing for a host object (never called with null).
 using WrapperMaker = Value* (*)(ReferenceTarget* ref);
 // Installs the host's wrapper maker behind MAXClass::make_wrapper_for. Until one is installed,
-// make_wrapper_for answers undefined.
+// make_wrapper_for answers null: a host without script wrappers of its objects.
 void set_wrapper_maker(WrapperMaker maker);
 
 // Every report made by ProcessMAXScriptException, oldest first.
