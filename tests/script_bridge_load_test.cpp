@@ -71,6 +71,14 @@ const char* const kFailingScript =
 
 using EmbeddedScriptLoad = ScriptBridgeFixture;
 
+// The interface description exists from load on, before any map asks for it.
+TEST_F(EmbeddedScriptLoad, TheInterfaceDescriptionIsBuiltAtLoad) {
+    FPInterfaceDesc* desc = MapClass()->GetInterface(IMULTIMAP_ID);
+    ASSERT_NE(desc, nullptr);
+    EXPECT_STREQ(desc->internal_name, L"IMultiMap");
+    EXPECT_EQ(MapClass()->GetParamBlockDescByID(0)->cd, MapClass());
+}
+
 TEST_F(EmbeddedScriptLoad, RunsOnceAtTheFirstSuccessfulBridgeCallAndIsRetriedUntilThen) {
     MapHolder holder(NewMap());
     Bind(L"m", holder.map);
