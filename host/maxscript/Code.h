@@ -14,6 +14,7 @@ class FunctionCode;
 // then the parameters, locals and temporaries), the structure instance of a member function,
 // and the link for call stacks.
 struct Frame {
+    MAXScript_TLS* tls = nullptr;  // the running thread's script state
     Value** slots = nullptr;
     Value* self = nullptr;
     FunctionCode* code = nullptr;
@@ -52,10 +53,12 @@ public:
 };
 
 // Runs `code` in a new frame. `function` is the running function value (kept in slot 0).
-Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self);
+// `tls` is the thread's script state when the caller has it at hand.
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                MAXScript_TLS* tls = nullptr);
 
-// Checked at every loop turn and call: interrupt requests and due collections.
-void safe_point();
+// Checked at every loop turn and call: interrupt requests, step limits and due collections.
+void safe_point(MAXScript_TLS* tls);
 
 // Fills in the position and call stack of an error raised inside `f` at `n`.
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f);

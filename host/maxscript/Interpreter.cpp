@@ -63,26 +63,19 @@ void FunctionCode::gc_trace() {
     }
 }
 
-namespace {
-
-// Safe points left before the thread's scripts are stopped; unlimited when no limit is set.
-thread_local std::uint64_t steps_left = 0;
-thread_local bool steps_limited = false;
-
-}  // namespace
-
 void set_script_step_limit(std::uint64_t steps) {
-    steps_limited = steps != 0;
-    steps_left = steps;
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    tls->steps_limited = steps != 0;
+    tls->steps_left = steps;
 }
 
-void safe_point() {
+void safe_point(MAXScript_TLS* tls) {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
         throw SignalException();
     }
-    if (steps_limited && steps_left-- == 0) {
-        steps_left = 0;  // stays exhausted until a new limit is set
+    if (tls->steps_limited && tls->steps_left-- == 0) {
+        tls->steps_left = 0;  // stays exhausted until a new limit is set
         throw SignalException();
     }
     Collector::collect_if_due();
@@ -105,9 +98,12 @@ void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
     tls->source_column = e.column;
 }
 
-Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self) {
-    safe_point();
-    MAXScript_TLS* tls = get_MAXScript_TLS();
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                MAXScript_TLS* tls) {
+    if (!tls) {
+        tls = get_MAXScript_TLS();
+    }
+    safe_point(tls);
     const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
     if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
@@ -116,6 +112,7 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     std::fill_n(tls->value_stack.data() + base, slots, &undefined);
     tls->stack_top = base + slots;
     Frame f;
+    f.tls = tls;
     f.slots = tls->value_stack.data() + base;
     f.self = self;
     f.code = code;
@@ -163,8 +160,9 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     }
 }
 
-Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self) {
-    return run_code(static_cast<FunctionCode*>(fn->code), fn, args, count, self);
+Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self,
+                            MAXScript_TLS* tls) {
+    return run_code(static_cast<FunctionCode*>(fn->code), fn, args, count, self, tls);
 }
 
 HandlingException::HandlingException(std::exception_ptr error, const MAXScriptException& e) {

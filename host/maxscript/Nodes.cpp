@@ -130,7 +130,7 @@ Value* Call::eval(Frame& f) {
             case Callee::Value:
                 if (fn->tag == &class_tag_MAXScriptFunction) {
                     return call_script_function(static_cast<MAXScriptFunction*>(fn), argv,
-                                                arg_count, nullptr);
+                                                arg_count, nullptr, f.tls);
                 }
                 return fn->apply(argv, arg_count);
             case Callee::Method: {
@@ -142,7 +142,7 @@ Value* Call::eval(Frame& f) {
                         Value* member_fn = inst->member_data[static_cast<std::size_t>(m)];
                         if (member_fn->tag == &class_tag_MAXScriptFunction) {
                             return call_script_function(static_cast<MAXScriptFunction*>(member_fn),
-                                                        argv, arg_count, inst);
+                                                        argv, arg_count, inst, f.tls);
                         }
                         return member_fn->apply(argv, arg_count);
                     }
@@ -155,7 +155,7 @@ Value* Call::eval(Frame& f) {
                 Value* member_fn = self->member_data[static_cast<std::size_t>(member)];
                 if (member_fn->tag == &class_tag_MAXScriptFunction) {
                     return call_script_function(static_cast<MAXScriptFunction*>(member_fn), argv,
-                                                arg_count, self);
+                                                arg_count, self, f.tls);
                 }
                 return member_fn->apply(argv, arg_count);
             }
@@ -236,7 +236,7 @@ Value* While::eval(Frame& f) {
     try {
         if (test_before) {
             while (truth(condition->eval(f))) {
-                safe_point();
+                safe_point(f.tls);
                 try {
                     body->eval(f);
                 } catch (LoopContinue&) {
@@ -246,7 +246,7 @@ Value* While::eval(Frame& f) {
         }
         Value* result = &undefined;
         do {
-            safe_point();
+            safe_point(f.tls);
             try {
                 result = body->eval(f);
             } catch (LoopContinue&) {
@@ -262,7 +262,7 @@ namespace {
 
 // Runs one loop turn's filter and body; stores the body's value into the collect array.
 void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot) {
-    safe_point();
+    safe_point(f.tls);
     if (where && !truth(where->eval(f))) {
         return;
     }
@@ -350,7 +350,7 @@ Value* ForIn::eval(Frame& f) {
 }
 
 Value* Try::eval(Frame& f) {
-    MAXScript_TLS* tls = get_MAXScript_TLS();
+    MAXScript_TLS* tls = f.tls;
     const std::size_t stack_size = tls->stack_top;
     ValueLocalsHeader* locals = tls->current_locals_frame;
     try {
