@@ -26,7 +26,7 @@ constexpr long long kExpectedSum = kLoopTurns * (kLoopTurns + 1) / 2;
 
 const wchar_t kScriptLoop[] =
     L"fn add s i = s + i\n"
-    L"s = 0\n"
+    L"s = 0L\n"
     L"for i = 1 to 1000000 do s = add s i\n"
     L"s";
 
@@ -49,7 +49,7 @@ void BM_ScriptSumLoop(benchmark::State& state) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         StringStream printed;
         result->sprin1(&printed);
-        if (printed.text() != std::to_wstring(static_cast<int>(kExpectedSum % 4294967296LL))) {
+        if (printed.text() != std::to_wstring(kExpectedSum) + L"L") {
             state.SkipWithError("the script's sum is wrong");
             return;
         }

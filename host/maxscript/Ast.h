@@ -8,6 +8,7 @@
 enum class AstKind {
     Block,       // kids: expressions
     Integer,     // int_value
+    Integer64,   // int64_value
     Float,       // float_value
     String,      // text
     Name,        // text (#name)
@@ -50,6 +51,7 @@ struct Ast {
     int column;
     std::wstring text;
     int int_value = 0;
+    long long int64_value = 0;
     float float_value = 0.0f;
     bool collect = false;
     std::vector<std::unique_ptr<Ast>> kids;

@@ -186,9 +186,8 @@ Value* mod_cf(Value** args, int count) {
 
 Value* abs_cf(Value** args, int count) {
     positional(L"abs", args, count, 1);
-    if (is_integer(args[0])) {
-        const int v = args[0]->to_int();
-        return v < 0 ? arith_negate(args[0]) : args[0];
+    if (is_integral(args[0])) {
+        return integral_value(args[0]) < 0 ? arith_negate(args[0]) : args[0];
     }
     return Float::intern(std::fabs(args[0]->to_float()));
 }
@@ -333,6 +332,7 @@ void define_builtins() {
     define_constant(L"pi", new Float(3.14159265358979f));
     define_constant(L"Integer", &class_tag_Integer);
     define_constant(L"Float", &class_tag_Float);
+    define_constant(L"Integer64", &class_tag_Integer64);
     define_constant(L"String", &class_tag_String);
     define_constant(L"Name", &class_tag_Name);
     define_constant(L"Array", &class_tag_Array);

@@ -237,6 +237,9 @@ private:
             case AstKind::Integer:
                 return std::make_unique<Constant>(a.line, a.column,
                                                   keep(Integer::intern(a.int_value)));
+            case AstKind::Integer64:
+                return std::make_unique<Constant>(a.line, a.column,
+                                                  keep(Integer64::intern(a.int64_value)));
             case AstKind::Float:
                 return std::make_unique<Constant>(a.line, a.column, keep(new Float(a.float_value)));
             case AstKind::String:

@@ -294,16 +294,22 @@ Value* ForTo::eval(Frame& f) {
         f.slots[result_slot] = new Array(0);
     }
     try {
-        if (is_integer(start) && is_integer(end) && is_integer(step)) {
-            const long long last = end->to_int();
-            const long long inc = step->to_int();
+        if (is_integral(start) && is_integral(end) && is_integral(step)) {
+            // The variable is an Integer64 when any bound is; the count stops before it would
+            // wrap around.
+            const bool wide = is_integer64(start) || is_integer64(end) || is_integer64(step);
+            const long long last = integral_value(end);
+            const long long inc = integral_value(step);
             if (inc == 0) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
-            for (long long i = start->to_int(); inc > 0 ? i <= last : i >= last; i += inc) {
+            for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
                 write_slot(f.slots[variable], variable_boxed, true,
-                           Integer::intern(static_cast<int>(i)));
+                           wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
                 loop_turn(f, where.get(), body.get(), collect, result_slot);
+                if (__builtin_add_overflow(i, inc, &i)) {
+                    break;
+                }
             }
         } else {
             const float last = end->to_float();

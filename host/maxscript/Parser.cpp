@@ -599,6 +599,7 @@ private:
         const Token& t = peek();
         switch (t.kind) {
             case Tok::Integer:
+            case Tok::Integer64:
             case Tok::Float:
             case Tok::String:
             case Tok::NameLiteral:
@@ -700,6 +701,11 @@ private:
             case Tok::Integer: {
                 auto n = node(AstKind::Integer, next());
                 n->int_value = t.int_value;
+                return n;
+            }
+            case Tok::Integer64: {
+                auto n = node(AstKind::Integer64, next());
+                n->int64_value = t.int64_value;
                 return n;
             }
             case Tok::Float: {
