@@ -41,6 +41,7 @@ enum class AstKind {
     Struct,        // text = name; kids: StructField or Function members
     StructField,   // text = name; kids: [init]
     ArrayLiteral,  // kids: elements
+    PointLiteral,  // kids: 2 or 3 components ([x, y] or [x, y, z])
     Case,          // kids: [subject-or-null], then (label, value) pairs; a null label = default
 };
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "CaseFold.h"
+#include "Components.h"
 #include "CurrentException.h"
 #include "Operators.h"
 #include "ScriptOutput.h"
@@ -151,6 +152,10 @@ Value* copy_cf(Value** args, int count) {
     }
     if (is_string(args[0]) && !is_name(args[0])) {
         return new String(static_cast<String*>(args[0])->text);
+    }
+    if (is_component_value(args[0])) {
+        auto* v = static_cast<ComponentValue*>(args[0]);
+        return new ComponentValue(v->tag, v->c);
     }
     return args[0];
 }
@@ -367,4 +372,5 @@ void define_builtins() {
     define_primitive(L"trimLeft", trim_left_cf);
     define_primitive(L"trimRight", trim_right_cf);
     define_primitive(L"sort", sort_cf);
+    define_component_builtins();
 }

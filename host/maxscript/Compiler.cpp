@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "CaseFold.h"
+#include "Components.h"
 #include "Nodes.h"
 #include "Operators.h"
 
@@ -367,6 +368,8 @@ private:
             }
             case AstKind::Case:
                 return case_expression(a);
+            case AstKind::PointLiteral:
+                return point_literal(a);
         }
         fail(a, L"Unknown expression");
     }
@@ -497,6 +500,20 @@ private:
         }
         for (const std::wstring& k : a.keywords) {
             n->keywords.push_back(Name::intern(k.c_str()));
+        }
+        return n;
+    }
+
+    // `[x, y, z]` constructs through its class, as `point3 x y z` would.
+    NodePtr point_literal(const Ast& a) {
+        auto n = std::make_unique<Call>(a.line, a.column);
+        n->callee_slot = new_slot();
+        n->callee = std::make_unique<Constant>(
+            a.line, a.column, a.kids.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
+        n->arg_count = static_cast<int>(a.kids.size());
+        n->arg_base = new_slots(n->arg_count);
+        for (const AstPtr& k : a.kids) {
+            n->args.push_back(compile(*k));
         }
         return n;
     }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "Components.h"
 #include "maxscript/maxscript.h"
 
 namespace {
@@ -30,6 +31,11 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
     if (is_integral(a) && is_integral(b)) {
         return Integer64::intern(wrap64(
             on_ints(static_cast<Bits>(integral_value(a)), static_cast<Bits>(integral_value(b)))));
+    }
+    if (!is_number(a) || !is_number(b)) {
+        if (Value* components = component_arith(op[0], a, b)) {
+            return components;
+        }
     }
     if (!is_number(a)) {
         no_operator(op, a);
@@ -166,6 +172,9 @@ Value* arith_negate(Value* a) {
     if (is_float(a)) {
         return Float::intern(-static_cast<Float*>(a)->value);
     }
+    if (is_component_value(a)) {
+        return component_negate(static_cast<ComponentValue*>(a));
+    }
     no_operator(L"-", a);
 }
 
@@ -181,6 +190,9 @@ bool values_equal(Value* a, Value* b) {
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
+    }
+    if (is_component_value(a) && is_component_value(b)) {
+        return components_equal(static_cast<ComponentValue*>(a), static_cast<ComponentValue*>(b));
     }
     HostValue* host_a = as_host_value(a);
     HostValue* host_b = as_host_value(b);
@@ -334,6 +346,10 @@ Value* get_property(Value* obj, Value* name) {
             }
             return inst->member_data[slot];
         }
+    } else if (is_component_value(obj)) {
+        if (Value* v = component_get(static_cast<ComponentValue*>(obj), name)) {
+            return v;
+        }
     } else if (name == count_name()) {
         if (is_array(obj)) {
             return Integer::intern(static_cast<Array*>(obj)->count());
@@ -355,6 +371,10 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
             inst->member_data[static_cast<std::size_t>(i)] = v;
+            return v;
+        }
+    } else if (is_component_value(obj)) {
+        if (component_set(static_cast<ComponentValue*>(obj), name, v)) {
             return v;
         }
     } else if (name == count_name() && is_array(obj)) {

@@ -612,6 +612,11 @@ private:
                 if (t.text == L"(") {
                     return true;
                 }
+                // `f [1,2,3]`: a bracket after a space starts a point; directly after the
+                // callee it indexes.
+                if (t.text == L"[") {
+                    return t.space_before;
+                }
                 // `f -5`: a minus after a space and directly before its operand is a sign.
                 return t.text == L"-" && t.space_before && !t.space_after;
             default:
@@ -752,6 +757,9 @@ private:
                 if (t.text == L"(") {
                     return block();
                 }
+                if (t.text == L"[") {
+                    return point_literal();
+                }
                 if (t.text == L"-") {
                     auto n = node(AstKind::Negate, next());
                     n->kids.push_back(operand_with_postfix());
@@ -777,6 +785,25 @@ private:
                 }
                 skip_newlines();
             }
+        }
+        next();
+        return n;
+    }
+
+    AstPtr point_literal() {
+        auto n = node(AstKind::PointLiteral, next());
+        skip_newlines();
+        while (true) {
+            n->kids.push_back(expression());
+            skip_newlines();
+            if (is_punct(peek(), L"]")) {
+                break;
+            }
+            expect_punct(L",");
+            skip_newlines();
+        }
+        if (n->kids.size() < 2 || n->kids.size() > 3) {
+            throw CompileError(L"A point has 2 or 3 components", n->line, n->column);
         }
         next();
         return n;
