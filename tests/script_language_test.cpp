@@ -236,6 +236,19 @@ const ScriptCase kResults[] = {
     {"member calls member by bare name",
      L"struct S2 (v = 3, fn dbl = v * 2, fn quad = dbl() * 2)\n(S2()).quad()", L"12"},
     {"struct instances are references", L"struct Box (v)\nb = Box 1; c = b; c.v = 2; b.v", L"2"},
+    {"create handler runs after the fields are set",
+     L"struct Made (a = 1, b, on create do (b = a * 10), fn get = b)\n"
+     L"inst = Made a:3\n#(inst.b, (Made()).b, inst.get())",
+     L"#(30, 10, 30)"},
+    {"create handler sees this and is not a member",
+     L"struct Made2 (a, on create do this.a = 5)\n#((Made2()).a, findString ((Made2()) as "
+     L"string) \"create\")",
+     L"#(5, undefined)"},
+    {"copy of a structure is a new instance; clone handler runs on the copy",
+     L"struct Bag2 (n = 0, items = #(), on clone do (items = copy items; n += 1))\n"
+     L"b1 = Bag2(); append b1.items 1; b2 = copy b1; append b2.items 2\n"
+     L"#(b1.items, b2.items, b1.n, b2.n)",
+     L"#(#(1), #(1, 2), 0, 1)"},
     // try/catch
     {"try catch", L"try (1/0) catch (\"caught\")", L"\"caught\""},
     {"getCurrentException", L"try (throw \"oops\") catch (getCurrentException())", L"\"oops\""},
@@ -336,6 +349,14 @@ const ErrorCase kErrors[] = {
     {"wrong argument count", L"fn f a b = a\nf 1", L"got 1, expected 2"},
     {"unknown struct keyword", L"struct K (a)\nK b:1", L"Unknown keyword argument"},
     {"unknown property", L"struct K2 (a)\n(K2()).zz", L"Unknown property: \"zz\""},
+    {"handler is not a property", L"struct K3 (a, on create do a = 1)\n(K3()).create",
+     L"Unknown property: \"create\""},
+    {"unknown structure event", L"struct K4 (on destroy do 1)",
+     L"Expected \"create\" or \"clone\" after \"on\" in a structure, got \"destroy\""},
+    {"duplicate create handler", L"struct K5 (on create do 1, on create do 2)",
+     L"Duplicate handler \"on create\""},
+    {"error in a create handler names it", L"struct K6 (on create do (throw \"no\"))\nK6()",
+     L"-- called from create(), line 1"},
     {"assign to constant", L"true = 5", L"Cannot assign to the constant \"true\""},
     {"exit outside loop", L"exit", L"\"exit\" outside of a loop"},
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},

@@ -40,6 +40,7 @@ enum class AstKind {
                    // then one default per keyword (null when none)
     Struct,        // text = name; kids: StructField or Function members
     StructField,   // text = name; kids: [init]
+    StructEvent,   // text = event (create, clone); kids: body
     ArrayLiteral,  // kids: elements
     PointLiteral,  // kids: 2 or 3 components ([x, y] or [x, y, z])
     Case,          // kids: [subject-or-null], then (label, value) pairs; a null label = default

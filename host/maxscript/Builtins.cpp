@@ -157,6 +157,10 @@ Value* copy_cf(Value** args, int count) {
         auto* v = static_cast<ComponentValue*>(args[0]);
         return new ComponentValue(v->tag, v->c);
     }
+    if (is_struct(args[0])) {
+        auto* s = static_cast<Struct*>(args[0]);
+        return s->definition->copy_of(s);
+    }
     return args[0];
 }
 

@@ -357,6 +357,7 @@ private:
             case AstKind::Struct:
                 return struct_definition(a);
             case AstKind::StructField:
+            case AstKind::StructEvent:
                 fail(a, L"Member outside of a structure");
             case AstKind::ArrayLiteral: {
                 auto n = std::make_unique<ArrayLiteral>(a.line, a.column);
@@ -682,14 +683,29 @@ private:
         auto n = definition_target(a);
         auto* def = keep(new StructDef(Name::intern(a.text.c_str())));
         for (const AstPtr& m : a.kids) {
+            if (m->kind == AstKind::StructEvent) {
+                continue;
+            }
             Value* member_name = Name::intern(m->text.c_str());
             if (def->member_index(member_name) >= 0) {
                 fail(*m, L"Duplicate member \"" + m->text + L"\"");
             }
             def->members.push_back({member_name, nullptr, m->kind == AstKind::Function});
         }
-        for (std::size_t i = 0; i < a.kids.size(); ++i) {
-            const Ast& m = *a.kids[i];
+        std::size_t i = 0;
+        for (const AstPtr& member : a.kids) {
+            const Ast& m = *member;
+            if (m.kind == AstKind::StructEvent) {
+                Value*& handler = m.text == L"create" ? def->create_handler : def->clone_handler;
+                if (handler) {
+                    fail(m, L"Duplicate handler \"on " + m.text + L"\"");
+                }
+                Ast handler_fn(AstKind::Function, m.line, m.column);
+                handler_fn.text = m.text;
+                FunctionCode* code = function_code(handler_fn, def, m.kids[0].get());
+                handler = new MAXScriptFunction(code->name, code);
+                continue;
+            }
             if (m.kind == AstKind::Function) {
                 FunctionCode* code = function_code(m, def, nullptr);
                 def->members[i].init = new MAXScriptFunction(code->name, code);
@@ -699,6 +715,7 @@ private:
                 FunctionCode* code = function_code(init_fn, def, m.kids[0].get());
                 def->members[i].init = new MAXScriptFunction(code->name, code);
             }
+            ++i;
         }
         n->value = std::make_unique<Constant>(a.line, a.column, def);
         return n;

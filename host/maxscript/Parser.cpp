@@ -288,6 +288,25 @@ private:
         return f;
     }
 
+    // `on create do expr`, `on clone do expr`.
+    AstPtr struct_event() {
+        next();
+        const Token& event = next();
+        const std::wstring which = fold_case(event.text);
+        if (event.kind != Tok::Identifier || (which != L"create" && which != L"clone")) {
+            fail_at(event, L"Expected \"create\" or \"clone\" after \"on\" in a structure");
+        }
+        auto e = node(AstKind::StructEvent, event);
+        e->text = which;
+        if (!is_word(peek(), L"do")) {
+            fail(L"Expected \"do\" after the structure event");
+        }
+        next();
+        skip_newlines();
+        e->kids.push_back(expression());
+        return e;
+    }
+
     AstPtr struct_definition() {
         next();
         const Token& name = next();
@@ -309,7 +328,7 @@ private:
                 is_word(peek(), L"mapped")) {
                 s->kids.push_back(function_definition());
             } else if (is_word(peek(), L"on")) {
-                fail(L"Event handlers in structures are not supported");
+                s->kids.push_back(struct_event());
             } else {
                 const Token& field = next();
                 if (field.kind != Tok::Identifier || is_reserved(field)) {
