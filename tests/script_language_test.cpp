@@ -186,6 +186,28 @@ const ScriptCase kResults[] = {
      L"fn first a = (for x in a do if x > 2 do return x; 0)\nfirst #(1, 5, 7)", L"5"},
     {"arguments are references", L"fn add1 a = append a 1\nx = #(); add1 x; add1 x; x", L"#(1, 1)"},
     {"negative argument", L"fn neg x = x\nneg -3", L"-3"},
+    {"by-reference parameter writes the caller's variable",
+     L"fn setTo5 &x = (x = 5)\nv = 1\nsetTo5 &v\nv", L"5"},
+    {"by-reference locals, elements and properties",
+     L"fn swap &a &b = (local t = a; a = b; b = t; ok)\n"
+     L"fn g = (local p = 1, q = 2; swap &p &q; #(p, q))\n"
+     L"arr = #(1, 2); swap &arr[1] &arr[2]\n"
+     L"struct RefBox (m = 3); rb = RefBox(); z = 9; swap &rb.m &z\n"
+     L"#(g(), arr, rb.m, z)",
+     L"#(#(2, 1), #(2, 1), 9, 3)"},
+    {"by-reference in a loop and through a nested function",
+     L"fn inc &n = n += 1\nc = 0; for i = 1 to 3 do inc &c\n"
+     L"fn viaInner &x = (fn setIt = x = 42; setIt())\nw = 0; viaInner &w\n#(c, w)",
+     L"#(3, 42)"},
+    {"reference to a value parameter changes nothing",
+     L"fn byValue x = (x = 7)\nv2 = 1; byValue &v2; v2", L"1"},
+    {"value to a reference parameter stays local", L"fn bump &x = (x += 1)\nbump 5", L"6"},
+    {"mapped function runs per element",
+     L"mapped fn addTo x acc = append acc x\nacc = #()\n#(addTo #(1, 2) acc, addTo 3 acc, acc)",
+     L"#(OK, #(1, 2, 3), #(1, 2, 3))"},
+    {"several locals in one declaration stay in scope",
+     L"fn g2 = (local p = 1, q = 2, r; #(p, q, r))\n(local a1 = 3, b1 = 4; #(g2(), a1 + b1))",
+     L"#(#(1, 2, undefined), 7)"},
     {"binary minus in call argument", L"fn id x = x\nid (5 - 3)", L"2"},
     // scoping
     {"global from function",
@@ -359,6 +381,11 @@ const ErrorCase kErrors[] = {
      L"-- called from create(), line 1"},
     {"assign to constant", L"true = 5", L"Cannot assign to the constant \"true\""},
     {"exit outside loop", L"exit", L"\"exit\" outside of a loop"},
+    {"reference outside a call", L"fn f &x = x\nf (&y)", L"Expected an expression, got \"&\""},
+    {"keyword argument by reference", L"fn f k: = k\nf k:&v",
+     L"A keyword argument cannot be by reference"},
+    {"keyword parameter by reference", L"fn f &k: = k",
+     L"Keyword parameters cannot be by reference"},
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},
     {"deleteItem out of range", L"deleteItem #(1) 3", L"deleteItem index out of range: 3"},
     {"division by zero", L"1 / 0", L"Divide by zero"},

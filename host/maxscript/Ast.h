@@ -6,21 +6,22 @@
 #include <vector>
 
 enum class AstKind {
-    Block,       // kids: expressions
-    Integer,     // int_value
-    Integer64,   // int64_value
-    Float,       // float_value
-    String,      // text
-    Name,        // text (#name)
-    Identifier,  // text
-    GlobalRef,   // ::text
-    LocalDecl,   // text = name, kids: [init]
-    GlobalDecl,  // text = name, kids: [init]
-    Assign,      // text = "=", "+=", ...; kids: target, value
-    Call,        // kids: callee, positional args..., keyword values...; names: keywords
-    Property,    // kids: object; text = property
-    Index,       // kids: object, index
-    Binary,      // text = operator; kids: left, right
+    Block,         // kids: expressions
+    Integer,       // int_value
+    Integer64,     // int64_value
+    Float,         // float_value
+    String,        // text
+    Name,          // text (#name)
+    Identifier,    // text
+    GlobalRef,     // ::text
+    Declarations,  // kids: LocalDecl or GlobalDecl (`local a = 1, b`), in the enclosing scope
+    LocalDecl,     // text = name, kids: [init]
+    GlobalDecl,    // text = name, kids: [init]
+    Assign,        // text = "=", "+=", ...; kids: target, value
+    Call,          // kids: callee, positional args..., keyword values...; names: keywords
+    Property,      // kids: object; text = property
+    Index,         // kids: object, index
+    Binary,        // text = operator; kids: left, right
     And,
     Or,
     Not,
@@ -37,7 +38,9 @@ enum class AstKind {
     Continue,
     Throw,         // kids: [value]
     Function,      // text = name; names = positional; keywords = keyword params; kids: body,
-                   // then one default per keyword (null when none)
+                   // then one default per keyword (null when none); by_ref per positional;
+                   // flag mapped
+    Reference,     // `&target` as a call argument; kids: target
     Struct,        // text = name; kids: StructField or Function members
     StructField,   // text = name; kids: [init]
     StructEvent,   // text = event (create, clone); kids: body
@@ -56,6 +59,8 @@ struct Ast {
     long long int64_value = 0;
     float float_value = 0.0f;
     bool collect = false;
+    bool mapped = false;
+    std::vector<bool> by_ref;
     std::vector<std::unique_ptr<Ast>> kids;
     std::vector<std::wstring> names;
     std::vector<std::wstring> keywords;

@@ -45,8 +45,12 @@ public:
     std::vector<NodePtr> keyword_defaults;  // null where a keyword has no default
     NodePtr body;
     int slot_count = 1;
-    // Parameters that nested functions use: wrapped into cells when the call begins.
+    // Parameters that nested functions use or that are by reference (`&x`): wrapped into
+    // cells when the call begins, unless the caller passed a reference's cell.
     std::vector<int> boxed_param_slots;
+    std::vector<bool> by_ref_params;  // per positional parameter
+    // A mapped function called with an array first runs once per element of it.
+    bool mapped = false;
     std::vector<Value*> constants;
     std::wstring source;
     void gc_trace() override;

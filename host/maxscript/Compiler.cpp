@@ -251,6 +251,13 @@ private:
                 return read_variable(a);
             case AstKind::GlobalRef:
                 return std::make_unique<GlobalGet>(a.line, a.column, global_cell(a.text));
+            case AstKind::Declarations: {
+                auto n = std::make_unique<Sequence>(a.line, a.column);
+                for (const AstPtr& d : a.kids) {
+                    n->items.push_back(compile(*d));
+                }
+                return n;
+            }
             case AstKind::LocalDecl:
                 return local_declaration(a);
             case AstKind::GlobalDecl:
@@ -359,6 +366,8 @@ private:
             case AstKind::StructField:
             case AstKind::StructEvent:
                 fail(a, L"Member outside of a structure");
+            case AstKind::Reference:
+                fail(a, L"\"&\" is only allowed before a call argument");
             case AstKind::ArrayLiteral: {
                 auto n = std::make_unique<ArrayLiteral>(a.line, a.column);
                 n->array_slot = new_slot();
@@ -435,19 +444,25 @@ private:
     }
 
     NodePtr assignment(const Ast& a) {
-        const Ast& target = *a.kids[0];
+        return store(a, *a.kids[0], arithmetic(a.text), [&] { return compile(*a.kids[1]); });
+    }
+
+    // An assignment at `a` to `target` of the value that `value()` compiles (called where the
+    // value's evaluation belongs among the target's parts).
+    template <typename ValueFn>
+    NodePtr store(const Ast& a, const Ast& target, ArithFn op, ValueFn value) {
         auto n = std::make_unique<Assign>(a.line, a.column);
-        n->op = arithmetic(a.text);
+        n->op = op;
         switch (target.kind) {
             case AstKind::Identifier:
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 if (fold_case(target.text) == L"this" && fn->self_struct) {
                     fail(target, L"Cannot assign to \"this\"");
                 }
                 assignment_target(target, target.text, *n);
                 break;
             case AstKind::GlobalRef:
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 n->target = Assign::Target::Global;
                 n->thunk = global_cell(target.text);
                 if (is_constglobalthunk(n->thunk)) {
@@ -459,7 +474,7 @@ private:
                 n->slot = new_slot();
                 n->object = compile(*target.kids[0]);
                 n->property = Name::intern(target.text.c_str());
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 break;
             case AstKind::Index:
                 n->target = Assign::Target::Index;
@@ -467,7 +482,7 @@ private:
                 n->index_slot = new_slot();
                 n->object = compile(*target.kids[0]);
                 n->index = compile(*target.kids[1]);
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 break;
             default:
                 fail(target, L"Cannot assign to this expression");
@@ -497,7 +512,25 @@ private:
         n->arg_count = static_cast<int>(positional + (keyword_count ? 1 + 2 * keyword_count : 0));
         n->arg_base = new_slots(n->arg_count);
         for (std::size_t i = 1; i < a.kids.size(); ++i) {
-            n->args.push_back(compile(*a.kids[i]));
+            const Ast& arg = *a.kids[i];
+            if (arg.kind != AstKind::Reference) {
+                n->args.push_back(compile(arg));
+                continue;
+            }
+            if (i > positional) {
+                fail(arg, L"A keyword argument cannot be by reference");
+            }
+            // `&v`: the argument is a cell holding v; the value is written back to v after
+            // the call.
+            const Ast& target = *arg.kids[0];
+            auto make = std::make_unique<MakeReference>(arg.line, arg.column);
+            make->read = compile(target);
+            n->args.push_back(std::move(make));
+            const int slot = n->arg_base + static_cast<int>(i - 1);
+            n->references.push_back({i - 1, store(arg, target, nullptr, [&]() -> NodePtr {
+                                         return std::make_unique<ReferenceValue>(arg.line,
+                                                                                 arg.column, slot);
+                                     })});
         }
         for (const std::wstring& k : a.keywords) {
             n->keywords.push_back(Name::intern(k.c_str()));
@@ -642,10 +675,17 @@ private:
         state.in_function = true;
         state.blocks.emplace_back();
         fn = &state;
-        for (const std::wstring& p : a.names) {
-            declare_local(p);
-            binding_of_slot(p).parameter = true;
+        for (std::size_t p = 0; p < a.names.size(); ++p) {
+            declare_local(a.names[p]);
+            Binding& b = binding_of_slot(a.names[p]);
+            b.parameter = true;
+            // A by-reference parameter lives in the caller's cell.
+            if (p < a.by_ref.size() && a.by_ref[p]) {
+                b.box();
+            }
         }
+        state.code->by_ref_params = a.by_ref;
+        state.code->mapped = a.mapped;
         state.code->positional_count = static_cast<int>(a.names.size());
         for (const std::wstring& k : a.keywords) {
             declare_local(k);

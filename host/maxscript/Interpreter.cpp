@@ -98,10 +98,31 @@ void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
     tls->source_column = e.column;
 }
 
+namespace {
+
+// A mapped function called with an array first: one call per element (read afresh each turn,
+// so that the body may change the array), the other arguments unchanged. The elements are
+// rooted by the array, which the caller holds.
+Value* run_mapped(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                  MAXScript_TLS* tls) {
+    auto* items = static_cast<Array*>(args[0]);
+    std::vector<Value*> each(args, args + count);
+    for (std::size_t i = 0; i < items->data.size(); ++i) {
+        each[0] = items->data[i];
+        run_code(code, function, each.data(), count, self, tls);
+    }
+    return &ok;
+}
+
+}  // namespace
+
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
                 MAXScript_TLS* tls) {
     if (!tls) {
         tls = get_MAXScript_TLS();
+    }
+    if (code->mapped && count > 0 && is_array(args[0]) && args[0] != &keyarg_marker) {
+        return run_mapped(code, function, args, count, self, tls);
     }
     safe_point(tls);
     const std::size_t base = tls->stack_top;
@@ -148,7 +169,10 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
         f.slots[first_keyword + k] = given;
     }
     for (int slot : code->boxed_param_slots) {
-        f.slots[slot] = new Cell(f.slots[slot]);
+        // Callers pass cells only for by-reference parameters.
+        if (!is_cell(f.slots[slot])) {
+            f.slots[slot] = new Cell(f.slots[slot]);
+        }
     }
     try {
         return code->body->eval(f);

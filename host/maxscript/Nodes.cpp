@@ -126,45 +126,70 @@ Value* Call::eval(Frame& f) {
         }
         f.info.line = line;
         f.info.column = column;
+        Value* self = nullptr;
         switch (kind) {
             case Callee::Value:
-                if (fn->tag == &class_tag_MAXScriptFunction) {
-                    return call_script_function(static_cast<MAXScriptFunction*>(fn), argv,
-                                                arg_count, nullptr, f.tls);
-                }
-                return fn->apply(argv, arg_count);
+                break;
             case Callee::Method: {
                 if (is_struct(fn)) {
                     auto* inst = static_cast<Struct*>(fn);
                     const int m = inst->definition->member_index(method);
                     if (m >= 0 &&
                         inst->definition->members[static_cast<std::size_t>(m)].is_function) {
-                        Value* member_fn = inst->member_data[static_cast<std::size_t>(m)];
-                        if (member_fn->tag == &class_tag_MAXScriptFunction) {
-                            return call_script_function(static_cast<MAXScriptFunction*>(member_fn),
-                                                        argv, arg_count, inst, f.tls);
-                        }
-                        return member_fn->apply(argv, arg_count);
+                        self = inst;
+                        fn = inst->member_data[static_cast<std::size_t>(m)];
+                        break;
                     }
                 }
-                f.slots[callee_slot] = get_property(fn, method);
-                return f.slots[callee_slot]->apply(argv, arg_count);
+                fn = f.slots[callee_slot] = get_property(fn, method);
+                break;
             }
-            case Callee::SelfMethod: {
-                Struct* self = self_of(f);
-                Value* member_fn = self->member_data[static_cast<std::size_t>(member)];
-                if (member_fn->tag == &class_tag_MAXScriptFunction) {
-                    return call_script_function(static_cast<MAXScriptFunction*>(member_fn), argv,
-                                                arg_count, self, f.tls);
-                }
-                return member_fn->apply(argv, arg_count);
-            }
+            case Callee::SelfMethod:
+                self = self_of(f);
+                fn = self_of(f)->member_data[static_cast<std::size_t>(member)];
+                break;
         }
+        if (!references.empty()) {
+            return invoke_with_references(f, fn, self, argv);
+        }
+        return invoke(f, fn, self, argv);
     } catch (MAXScriptException& e) {
         note_error_position(e, *this, f);
         throw;
     }
-    return &undefined;
+}
+
+Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
+    if (fn->tag == &class_tag_MAXScriptFunction) {
+        return call_script_function(static_cast<MAXScriptFunction*>(fn), argv, arg_count, self,
+                                    f.tls);
+    }
+    return fn->apply(argv, arg_count);
+}
+
+// A reference argument stays a cell only for a script function's by-reference parameter;
+// anything else gets the plain value, and nothing is written back for it.
+Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** argv) {
+    const FunctionCode* code =
+        fn->tag == &class_tag_MAXScriptFunction
+            ? static_cast<FunctionCode*>(static_cast<MAXScriptFunction*>(fn)->code)
+            : nullptr;
+    std::vector<bool> by_ref(references.size(), false);
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        const std::size_t p = references[r].position;
+        by_ref[r] = code && p < code->by_ref_params.size() && code->by_ref_params[p];
+        if (!by_ref[r]) {
+            argv[p] = static_cast<Cell*>(argv[p])->value;
+        }
+    }
+    Value* result = invoke(f, fn, self, argv);
+    f.slots[callee_slot] = result;  // kept while the values are written back
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        if (by_ref[r]) {
+            references[r].write_back->eval(f);
+        }
+    }
+    return result;
 }
 
 Value* Binary::eval(Frame& f) {

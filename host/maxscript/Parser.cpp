@@ -218,7 +218,7 @@ private:
 
     AstPtr declaration(bool global) {
         const Token& kw = next();
-        AstPtr decls = node(AstKind::Block, kw);
+        AstPtr decls = node(AstKind::Declarations, kw);
         do {
             skip_newlines();
             const Token& name = next();
@@ -241,7 +241,8 @@ private:
     }
 
     AstPtr function_definition() {
-        if (is_word(peek(), L"mapped")) {
+        const bool mapped = is_word(peek(), L"mapped");
+        if (mapped) {
             next();
         }
         const Token& kw = next();
@@ -254,16 +255,21 @@ private:
         }
         auto f = node(AstKind::Function, name);
         f->text = name.text;
+        f->mapped = mapped;
         std::vector<AstPtr> defaults;
         while (!is_punct(peek(), L"=")) {
-            if (is_punct(peek(), L"&")) {
-                next();  // by-reference marker: parameters are passed by value here
+            const bool by_ref = is_punct(peek(), L"&");
+            if (by_ref) {
+                next();
             }
             const Token& p = next();
             if (p.kind != Tok::Identifier || is_reserved(p)) {
                 fail_at(p, L"Expected a parameter name or \"=\"");
             }
             if (is_punct(peek(), L":")) {
+                if (by_ref) {
+                    fail_at(p, L"Keyword parameters cannot be by reference");
+                }
                 next();
                 f->keywords.push_back(p.text);
                 if (!is_punct(peek(), L"=") && peek().kind != Tok::Newline &&
@@ -277,6 +283,7 @@ private:
                     fail_at(p, L"Positional parameters must come before keyword parameters");
                 }
                 f->names.push_back(p.text);
+                f->by_ref.push_back(by_ref);
             }
         }
         next();  // '='
@@ -636,6 +643,9 @@ private:
                 if (t.text == L"[") {
                     return t.space_before;
                 }
+                if (t.text == L"&") {
+                    return true;  // `f &v`: a by-reference argument
+                }
                 // `f -5`: a minus after a space and directly before its operand is a sign.
                 return t.text == L"-" && t.space_before && !t.space_after;
             default:
@@ -672,6 +682,11 @@ private:
     }
 
     AstPtr argument() {
+        if (is_punct(peek(), L"&")) {
+            auto n = node(AstKind::Reference, next());
+            n->kids.push_back(operand_with_postfix());
+            return n;
+        }
         if (is_punct(peek(), L"-")) {
             auto n = node(AstKind::Negate, next());
             n->kids.push_back(operand_with_postfix());
