@@ -30,8 +30,10 @@ enum class AstKind {
     If,       // kids: condition, then, [else]
     While,    // kids: condition, body
     DoWhile,  // kids: body, condition
-    ForTo,    // text = variable; kids: from, to, by-or-null, where-or-null, body; flag collect
-    ForIn,    // text = variable; kids: collection, where-or-null, body; flag collect
+    ForTo,    // text = variable; kids: from, to, by-or-null, where-or-null, while-or-null, body;
+              // flag collect
+    ForIn,    // text = variable; names: [index variable, [filtered index variable]];
+              // kids: collection, where-or-null, while-or-null, body; flag collect
     Try,      // kids: body, handler
     Return,   // kids: [value]
     Exit,     // kids: [value]

@@ -598,7 +598,10 @@ private:
         if (a.kids[3]) {
             n->where = compile(*a.kids[3]);
         }
-        n->body = compile(*a.kids[4]);
+        if (a.kids[4]) {
+            n->while_condition = compile(*a.kids[4]);
+        }
+        n->body = compile(*a.kids[5]);
         --fn->loop_depth;
         fn->blocks.pop_back();
         return n;
@@ -613,11 +616,22 @@ private:
         fn->blocks.emplace_back();
         n->variable = declare_local(a.text);
         binding_of_slot(a.text).uses(&n->variable_boxed);
+        if (!a.names.empty()) {
+            n->index_variable = declare_local(a.names[0]);
+            binding_of_slot(a.names[0]).uses(&n->index_boxed);
+        }
+        if (a.names.size() > 1) {
+            n->filtered_variable = declare_local(a.names[1]);
+            binding_of_slot(a.names[1]).uses(&n->filtered_boxed);
+        }
         ++fn->loop_depth;
         if (a.kids[1]) {
             n->where = compile(*a.kids[1]);
         }
-        n->body = compile(*a.kids[2]);
+        if (a.kids[2]) {
+            n->while_condition = compile(*a.kids[2]);
+        }
+        n->body = compile(*a.kids[3]);
         --fn->loop_depth;
         fn->blocks.pop_back();
         return n;

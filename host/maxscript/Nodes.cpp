@@ -285,12 +285,20 @@ Value* While::eval(Frame& f) {
 
 namespace {
 
-// Runs one loop turn's filter and body; stores the body's value into the collect array.
-void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot) {
+// One loop turn's tests and body, the loop variables set: `while` ends the loop (false is
+// returned), `where` skips the body. `before_body` runs when the body is about to run. The
+// body's value goes into the collect array.
+template <typename BeforeBody>
+bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
+               int result_slot, BeforeBody before_body) {
     safe_point(f.tls);
-    if (where && !truth(where->eval(f))) {
-        return;
+    if (while_condition && !truth(while_condition->eval(f))) {
+        return false;
     }
+    if (where && !truth(where->eval(f))) {
+        return true;
+    }
+    before_body();
     try {
         Value* v = body->eval(f);
         if (collect) {
@@ -298,6 +306,12 @@ void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot)
         }
     } catch (LoopContinue&) {
     }
+    return true;
+}
+
+bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
+               int result_slot) {
+    return loop_turn(f, while_condition, where, body, collect, result_slot, [] {});
 }
 
 Value* loop_result(Frame& f, bool collect, int result_slot) {
@@ -331,8 +345,9 @@ Value* ForTo::eval(Frame& f) {
             for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
                 write_slot(f.slots[variable], variable_boxed, true,
                            wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
-                if (__builtin_add_overflow(i, inc, &i)) {
+                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                               result_slot) ||
+                    __builtin_add_overflow(i, inc, &i)) {
                     break;
                 }
             }
@@ -344,7 +359,10 @@ Value* ForTo::eval(Frame& f) {
             }
             for (float x = start->to_float(); inc > 0 ? x <= last : x >= last; x += inc) {
                 write_slot(f.slots[variable], variable_boxed, true, Float::intern(x));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                               result_slot)) {
+                    break;
+                }
             }
         }
     } catch (LoopExit& e) {
@@ -355,21 +373,45 @@ Value* ForTo::eval(Frame& f) {
 
 Value* ForIn::eval(Frame& f) {
     Value* items = f.slots[collection_slot] = collection->eval(f);
+    // A host list (a table parameter) is walked as it was when the loop began.
+    if (HostValue* host = as_host_value(items)) {
+        if (Array* copy = host->to_array()) {
+            items = f.slots[collection_slot] = copy;
+        }
+    }
     if (collect) {
         f.slots[result_slot] = new Array(0);
     }
     try {
+        int passed = 0;
+        // Sets the loop variables for element `i` (0-based) and runs the turn.
+        auto turn = [&](std::size_t i, Value* element) {
+            write_slot(f.slots[variable], variable_boxed, true, element);
+            if (index_variable >= 0) {
+                write_slot(f.slots[index_variable], index_boxed, true,
+                           Integer::intern(static_cast<int>(i) + 1));
+            }
+            return loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                             result_slot, [&] {
+                                 if (filtered_variable >= 0) {
+                                     write_slot(f.slots[filtered_variable], filtered_boxed, true,
+                                                Integer::intern(++passed));
+                                 }
+                             });
+        };
         if (is_array(items)) {
             auto* array = static_cast<Array*>(items);
             for (std::size_t i = 0; i < array->data.size(); ++i) {
-                write_slot(f.slots[variable], variable_boxed, true, array->data[i]);
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+                if (!turn(i, array->data[i])) {
+                    break;
+                }
             }
         } else if (is_string(items) && !is_name(items)) {
             const std::wstring text = static_cast<String*>(items)->text;
-            for (wchar_t c : text) {
-                write_slot(f.slots[variable], variable_boxed, true, new String(std::wstring(1, c)));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (!turn(i, new String(std::wstring(1, text[i])))) {
+                    break;
+                }
             }
         } else {
             throw RuntimeError(L"for ... in needs a collection, got: ", items);

@@ -227,7 +227,7 @@ struct ForTo : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
-    NodePtr from, to, by, where, body;
+    NodePtr from, to, by, where, while_condition, body;
     int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
     int result_slot = 0;  // the array of a `collect` loop
     bool collect = false;
@@ -238,7 +238,13 @@ struct ForIn : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
-    NodePtr collection, where, body;
+    // `for x, i, j in ...`: the element's 1-based index and its index among the turns that
+    // passed `where` (-1 when not declared).
+    int index_variable = -1;
+    bool index_boxed = false;
+    int filtered_variable = -1;
+    bool filtered_boxed = false;
+    NodePtr collection, where, while_condition, body;
     int collection_slot = 0;
     int result_slot = 0;
     bool collect = false;

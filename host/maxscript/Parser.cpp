@@ -405,8 +405,21 @@ private:
         if (var.kind != Tok::Identifier || is_reserved(var)) {
             fail_at(var, L"Expected a loop variable");
         }
+        // `for x, i, j in a`: the element's index and its index among the filtered ones.
+        std::vector<std::wstring> index_names;
+        while (is_punct(peek(), L",") && index_names.size() < 2) {
+            next();
+            const Token& index = next();
+            if (index.kind != Tok::Identifier || is_reserved(index)) {
+                fail_at(index, L"Expected an index variable");
+            }
+            index_names.push_back(index.text);
+        }
         AstPtr n;
         if (is_punct(peek(), L"=")) {
+            if (!index_names.empty()) {
+                fail(L"Index variables need a \"for ... in\" loop");
+            }
             next();
             n = node(AstKind::ForTo, kw);
             skip_newlines();
@@ -428,12 +441,20 @@ private:
             fail(L"Expected \"=\" or \"in\" after the loop variable");
         }
         n->text = var.text;
-        if (accept_word_across_lines(L"where")) {
-            skip_newlines();
-            n->kids.push_back(expression());
-        } else {
-            n->kids.push_back(nullptr);
+        n->names = index_names;
+        // `while` ends the loop, `where` skips a turn; each at most once, in either order.
+        AstPtr where, while_condition;
+        for (int i = 0; i < 2; ++i) {
+            if (!where && accept_word_across_lines(L"where")) {
+                skip_newlines();
+                where = expression();
+            } else if (!while_condition && accept_word_across_lines(L"while")) {
+                skip_newlines();
+                while_condition = expression();
+            }
         }
+        n->kids.push_back(std::move(where));
+        n->kids.push_back(std::move(while_condition));
         if (accept_word_across_lines(L"collect")) {
             n->collect = true;
         } else if (!accept_word_across_lines(L"do")) {
