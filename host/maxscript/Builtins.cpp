@@ -9,6 +9,7 @@
 #include "CurrentException.h"
 #include "Operators.h"
 #include "ScriptOutput.h"
+#include "StackRoot.h"
 #include "maxscript/maxscript.h"
 
 namespace {
@@ -162,6 +163,64 @@ Value* copy_cf(Value** args, int count) {
         return s->definition->copy_of(s);
     }
     return args[0];
+}
+
+// Arrays are copied with every array inside them (an array met twice is copied once, so
+// shared and cyclic structure is kept); other elements are copied as `copy` does. Each new
+// array joins its parent before it is filled, so that everything made so far is reachable
+// from the first copy while a structure's clone handler runs.
+void deep_copy_into(Array* from, Array* to, std::vector<std::pair<Value*, Array*>>& copies) {
+    for (std::size_t i = 0; i < from->data.size(); ++i) {
+        Value* element = from->data[i];
+        if (!is_array(element)) {
+            Value* arg[] = {element};
+            to->append(copy_cf(arg, 1));
+            continue;
+        }
+        Array* known = nullptr;
+        for (const auto& done : copies) {
+            if (done.first == element) {
+                known = done.second;
+            }
+        }
+        if (known) {
+            to->append(known);
+            continue;
+        }
+        auto* inner = new Array(0);
+        to->append(inner);
+        copies.emplace_back(element, inner);
+        deep_copy_into(static_cast<Array*>(element), inner, copies);
+    }
+}
+
+Value* deep_copy_cf(Value** args, int count) {
+    positional(L"deepCopy", args, count, 1);
+    if (!is_array(args[0])) {
+        return copy_cf(args, count);
+    }
+    auto* top = new Array(0);
+    StackRoot keep(top);
+    std::vector<std::pair<Value*, Array*>> copies{{args[0], top}};
+    deep_copy_into(static_cast<Array*>(args[0]), top, copies);
+    return top;
+}
+
+// `replace s start count new`: s with `count` characters from `start` (1-based) replaced.
+Value* replace_cf(Value** args, int count) {
+    positional(L"replace", args, count, 4);
+    const std::wstring& s = string_arg(args[0], L"replace")->text;
+    const int start = index_value(args[1]);
+    if (!is_integer(args[2]) || args[2]->to_int() < 0) {
+        throw RuntimeError(L"replace needs a non-negative count, got: ", args[2]);
+    }
+    const auto from = static_cast<std::size_t>(start - 1);
+    const auto n = static_cast<std::size_t>(args[2]->to_int());
+    if (from + n > s.size()) {
+        throw RuntimeError(L"replace range past the end of the string: ", args[1]);
+    }
+    const std::wstring& with = string_arg(args[3], L"replace")->text;
+    return new String(s.substr(0, from) + with + s.substr(from + n));
 }
 
 Value* class_of_cf(Value** args, int count) {
@@ -357,6 +416,8 @@ void define_builtins() {
     define_primitive(L"appendIfUnique", append_if_unique_cf);
     define_primitive(L"join", join_cf);
     define_primitive(L"copy", copy_cf);
+    define_primitive(L"deepCopy", deep_copy_cf);
+    define_primitive(L"replace", replace_cf);
     define_primitive(L"classOf", class_of_cf);
     define_primitive(L"isKindOf", is_kind_of_cf);
     define_primitive(L"gc", gc_cf);
