@@ -258,6 +258,10 @@ const ScriptCase kResults[] = {
      L"6"},
     {"captured parameter", L"fn adder n = (fn add x = x + n; add)\n(adder 3) 4", L"7"},
     {"loop variable is local", L"i = 100\n(for i = 1 to 3 do ()); i", L"100"},
+    {"top-level local is seen by later expressions and functions",
+     L"local tl = 1, tl2\nfn bumpTl = (tl += 1)\nbumpTl(); bumpTl()\n(local tl = 50; tl2 = tl)\n"
+     L"#(tl, tl2, ::tl)",
+     L"#(3, 50, undefined)"},
     {"top-level assignment makes a global", L"topLevelMade = 5\nfn readIt = topLevelMade\nreadIt()",
      L"5"},
     // structures
@@ -342,6 +346,16 @@ struct ErrorCase {
 };
 
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+// A top-level local belongs to its script: another script does not see it, and a function
+// that uses it keeps it through collections after its script has ended.
+TEST(ScriptScope, TopLevelLocalsStayWithTheirScript) {
+    ASSERT_EQ(narrow(run_script(L"local secret = #(7)\nfn readSecret = secret").error), "");
+    Collectable::gc();
+    const ScriptRun later = run_script(L"gc()\n#(readSecret(), secret)");
+    EXPECT_EQ(narrow(later.error), "");
+    EXPECT_EQ(narrow(later.result), "#(#(7), undefined)");
+}
 
 TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
     const std::wstring parens = std::wstring(5000, L'(') + L"1" + std::wstring(5000, L')');

@@ -45,7 +45,8 @@ struct FunctionState {
 
 class Compiler {
 public:
-    explicit Compiler(std::wstring source_name) : source(std::move(source_name)) {}
+    Compiler(std::wstring source_name, ScriptScope* script_scope)
+        : source(std::move(source_name)), scope(script_scope) {}
 
     FunctionCode* top_level(const Ast& expr) {
         FunctionState state;
@@ -53,6 +54,14 @@ public:
         state.code->source = source;
         state.blocks.emplace_back();
         fn = &state;
+        if (scope) {
+            for (const auto& local : scope->locals) {
+                Binding b;
+                b.global = true;
+                b.thunk = keep(local.second);
+                state.blocks.back()[local.first] = b;
+            }
+        }
         state.code->body = compile(expr);
         fn = nullptr;
         return state.code;
@@ -60,6 +69,7 @@ public:
 
 private:
     std::wstring source;
+    ScriptScope* scope;
     FunctionState* fn = nullptr;
 
     [[noreturn]] static void fail(const Ast& at, const std::wstring& msg) {
@@ -179,7 +189,8 @@ private:
         }
         if (const Binding* b = find_enclosing(key)) {
             if (b->global) {
-                return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
+                // Kept by this code too: a script's local cell lives as long as its users.
+                return std::make_unique<GlobalGet>(at.line, at.column, keep(b->thunk));
             }
             return std::make_unique<CapturedGet>(at.line, at.column, capture(at, fn, key));
         }
@@ -210,7 +221,7 @@ private:
         if (const Binding* b = find_enclosing(key)) {
             if (b->global) {
                 a.target = Assign::Target::Global;
-                a.thunk = b->thunk;
+                a.thunk = keep(b->thunk);
             } else {
                 a.target = Assign::Target::Captured;
                 a.slot = capture(at, fn, key);
@@ -397,7 +408,30 @@ private:
         return n;
     }
 
+    // A `local` at the top level of a script lives in a cell of the script's scope.
+    NodePtr script_local_declaration(const Ast& a) {
+        const std::wstring key = fold_case(a.text);
+        GlobalThunk*& cell = scope->locals[key];
+        if (!cell) {
+            cell = new GlobalThunk(Name::intern(a.text.c_str()), &undefined);
+            scope->cells->append(cell);
+        }
+        Binding b;
+        b.global = true;
+        b.thunk = keep(cell);
+        fn->blocks.back()[key] = b;
+        auto n = std::make_unique<Assign>(a.line, a.column);
+        n->target = Assign::Target::Global;
+        n->thunk = cell;
+        n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
+                                  : compile(*a.kids[0]);
+        return n;
+    }
+
     NodePtr local_declaration(const Ast& a) {
+        if (scope && !fn->in_function && fn->blocks.size() == 1) {
+            return script_local_declaration(a);
+        }
         auto n = std::make_unique<Assign>(a.line, a.column);
         n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
                                   : compile(*a.kids[0]);
@@ -778,6 +812,6 @@ private:
 
 }  // namespace
 
-FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source) {
-    return Compiler(source).top_level(expr);
+FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source, ScriptScope* scope) {
+    return Compiler(source, scope).top_level(expr);
 }
