@@ -425,6 +425,8 @@ const ErrorCase kErrors[] = {
      L"Keyword parameters cannot be by reference"},
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},
     {"deleteItem out of range", L"deleteItem #(1) 3", L"deleteItem index out of range: 3"},
+    {"deepCopy of arrays nested past the limit",
+     L"a = #()\nfor i = 1 to 100000 do a = #(a)\ndeepCopy a", L"arrays nested deeper than 1000"},
     {"replace past the end", L"replace \"abc\" 3 2 \"X\"",
      L"replace range past the end of the string: 3"},
     {"division by zero", L"1 / 0", L"Divide by zero"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <unordered_map>
 
 #include "CaseFold.h"
 #include "Components.h"
@@ -169,7 +170,13 @@ Value* copy_cf(Value** args, int count) {
 // shared and cyclic structure is kept); other elements are copied as `copy` does. Each new
 // array joins its parent before it is filled, so that everything made so far is reachable
 // from the first copy while a structure's clone handler runs.
-void deep_copy_into(Array* from, Array* to, std::vector<std::pair<Value*, Array*>>& copies) {
+// Arrays nested deeper than this are refused rather than copied on the native stack.
+constexpr int kDeepestCopy = 1000;
+
+void deep_copy_into(Array* from, Array* to, std::unordered_map<Value*, Array*>& copies, int depth) {
+    if (depth > kDeepestCopy) {
+        throw RuntimeError(L"deepCopy: arrays nested deeper than " + std::to_wstring(kDeepestCopy));
+    }
     for (std::size_t i = 0; i < from->data.size(); ++i) {
         Value* element = from->data[i];
         if (!is_array(element)) {
@@ -177,20 +184,15 @@ void deep_copy_into(Array* from, Array* to, std::vector<std::pair<Value*, Array*
             to->append(copy_cf(arg, 1));
             continue;
         }
-        Array* known = nullptr;
-        for (const auto& done : copies) {
-            if (done.first == element) {
-                known = done.second;
-            }
-        }
-        if (known) {
-            to->append(known);
+        const auto known = copies.find(element);
+        if (known != copies.end()) {
+            to->append(known->second);
             continue;
         }
         auto* inner = new Array(0);
         to->append(inner);
-        copies.emplace_back(element, inner);
-        deep_copy_into(static_cast<Array*>(element), inner, copies);
+        copies.emplace(element, inner);
+        deep_copy_into(static_cast<Array*>(element), inner, copies, depth + 1);
     }
 }
 
@@ -201,8 +203,8 @@ Value* deep_copy_cf(Value** args, int count) {
     }
     auto* top = new Array(0);
     StackRoot keep(top);
-    std::vector<std::pair<Value*, Array*>> copies{{args[0], top}};
-    deep_copy_into(static_cast<Array*>(args[0]), top, copies);
+    std::unordered_map<Value*, Array*> copies{{args[0], top}};
+    deep_copy_into(static_cast<Array*>(args[0]), top, copies, 1);
     return top;
 }
 
