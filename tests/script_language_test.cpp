@@ -282,6 +282,15 @@ const ScriptCase kResults[] = {
      L"7"},
     {"member calls member by bare name",
      L"struct S2 (v = 3, fn dbl = v * 2, fn quad = dbl() * 2)\n(S2()).quad()", L"12"},
+    {"properties by name value",
+     L"struct PropBag (pa = 1); pb = PropBag(); setProperty pb #pa 5\n"
+     L"#(getProperty pb #pa, getProperty pb \"PA\", isProperty pb #pa, isProperty pb #zz, "
+     L"getProperty [1,2,3] #y)",
+     L"#(5, 5, true, false, 2.0)"},
+    {"execute runs text as a script",
+     L"#(execute \"1 + 2\", (execute \"madeByExecute = 5\"; madeByExecute), "
+     L"try (execute \"1 +\") catch (getCurrentException()))",
+     L"#(3, 5, \"-- Syntax error: Expected an expression, got end of script\")"},
     {"struct instances are references", L"struct Box (v)\nb = Box 1; c = b; c.v = 2; b.v", L"2"},
     {"create handler runs after the fields are set",
      L"struct Made (a = 1, b, on create do (b = a * 10), fn get = b)\n"
@@ -405,6 +414,9 @@ const ErrorCase kErrors[] = {
     {"calling a non-function", L"x = 5\nx 1", L"Call needs function or class, got: 5"},
     {"wrong argument count", L"fn f a b = a\nf 1", L"got 1, expected 2"},
     {"unknown struct keyword", L"struct K (a)\nK b:1", L"Unknown keyword argument"},
+    {"property name of the wrong kind", L"getProperty 5 7",
+     L"getProperty needs a property name, got: 7"},
+    {"unknown property by name value", L"getProperty 5 #zz", L"Unknown property: \"zz\" in 5"},
     {"unknown property", L"struct K2 (a)\n(K2()).zz", L"Unknown property: \"zz\""},
     {"handler is not a property", L"struct K3 (a, on create do a = 1)\n(K3()).create",
      L"Unknown property: \"create\""},

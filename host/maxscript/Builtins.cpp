@@ -12,6 +12,7 @@
 #include "ScriptOutput.h"
 #include "StackRoot.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 namespace {
 
@@ -225,6 +226,47 @@ Value* replace_cf(Value** args, int count) {
     return new String(s.substr(0, from) + with + s.substr(from + n));
 }
 
+// `getProperty obj #name` / `setProperty obj #name v`: property access by a name value (a
+// name or a string), as `obj.name` does.
+Value* property_name_arg(Value* v, const MCHAR* fn_name) {
+    if (is_name(v)) {
+        return v;
+    }
+    if (!is_string(v)) {
+        throw RuntimeError(std::wstring(fn_name) + L" needs a property name, got: ", v);
+    }
+    return Name::intern(static_cast<String*>(v)->text.c_str());
+}
+
+Value* get_property_cf(Value** args, int count) {
+    positional(L"getProperty", args, count, 2);
+    return get_property(args[0], property_name_arg(args[1], L"getProperty"));
+}
+
+Value* set_property_cf(Value** args, int count) {
+    positional(L"setProperty", args, count, 3);
+    return set_property(args[0], property_name_arg(args[1], L"setProperty"), args[2]);
+}
+
+// `isProperty obj #name`: whether reading the property works.
+Value* is_property_cf(Value** args, int count) {
+    positional(L"isProperty", args, count, 2);
+    Value* name = property_name_arg(args[1], L"isProperty");
+    try {
+        get_property(args[0], name);
+        return &true_value;
+    } catch (RuntimeError&) {
+        return &false_value;
+    }
+}
+
+// `execute text`: compiles and runs the text as a script of its own; its value.
+Value* execute_cf(Value** args, int count) {
+    positional(L"execute", args, count, 1);
+    const std::wstring text = string_arg(args[0], L"execute")->text;
+    return execute_script_text(text, L"execute");
+}
+
 Value* class_of_cf(Value** args, int count) {
     positional(L"classOf", args, count, 1);
     return args[0]->tag;
@@ -421,6 +463,10 @@ void define_builtins() {
     define_primitive(L"deepCopy", deep_copy_cf);
     define_primitive(L"replace", replace_cf);
     define_primitive(L"classOf", class_of_cf);
+    define_primitive(L"getProperty", get_property_cf);
+    define_primitive(L"setProperty", set_property_cf);
+    define_primitive(L"isProperty", is_property_cf);
+    define_primitive(L"execute", execute_cf);
     define_primitive(L"isKindOf", is_kind_of_cf);
     define_primitive(L"gc", gc_cf);
     define_primitive(L"getCurrentException", get_current_exception_cf);
