@@ -2,9 +2,9 @@
 // (--benchmark_format, --benchmark_color, --benchmark_counters_tabular) and then ratios
 // between benchmarks measured in the same run: "<label>: <numerator time / denominator time>"
 // (times a scale, 1 unless given).
-// Times are CPU time per iteration, or real time for benchmarks measured in real time; medians
-// when run with repetitions. The ratios follow the console table on standard output; with
-// JSON or CSV they go to standard error, so that standard output stays one JSON or CSV report.
+// Times are CPU time per iteration, or real time for benchmarks measured in real or manual
+// time; medians when run with repetitions. The ratios follow the console table on standard output;
+// with JSON or CSV they go to standard error, so that standard output stays one JSON or CSV report.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,9 +20,10 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 public:
     struct Ratio {
         std::string label;
-        std::string numerator;    // a benchmark's full name, e.g. "BM_Render/threads:1"
-        std::string denominator;  // likewise
-        double scale = 1.0;       // the quotient is multiplied by this
+        std::string numerator;            // a benchmark's full name, e.g. "BM_Render/threads:1"
+        std::string denominator;          // likewise
+        double scale = 1.0;               // the quotient is multiplied by this
+        const char* above_one = nullptr;  // printed after the quotient when it exceeds 1
     };
 
     explicit RatioReporter(std::vector<Ratio> wanted)
@@ -39,7 +40,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
-            const bool realTime = name.find("/real_time") != std::string::npos;
+            // Manual times are wall-clock times the benchmark measured itself.
+            const bool realTime = name.find("/real_time") != std::string::npos ||
+                                  name.find("/manual_time") != std::string::npos;
             const double time = realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 single[name] = time;
@@ -65,8 +68,12 @@ public:
             const auto n = times.find(r.numerator);
             const auto d = times.find(r.denominator);
             if (n != times.end() && d != times.end() && d->second > 0.0) {
-                out << r.label << (medians ? " (medians)" : "") << ": "
-                    << r.scale * n->second / d->second << "\n";
+                const double quotient = r.scale * n->second / d->second;
+                out << r.label << (medians ? " (medians)" : "") << ": " << quotient;
+                if (quotient > 1.0 && r.above_one) {
+                    out << " (" << r.above_one << ")";
+                }
+                out << "\n";
             }
         }
     }

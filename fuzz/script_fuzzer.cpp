@@ -2,7 +2,8 @@
 // compiled and run with a step budget, so that no input runs for long. A script error is a
 // normal outcome; a crash, a sanitizer report or a leak is a finding. The globals a script
 // defines are removed afterwards and the collector runs, so every input starts from the same
-// state and anything left unreachable is freed.
+// state and anything left unreachable is freed; built-in globals that scripts may assign get
+// their values back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,18 @@ std::unordered_set<Value*> GlobalNames() {
     return names;
 }
 
+// The assignable built-in globals' cells and their first values.
+std::vector<std::pair<GlobalThunk*, Value*>> AssignableBuiltins() {
+    std::vector<std::pair<GlobalThunk*, Value*>> cells;
+    globals->map_keys_and_vals([&](Value*, Value* entry) {
+        if (is_globalthunk(entry)) {
+            auto* thunk = static_cast<GlobalThunk*>(entry);
+            cells.emplace_back(thunk, thunk->cell);
+        }
+    });
+    return cells;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         set_script_output(&sink);
         return GlobalNames();
     }();
+    static const std::vector<std::pair<GlobalThunk*, Value*>> assignable = AssignableBuiltins();
 
     const std::wstring text(data, data + size);
     set_script_step_limit(kStepBudget);
@@ -58,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     for (Value* key : added) {
         globals->remove(key);
+    }
+    for (const auto& builtin : assignable) {
+        builtin.first->cell = builtin.second;
     }
     Collectable::gc();
     return 0;

@@ -36,6 +36,15 @@ void BM_Long(benchmark::State& state) {
 }
 BENCHMARK(BM_Long);
 
+// Takes next to no CPU time but reports 10 ms per iteration, as a benchmark timing a child
+// process would.
+void BM_Manual(benchmark::State& state) {
+    for (auto _ : state) {
+        state.SetIterationTime(0.01);
+    }
+}
+BENCHMARK(BM_Manual)->UseManualTime();
+
 struct Output {
     std::string out, err;
     int status = -1;
@@ -70,7 +79,10 @@ Output RunWith(const std::string& format) {
         }
         argv.push_back(nullptr);
         const int status = RunWithRatios(static_cast<int>(args.size()), argv.data(),
-                                         {{"Long / short", "BM_Long", "BM_Short"}});
+                                         {{"Long / short", "BM_Long", "BM_Short"},
+                                          {"Long vs short", "BM_Long", "BM_Short", 1.0, "slower"},
+                                          {"Short vs long", "BM_Short", "BM_Long", 1.0, "slower"},
+                                          {"Manual / long", "BM_Manual/manual_time", "BM_Long"}});
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
@@ -97,7 +109,7 @@ TEST(RatioReporter, JsonOnStandardOutputAndTheRatiosBesideIt) {
     for (const auto& benchmark : report.at("benchmarks")) {
         names.push_back(benchmark.at("name").get<std::string>());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"BM_Short", "BM_Long"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"BM_Short", "BM_Long", "BM_Manual/manual_time"}));
     EXPECT_EQ(run.err.rfind("Long / short: ", 0), 0u) << run.err;
 }
 
@@ -119,6 +131,23 @@ TEST(RatioReporter, ConsoleTableThenTheRatiosOnStandardOutput) {
     ASSERT_NE(ratio, std::string::npos) << run.out;
     EXPECT_LT(table, ratio);
     EXPECT_EQ(run.err.find("Long / short"), std::string::npos) << run.err;
+}
+
+// A ratio's verdict shows only when the quotient exceeds 1; a benchmark's manual time (10 ms
+// here, far more than its CPU time) is the time its ratios use.
+TEST(RatioReporter, VerdictsAboveOneAndManualTimes) {
+    const Output run = RunWith("console");
+    ASSERT_EQ(run.status, 0);
+    const std::size_t verdict = run.out.find("Long vs short: ");
+    ASSERT_NE(verdict, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" (slower)\n", verdict), std::string::npos) << run.out;
+    const std::size_t none = run.out.find("Short vs long: ");
+    ASSERT_NE(none, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("(slower)", none), std::string::npos) << run.out;
+    const std::size_t manual = run.out.find("Manual / long: ");
+    ASSERT_NE(manual, std::string::npos) << run.out;
+    // BM_Long takes well under a microsecond per iteration.
+    EXPECT_GT(std::stod(run.out.substr(manual + 15)), 10000.0) << run.out;
 }
 
 }  // namespace

@@ -159,6 +159,12 @@ TEST_F(ScriptHostObjects, TableParametersAreLiveArrays) {
     EXPECT_EQ(Ints(block, pb_submap_on), (std::vector<int>{1, 1}));
     const ScriptRun found = Run(L"findItem (m.probability as array) 2");
     EXPECT_EQ(found.result, L"2");
+    // A loop walks the table as it was when the loop began, even when the body changes it.
+    const ScriptRun walked =
+        Run(L"for p, i in m.probability collect (append m.probability (p + 10); #(p, i))");
+    EXPECT_EQ(walked.result, L"#(#(1, 1), #(2, 2))");
+    EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{1, 2, 11, 12}));
+    Run(L"m.probability = #(1, 2)");
 
     // Growing the sub-map list by its count also grows the others (the map's handling).
     Run(L"m.submaps.count = 6");

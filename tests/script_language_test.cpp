@@ -44,6 +44,54 @@ const ScriptCase kResults[] = {
     {"line continuation", L"x = 1 + \\\n 2\nx", L"3"},
     {"semicolons separate", L"(a = 1; b = 2; a + b)", L"3"},
     {"empty block", L"()", L"undefined"},
+    // Integer64
+    {"integer64 literals", L"#(5L, 0x10L, -5L, classOf 5L)", L"#(5L, 16L, -5L, Integer64)"},
+    {"integer64 arithmetic does not wrap at 32 bits",
+     L"#(2147483647L + 1, 2147483647 + 1, 2L ^ 40, 100000L * 100000)",
+     L"#(2147483648L, -2147483648, 1099511627776L, 10000000000L)"},
+    {"integer64 wraps at 64 bits", L"9223372036854775807L + 1", L"-9223372036854775808L"},
+    {"integer64 division truncates", L"#(7L / 2, -7L / 2, 7L / 2.0)", L"#(3L, -3L, 3.5)"},
+    {"integer64 compares by value",
+     L"#(5L == 5, 5L < 6.5, 4294967296L > 4294967295L, 4294967297L == 4294967296L)",
+     L"#(true, true, true, false)"},
+    {"integer64 conversions",
+     L"#(5L as integer, 3 as integer64, \"123456789012\" as integer64, 1.9 as integer64, "
+     L"5L as float, 5L as string)",
+     L"#(5, 3L, 123456789012L, 1L, 5.0, \"5L\")"},
+    {"integer64 loop sums past 32 bits", L"s = 0L; for i = 1 to 1000000 do s += i; s",
+     L"500000500000L"},
+    {"integer64 loop bounds", L"for i = 4294967296L to 4294967298L collect i",
+     L"#(4294967296L, 4294967297L, 4294967298L)"},
+    // points and colours
+    {"point literals and components",
+     L"p = [1, 2.5, -3]; #(p, p.x, p.y, p.Z, classOf p, [1,2], classOf [1,2], point3 4 5 6)",
+     L"#([1,2.5,-3], 1.0, 2.5, -3.0, Point3, [1,2], Point2, [4,5,6])"},
+    {"point arithmetic",
+     L"#([1,2,3] + [1,1,1], [1,2,3] - [3,2,1], [1,2,3] * [2,2,2], [1,2,3] * 2, 2 * [1,2,3], "
+     L"[4,6,8] / 2, -[1,2,3], [1,2] + [1,1])",
+     L"#([2,3,4], [-2,0,2], [2,4,6], [2,4,6], [2,4,6], [2,3,4], [-1,-2,-3], [2,3])"},
+    {"point equality", L"#([1,2,3] == [1,2,3], [1,2,3] == [1,2,4], [1,2] == [1,2,0], [1,2,3] != 5)",
+     L"#(true, false, false, true)"},
+    {"point as string", L"[1,2.5,3] as string", L"\"[1,2.5,3]\""},
+    {"point components assign in place and aliases share",
+     L"p = [1,2,3]; alias = p; alias.x = 10; p.z += 5; #(p, (copy p) == p)", L"#([10,2,8], true)"},
+    {"copy of a point is separate", L"p = [1,2,3]; other = copy p; other.x = 9; p", L"[1,2,3]"},
+    {"point in a call argument and an index beside it",
+     L"fn f v = v.y\na = #([1,2,3])\n#(f [4,5,6], a[1].z)", L"#(5.0, 3.0)"},
+    {"vector functions",
+     L"#(length [3,4,0], dot [1,2,3] [4,5,6], cross [1,0,0] [0,1,0], normalize [0,0,5], "
+     L"distance [1,1,1] [1,4,5])",
+     L"#(5.0, 32.0, [0,0,1], [0,0,1], 5.0)"},
+    {"vector function names are ordinary globals", L"length = 3\nlength + 1", L"4"},
+    {"colours", L"c = color 255 128 0; #(c, c.r, c.G, c.b, c.a, classOf c, color 1 2 3 4)",
+     L"#((color 255 128 0), 255.0, 128.0, 0.0, 255.0, Color, (color 1 2 3 4))"},
+    {"colour arithmetic keeps the left alpha",
+     L"#((color 255 0 0) + (color 0 255 0), (color 200 100 50) * 0.5, "
+     L"(color 10 20 30 40) - (color 1 2 3), (color 200 100 50) / 2)",
+     L"#((color 255 255 0), (color 100 50 25), (color 9 18 27 40), (color 100 50 25))"},
+    {"colour as string and equality",
+     L"c = color 255 0 0; c.g = 7; #(c as string, c == (color 255 7 0), isKindOf c Color)",
+     L"#(\"(color 255 7 0)\", true, true)"},
     // comparisons and logic
     {"string equality is case-sensitive", L"\"abc\" == \"ABC\"", L"false"},
     {"string equality", L"\"abc\" == \"abc\"", L"true"},
@@ -80,6 +128,18 @@ const ScriptCase kResults[] = {
     {"for where", L"for i = 1 to 6 where mod i 2 == 0 collect i", L"#(2, 4, 6)"},
     {"for in", L"s = \"\"; for w in #(\"a\", \"b\") do s += w; s", L"\"ab\""},
     {"float loop", L"n = 0; for x = 0.0 to 1.0 by 0.25 do n += 1; n", L"5"},
+    {"for while ends the loop",
+     L"#(for i = 1 to 10 while i < 4 collect i, "
+     L"for x = 0.0 to 1.0 by 0.25 while x < 0.6 collect x)",
+     L"#(#(1, 2, 3), #(0.0, 0.25, 0.5))"},
+    {"for in with where and while", L"for x in #(1, 2, 3, 4, 5) where x != 2 while x < 4 collect x",
+     L"#(1, 3)"},
+    {"for in with an index",
+     L"#(for x, i in #(#a, #b) collect #(x, i), for c, i in \"xy\" collect i)",
+     L"#(#(#(#a, 1), #(#b, 2)), #(1, 2))"},
+    {"for in with the index among the filtered",
+     L"for x, i, j in #(5, 6, 7, 8) where mod x 2 == 0 collect #(x, i, j)",
+     L"#(#(6, 2, 1), #(8, 4, 2))"},
     {"while", L"i = 0; while i < 5 do i += 1; i", L"5"},
     {"do while runs once", L"i = 10; do i += 1 while i < 5; i", L"11"},
     {"exit leaves the loop", L"n = 0; for i = 1 to 100 do (if i > 3 do exit; n = i); n", L"3"},
@@ -102,6 +162,15 @@ const ScriptCase kResults[] = {
     {"arrays are references", L"a = #(1); b = a; append b 2; a", L"#(1, 2)"},
     {"copy duplicates", L"a = #(1); b = copy a; append b 2; a", L"#(1)"},
     {"array plus", L"#(1) + #(2, 3)", L"#(1, 2, 3)"},
+    {"deepCopy copies nested arrays and strings",
+     L"a = #(1, #(2, 3), \"s\"); b = deepCopy a; append b[2] 4; append b[3] \"!\"; #(a, b)",
+     L"#(#(1, #(2, 3), \"s\"), #(1, #(2, 3, 4), \"s!\"))"},
+    {"deepCopy keeps shared and cyclic arrays",
+     L"inner = #(1); a = #(inner, inner, 5); append a a; b = deepCopy a; append b[1] 2\n"
+     L"#(b[2], b[1] == b[2], b[4] == b, b[4] == a, deepCopy 5)",
+     L"#(#(1, 2), true, true, false, 5)"},
+    {"replace", L"#(replace \"abcdef\" 2 3 \"XY\", replace \"abc\" 1 0 \">\")",
+     L"#(\"aXYef\", \">abc\")"},
     {"nested index assign", L"m = #(#(1, 2), #(3)); m[1][2] = 5; m", L"#(#(1, 5), #(3))"},
     {"compound index assign", L"a = #(1, 2); a[2] += 10; a", L"#(1, 12)"},
     {"string index and count", L"s = \"hello\"; #(s[1], s.count)", L"#(\"h\", 5)"},
@@ -138,6 +207,28 @@ const ScriptCase kResults[] = {
      L"fn first a = (for x in a do if x > 2 do return x; 0)\nfirst #(1, 5, 7)", L"5"},
     {"arguments are references", L"fn add1 a = append a 1\nx = #(); add1 x; add1 x; x", L"#(1, 1)"},
     {"negative argument", L"fn neg x = x\nneg -3", L"-3"},
+    {"by-reference parameter writes the caller's variable",
+     L"fn setTo5 &x = (x = 5)\nv = 1\nsetTo5 &v\nv", L"5"},
+    {"by-reference locals, elements and properties",
+     L"fn swap &a &b = (local t = a; a = b; b = t; ok)\n"
+     L"fn g = (local p = 1, q = 2; swap &p &q; #(p, q))\n"
+     L"arr = #(1, 2); swap &arr[1] &arr[2]\n"
+     L"struct RefBox (m = 3); rb = RefBox(); z = 9; swap &rb.m &z\n"
+     L"#(g(), arr, rb.m, z)",
+     L"#(#(2, 1), #(2, 1), 9, 3)"},
+    {"by-reference in a loop and through a nested function",
+     L"fn inc &n = n += 1\nc = 0; for i = 1 to 3 do inc &c\n"
+     L"fn viaInner &x = (fn setIt = x = 42; setIt())\nw = 0; viaInner &w\n#(c, w)",
+     L"#(3, 42)"},
+    {"reference to a value parameter changes nothing",
+     L"fn byValue x = (x = 7)\nv2 = 1; byValue &v2; v2", L"1"},
+    {"value to a reference parameter stays local", L"fn bump &x = (x += 1)\nbump 5", L"6"},
+    {"mapped function runs per element",
+     L"mapped fn addTo x acc = append acc x\nacc = #()\n#(addTo #(1, 2) acc, addTo 3 acc, acc)",
+     L"#(OK, #(1, 2, 3), #(1, 2, 3))"},
+    {"several locals in one declaration stay in scope",
+     L"fn g2 = (local p = 1, q = 2, r; #(p, q, r))\n(local a1 = 3, b1 = 4; #(g2(), a1 + b1))",
+     L"#(#(1, 2, undefined), 7)"},
     {"binary minus in call argument", L"fn id x = x\nid (5 - 3)", L"2"},
     // scoping
     {"global from function",
@@ -167,6 +258,10 @@ const ScriptCase kResults[] = {
      L"6"},
     {"captured parameter", L"fn adder n = (fn add x = x + n; add)\n(adder 3) 4", L"7"},
     {"loop variable is local", L"i = 100\n(for i = 1 to 3 do ()); i", L"100"},
+    {"top-level local is seen by later expressions and functions",
+     L"local tl = 1, tl2\nfn bumpTl = (tl += 1)\nbumpTl(); bumpTl()\n(local tl = 50; tl2 = tl)\n"
+     L"#(tl, tl2, ::tl)",
+     L"#(3, 50, undefined)"},
     {"top-level assignment makes a global", L"topLevelMade = 5\nfn readIt = topLevelMade\nreadIt()",
      L"5"},
     // structures
@@ -187,7 +282,29 @@ const ScriptCase kResults[] = {
      L"7"},
     {"member calls member by bare name",
      L"struct S2 (v = 3, fn dbl = v * 2, fn quad = dbl() * 2)\n(S2()).quad()", L"12"},
+    {"properties by name value",
+     L"struct PropBag (pa = 1); pb = PropBag(); setProperty pb #pa 5\n"
+     L"#(getProperty pb #pa, getProperty pb \"PA\", isProperty pb #pa, isProperty pb #zz, "
+     L"getProperty [1,2,3] #y)",
+     L"#(5, 5, true, false, 2.0)"},
+    {"execute runs text as a script",
+     L"#(execute \"1 + 2\", (execute \"madeByExecute = 5\"; madeByExecute), "
+     L"try (execute \"1 +\") catch (getCurrentException()))",
+     L"#(3, 5, \"-- Syntax error: Expected an expression, got end of script\")"},
     {"struct instances are references", L"struct Box (v)\nb = Box 1; c = b; c.v = 2; b.v", L"2"},
+    {"create handler runs after the fields are set",
+     L"struct Made (a = 1, b, on create do (b = a * 10), fn get = b)\n"
+     L"inst = Made a:3\n#(inst.b, (Made()).b, inst.get())",
+     L"#(30, 10, 30)"},
+    {"create handler sees this and is not a member",
+     L"struct Made2 (a, on create do this.a = 5)\n#((Made2()).a, findString ((Made2()) as "
+     L"string) \"create\")",
+     L"#(5, undefined)"},
+    {"copy of a structure is a new instance; clone handler runs on the copy",
+     L"struct Bag2 (n = 0, items = #(), on clone do (items = copy items; n += 1))\n"
+     L"b1 = Bag2(); append b1.items 1; b2 = copy b1; append b2.items 2\n"
+     L"#(b1.items, b2.items, b1.n, b2.n)",
+     L"#(#(1), #(1, 2), 0, 1)"},
     // try/catch
     {"try catch", L"try (1/0) catch (\"caught\")", L"\"caught\""},
     {"getCurrentException", L"try (throw \"oops\") catch (getCurrentException())", L"\"oops\""},
@@ -239,6 +356,16 @@ struct ErrorCase {
 
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 
+// A top-level local belongs to its script: another script does not see it, and a function
+// that uses it keeps it through collections after its script has ended.
+TEST(ScriptScope, TopLevelLocalsStayWithTheirScript) {
+    ASSERT_EQ(narrow(run_script(L"local secret = #(7)\nfn readSecret = secret").error), "");
+    Collectable::gc();
+    const ScriptRun later = run_script(L"gc()\n#(readSecret(), secret)");
+    EXPECT_EQ(narrow(later.error), "");
+    EXPECT_EQ(narrow(later.result), "#(#(7), undefined)");
+}
+
 TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
     const std::wstring parens = std::wstring(5000, L'(') + L"1" + std::wstring(5000, L')');
     std::wstring sum = L"x = 1";
@@ -287,12 +414,45 @@ const ErrorCase kErrors[] = {
     {"calling a non-function", L"x = 5\nx 1", L"Call needs function or class, got: 5"},
     {"wrong argument count", L"fn f a b = a\nf 1", L"got 1, expected 2"},
     {"unknown struct keyword", L"struct K (a)\nK b:1", L"Unknown keyword argument"},
+    {"property name of the wrong kind", L"getProperty 5 7",
+     L"getProperty needs a property name, got: 7"},
+    {"unknown property by name value", L"getProperty 5 #zz", L"Unknown property: \"zz\" in 5"},
     {"unknown property", L"struct K2 (a)\n(K2()).zz", L"Unknown property: \"zz\""},
+    {"handler is not a property", L"struct K3 (a, on create do a = 1)\n(K3()).create",
+     L"Unknown property: \"create\""},
+    {"unknown structure event", L"struct K4 (on destroy do 1)",
+     L"Expected \"create\" or \"clone\" after \"on\" in a structure, got \"destroy\""},
+    {"duplicate create handler", L"struct K5 (on create do 1, on create do 2)",
+     L"Duplicate handler \"on create\""},
+    {"error in a create handler names it", L"struct K6 (on create do (throw \"no\"))\nK6()",
+     L"-- called from create(), line 1"},
     {"assign to constant", L"true = 5", L"Cannot assign to the constant \"true\""},
     {"exit outside loop", L"exit", L"\"exit\" outside of a loop"},
+    {"index variable in a counting loop", L"for i, j = 1 to 3 do ()",
+     L"Index variables need a \"for ... in\" loop"},
+    {"reference outside a call", L"fn f &x = x\nf (&y)", L"Expected an expression, got \"&\""},
+    {"keyword argument by reference", L"fn f k: = k\nf k:&v",
+     L"A keyword argument cannot be by reference"},
+    {"keyword parameter by reference", L"fn f &k: = k",
+     L"Keyword parameters cannot be by reference"},
     {"uncaught user throw", L"throw \"bad thing\"", L"bad thing"},
     {"deleteItem out of range", L"deleteItem #(1) 3", L"deleteItem index out of range: 3"},
+    {"deepCopy of arrays nested past the limit",
+     L"a = #()\nfor i = 1 to 100000 do a = #(a)\ndeepCopy a", L"arrays nested deeper than 1000"},
+    {"replace past the end", L"replace \"abc\" 3 2 \"X\"",
+     L"replace range past the end of the string: 3"},
     {"division by zero", L"1 / 0", L"Divide by zero"},
+    {"point of four components", L"p = [1,2,3,4]", L"A point has 2 or 3 components"},
+    {"point of a string", L"[1, \"a\", 3]", L"Point3 needs a number, got: \"a\""},
+    {"unknown point component", L"[1,2,3].w", L"Unknown property: \"w\" in [1,2,3]"},
+    {"point plus a number", L"[1,2,3] + 1", L"No \"+\" function for [1,2,3]"},
+    {"points of different sizes", L"[1,2] + [1,2,3]", L"No \"+\" function for [1,2]"},
+    {"colour needs three numbers", L"color 1 2", L"Color: got 2, expected 3"},
+    {"component assigned a string", L"p = [1,2,3]; p.x = \"a\"", L"needs a number, got: \"a\""},
+    {"integer64 division by zero", L"1L / 0", L"Divide by zero"},
+    {"integer64 out of the integer range", L"3000000000L as integer",
+     L"Unable to convert: 3000000000L to type: Integer"},
+    {"letters after a number", L"x = 5Lx", L"Bad number: 5L"},
     {"string doubled past the longest string", L"s = \"ab\"\nfor i = 1 to 40 do s += s",
      L"String too long"},
     {"string appended past the longest string", L"s = \"ab\"\nfor i = 1 to 40 do append s s",

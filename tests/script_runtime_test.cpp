@@ -250,7 +250,9 @@ TEST_F(Runtime, SignalsInterruptARunawayScript) {
     });
     const ScriptRun run = run_script(L"while true do (try (x = 1) catch ())");
     stopper.join();
-    EXPECT_NE(run.error.find(L"Interrupted"), std::wstring::npos) << run.error;
+    EXPECT_NE(run.error.find(L"-- Interrupted: the script was stopped by an interrupt request"),
+              std::wstring::npos)
+        << run.error;
     EXPECT_EQ(MAXScript_signals.load(), 0);
     EXPECT_EQ(run_script(L"1 + 1").result, L"2");
 }
@@ -259,7 +261,9 @@ TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     const std::size_t stack_before = tls->stack_top;
     const ScriptRun run = run_script(L"fn down n = 1 + down (n + 1)\ndown 0");
-    EXPECT_NE(run.error.find(L"Call stack overflow"), std::wstring::npos) << run.error;
+    EXPECT_NE(run.error.find(L"-- Call stack overflow: calls nested too deeply"),
+              std::wstring::npos)
+        << run.error;
     EXPECT_EQ(tls->stack_top, stack_before);
     EXPECT_EQ(run_script(L"fn fact n = if n < 2 then 1 else n * fact (n - 1)\nfact 12").result,
               L"479001600");

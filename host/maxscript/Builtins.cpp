@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <unordered_map>
 
 #include "CaseFold.h"
+#include "Components.h"
 #include "CurrentException.h"
 #include "Operators.h"
 #include "ScriptOutput.h"
+#include "StackRoot.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 namespace {
 
@@ -152,7 +156,115 @@ Value* copy_cf(Value** args, int count) {
     if (is_string(args[0]) && !is_name(args[0])) {
         return new String(static_cast<String*>(args[0])->text);
     }
+    if (is_component_value(args[0])) {
+        auto* v = static_cast<ComponentValue*>(args[0]);
+        return new ComponentValue(v->tag, v->c);
+    }
+    if (is_struct(args[0])) {
+        auto* s = static_cast<Struct*>(args[0]);
+        return s->definition->copy_of(s);
+    }
     return args[0];
+}
+
+// Arrays are copied with every array inside them (an array met twice is copied once, so
+// shared and cyclic structure is kept); other elements are copied as `copy` does. Each new
+// array joins its parent before it is filled, so that everything made so far is reachable
+// from the first copy while a structure's clone handler runs.
+// Arrays nested deeper than this are refused rather than copied on the native stack.
+constexpr int kDeepestCopy = 1000;
+
+void deep_copy_into(Array* from, Array* to, std::unordered_map<Value*, Array*>& copies, int depth) {
+    if (depth > kDeepestCopy) {
+        throw RuntimeError(L"deepCopy: arrays nested deeper than " + std::to_wstring(kDeepestCopy));
+    }
+    for (std::size_t i = 0; i < from->data.size(); ++i) {
+        Value* element = from->data[i];
+        if (!is_array(element)) {
+            Value* arg[] = {element};
+            to->append(copy_cf(arg, 1));
+            continue;
+        }
+        const auto known = copies.find(element);
+        if (known != copies.end()) {
+            to->append(known->second);
+            continue;
+        }
+        auto* inner = new Array(0);
+        to->append(inner);
+        copies.emplace(element, inner);
+        deep_copy_into(static_cast<Array*>(element), inner, copies, depth + 1);
+    }
+}
+
+Value* deep_copy_cf(Value** args, int count) {
+    positional(L"deepCopy", args, count, 1);
+    if (!is_array(args[0])) {
+        return copy_cf(args, count);
+    }
+    auto* top = new Array(0);
+    StackRoot keep(top);
+    std::unordered_map<Value*, Array*> copies{{args[0], top}};
+    deep_copy_into(static_cast<Array*>(args[0]), top, copies, 1);
+    return top;
+}
+
+// `replace s start count new`: s with `count` characters from `start` (1-based) replaced.
+Value* replace_cf(Value** args, int count) {
+    positional(L"replace", args, count, 4);
+    const std::wstring& s = string_arg(args[0], L"replace")->text;
+    const int start = index_value(args[1]);
+    if (!is_integer(args[2]) || args[2]->to_int() < 0) {
+        throw RuntimeError(L"replace needs a non-negative count, got: ", args[2]);
+    }
+    const auto from = static_cast<std::size_t>(start - 1);
+    const auto n = static_cast<std::size_t>(args[2]->to_int());
+    if (from + n > s.size()) {
+        throw RuntimeError(L"replace range past the end of the string: ", args[1]);
+    }
+    const std::wstring& with = string_arg(args[3], L"replace")->text;
+    return new String(s.substr(0, from) + with + s.substr(from + n));
+}
+
+// `getProperty obj #name` / `setProperty obj #name v`: property access by a name value (a
+// name or a string), as `obj.name` does.
+Value* property_name_arg(Value* v, const MCHAR* fn_name) {
+    if (is_name(v)) {
+        return v;
+    }
+    if (!is_string(v)) {
+        throw RuntimeError(std::wstring(fn_name) + L" needs a property name, got: ", v);
+    }
+    return Name::intern(static_cast<String*>(v)->text.c_str());
+}
+
+Value* get_property_cf(Value** args, int count) {
+    positional(L"getProperty", args, count, 2);
+    return get_property(args[0], property_name_arg(args[1], L"getProperty"));
+}
+
+Value* set_property_cf(Value** args, int count) {
+    positional(L"setProperty", args, count, 3);
+    return set_property(args[0], property_name_arg(args[1], L"setProperty"), args[2]);
+}
+
+// `isProperty obj #name`: whether reading the property works.
+Value* is_property_cf(Value** args, int count) {
+    positional(L"isProperty", args, count, 2);
+    Value* name = property_name_arg(args[1], L"isProperty");
+    try {
+        get_property(args[0], name);
+        return &true_value;
+    } catch (RuntimeError&) {
+        return &false_value;
+    }
+}
+
+// `execute text`: compiles and runs the text as a script of its own; its value.
+Value* execute_cf(Value** args, int count) {
+    positional(L"execute", args, count, 1);
+    const std::wstring text = string_arg(args[0], L"execute")->text;
+    return execute_script_text(text, L"execute");
 }
 
 Value* class_of_cf(Value** args, int count) {
@@ -186,9 +298,8 @@ Value* mod_cf(Value** args, int count) {
 
 Value* abs_cf(Value** args, int count) {
     positional(L"abs", args, count, 1);
-    if (is_integer(args[0])) {
-        const int v = args[0]->to_int();
-        return v < 0 ? arith_negate(args[0]) : args[0];
+    if (is_integral(args[0])) {
+        return integral_value(args[0]) < 0 ? arith_negate(args[0]) : args[0];
     }
     return Float::intern(std::fabs(args[0]->to_float()));
 }
@@ -333,6 +444,7 @@ void define_builtins() {
     define_constant(L"pi", new Float(3.14159265358979f));
     define_constant(L"Integer", &class_tag_Integer);
     define_constant(L"Float", &class_tag_Float);
+    define_constant(L"Integer64", &class_tag_Integer64);
     define_constant(L"String", &class_tag_String);
     define_constant(L"Name", &class_tag_Name);
     define_constant(L"Array", &class_tag_Array);
@@ -348,7 +460,13 @@ void define_builtins() {
     define_primitive(L"appendIfUnique", append_if_unique_cf);
     define_primitive(L"join", join_cf);
     define_primitive(L"copy", copy_cf);
+    define_primitive(L"deepCopy", deep_copy_cf);
+    define_primitive(L"replace", replace_cf);
     define_primitive(L"classOf", class_of_cf);
+    define_primitive(L"getProperty", get_property_cf);
+    define_primitive(L"setProperty", set_property_cf);
+    define_primitive(L"isProperty", is_property_cf);
+    define_primitive(L"execute", execute_cf);
     define_primitive(L"isKindOf", is_kind_of_cf);
     define_primitive(L"gc", gc_cf);
     define_primitive(L"getCurrentException", get_current_exception_cf);
@@ -367,4 +485,5 @@ void define_builtins() {
     define_primitive(L"trimLeft", trim_left_cf);
     define_primitive(L"trimRight", trim_right_cf);
     define_primitive(L"sort", sort_cf);
+    define_component_builtins();
 }

@@ -14,6 +14,7 @@ class FunctionCode;
 // then the parameters, locals and temporaries), the structure instance of a member function,
 // and the link for call stacks.
 struct Frame {
+    MAXScript_TLS* tls = nullptr;  // the running thread's script state
     Value** slots = nullptr;
     Value* self = nullptr;
     FunctionCode* code = nullptr;
@@ -44,18 +45,24 @@ public:
     std::vector<NodePtr> keyword_defaults;  // null where a keyword has no default
     NodePtr body;
     int slot_count = 1;
-    // Parameters that nested functions use: wrapped into cells when the call begins.
+    // Parameters that nested functions use or that are by reference (`&x`): wrapped into
+    // cells when the call begins, unless the caller passed a reference's cell.
     std::vector<int> boxed_param_slots;
+    std::vector<bool> by_ref_params;  // per positional parameter
+    // A mapped function called with an array first runs once per element of it.
+    bool mapped = false;
     std::vector<Value*> constants;
     std::wstring source;
     void gc_trace() override;
 };
 
 // Runs `code` in a new frame. `function` is the running function value (kept in slot 0).
-Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self);
+// `tls` is the thread's script state when the caller has it at hand.
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                MAXScript_TLS* tls = nullptr);
 
-// Checked at every loop turn and call: interrupt requests and due collections.
-void safe_point();
+// Checked at every loop turn and call: interrupt requests, step limits and due collections.
+void safe_point(MAXScript_TLS* tls);
 
 // Fills in the position and call stack of an error raised inside `f` at `n`.
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f);

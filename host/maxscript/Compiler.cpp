@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "CaseFold.h"
+#include "Components.h"
 #include "Nodes.h"
 #include "Operators.h"
 
@@ -44,7 +45,8 @@ struct FunctionState {
 
 class Compiler {
 public:
-    explicit Compiler(std::wstring source_name) : source(std::move(source_name)) {}
+    Compiler(std::wstring source_name, ScriptScope* script_scope)
+        : source(std::move(source_name)), scope(script_scope) {}
 
     FunctionCode* top_level(const Ast& expr) {
         FunctionState state;
@@ -52,6 +54,14 @@ public:
         state.code->source = source;
         state.blocks.emplace_back();
         fn = &state;
+        if (scope) {
+            for (const auto& local : scope->locals) {
+                Binding b;
+                b.global = true;
+                b.thunk = keep(local.second);
+                state.blocks.back()[local.first] = b;
+            }
+        }
         state.code->body = compile(expr);
         fn = nullptr;
         return state.code;
@@ -59,6 +69,7 @@ public:
 
 private:
     std::wstring source;
+    ScriptScope* scope;
     FunctionState* fn = nullptr;
 
     [[noreturn]] static void fail(const Ast& at, const std::wstring& msg) {
@@ -178,7 +189,8 @@ private:
         }
         if (const Binding* b = find_enclosing(key)) {
             if (b->global) {
-                return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
+                // Kept by this code too: a script's local cell lives as long as its users.
+                return std::make_unique<GlobalGet>(at.line, at.column, keep(b->thunk));
             }
             return std::make_unique<CapturedGet>(at.line, at.column, capture(at, fn, key));
         }
@@ -209,7 +221,7 @@ private:
         if (const Binding* b = find_enclosing(key)) {
             if (b->global) {
                 a.target = Assign::Target::Global;
-                a.thunk = b->thunk;
+                a.thunk = keep(b->thunk);
             } else {
                 a.target = Assign::Target::Captured;
                 a.slot = capture(at, fn, key);
@@ -237,6 +249,9 @@ private:
             case AstKind::Integer:
                 return std::make_unique<Constant>(a.line, a.column,
                                                   keep(Integer::intern(a.int_value)));
+            case AstKind::Integer64:
+                return std::make_unique<Constant>(a.line, a.column,
+                                                  keep(Integer64::intern(a.int64_value)));
             case AstKind::Float:
                 return std::make_unique<Constant>(a.line, a.column, keep(new Float(a.float_value)));
             case AstKind::String:
@@ -247,6 +262,13 @@ private:
                 return read_variable(a);
             case AstKind::GlobalRef:
                 return std::make_unique<GlobalGet>(a.line, a.column, global_cell(a.text));
+            case AstKind::Declarations: {
+                auto n = std::make_unique<Sequence>(a.line, a.column);
+                for (const AstPtr& d : a.kids) {
+                    n->items.push_back(compile(*d));
+                }
+                return n;
+            }
             case AstKind::LocalDecl:
                 return local_declaration(a);
             case AstKind::GlobalDecl:
@@ -353,7 +375,10 @@ private:
             case AstKind::Struct:
                 return struct_definition(a);
             case AstKind::StructField:
+            case AstKind::StructEvent:
                 fail(a, L"Member outside of a structure");
+            case AstKind::Reference:
+                fail(a, L"\"&\" is only allowed before a call argument");
             case AstKind::ArrayLiteral: {
                 auto n = std::make_unique<ArrayLiteral>(a.line, a.column);
                 n->array_slot = new_slot();
@@ -364,6 +389,8 @@ private:
             }
             case AstKind::Case:
                 return case_expression(a);
+            case AstKind::PointLiteral:
+                return point_literal(a);
         }
         fail(a, L"Unknown expression");
     }
@@ -381,7 +408,30 @@ private:
         return n;
     }
 
+    // A `local` at the top level of a script lives in a cell of the script's scope.
+    NodePtr script_local_declaration(const Ast& a) {
+        const std::wstring key = fold_case(a.text);
+        GlobalThunk*& cell = scope->locals[key];
+        if (!cell) {
+            cell = new GlobalThunk(Name::intern(a.text.c_str()), &undefined);
+            scope->cells->append(cell);
+        }
+        Binding b;
+        b.global = true;
+        b.thunk = keep(cell);
+        fn->blocks.back()[key] = b;
+        auto n = std::make_unique<Assign>(a.line, a.column);
+        n->target = Assign::Target::Global;
+        n->thunk = cell;
+        n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
+                                  : compile(*a.kids[0]);
+        return n;
+    }
+
     NodePtr local_declaration(const Ast& a) {
+        if (scope && !fn->in_function && fn->blocks.size() == 1) {
+            return script_local_declaration(a);
+        }
         auto n = std::make_unique<Assign>(a.line, a.column);
         n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
                                   : compile(*a.kids[0]);
@@ -428,19 +478,25 @@ private:
     }
 
     NodePtr assignment(const Ast& a) {
-        const Ast& target = *a.kids[0];
+        return store(a, *a.kids[0], arithmetic(a.text), [&] { return compile(*a.kids[1]); });
+    }
+
+    // An assignment at `a` to `target` of the value that `value()` compiles (called where the
+    // value's evaluation belongs among the target's parts).
+    template <typename ValueFn>
+    NodePtr store(const Ast& a, const Ast& target, ArithFn op, ValueFn value) {
         auto n = std::make_unique<Assign>(a.line, a.column);
-        n->op = arithmetic(a.text);
+        n->op = op;
         switch (target.kind) {
             case AstKind::Identifier:
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 if (fold_case(target.text) == L"this" && fn->self_struct) {
                     fail(target, L"Cannot assign to \"this\"");
                 }
                 assignment_target(target, target.text, *n);
                 break;
             case AstKind::GlobalRef:
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 n->target = Assign::Target::Global;
                 n->thunk = global_cell(target.text);
                 if (is_constglobalthunk(n->thunk)) {
@@ -452,7 +508,7 @@ private:
                 n->slot = new_slot();
                 n->object = compile(*target.kids[0]);
                 n->property = Name::intern(target.text.c_str());
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 break;
             case AstKind::Index:
                 n->target = Assign::Target::Index;
@@ -460,7 +516,7 @@ private:
                 n->index_slot = new_slot();
                 n->object = compile(*target.kids[0]);
                 n->index = compile(*target.kids[1]);
-                n->value = compile(*a.kids[1]);
+                n->value = value();
                 break;
             default:
                 fail(target, L"Cannot assign to this expression");
@@ -490,10 +546,42 @@ private:
         n->arg_count = static_cast<int>(positional + (keyword_count ? 1 + 2 * keyword_count : 0));
         n->arg_base = new_slots(n->arg_count);
         for (std::size_t i = 1; i < a.kids.size(); ++i) {
-            n->args.push_back(compile(*a.kids[i]));
+            const Ast& arg = *a.kids[i];
+            if (arg.kind != AstKind::Reference) {
+                n->args.push_back(compile(arg));
+                continue;
+            }
+            if (i > positional) {
+                fail(arg, L"A keyword argument cannot be by reference");
+            }
+            // `&v`: the argument is a cell holding v; the value is written back to v after
+            // the call.
+            const Ast& target = *arg.kids[0];
+            auto make = std::make_unique<MakeReference>(arg.line, arg.column);
+            make->read = compile(target);
+            n->args.push_back(std::move(make));
+            const int slot = n->arg_base + static_cast<int>(i - 1);
+            n->references.push_back({i - 1, store(arg, target, nullptr, [&]() -> NodePtr {
+                                         return std::make_unique<ReferenceValue>(arg.line,
+                                                                                 arg.column, slot);
+                                     })});
         }
         for (const std::wstring& k : a.keywords) {
             n->keywords.push_back(Name::intern(k.c_str()));
+        }
+        return n;
+    }
+
+    // `[x, y, z]` constructs through its class, as `point3 x y z` would.
+    NodePtr point_literal(const Ast& a) {
+        auto n = std::make_unique<Call>(a.line, a.column);
+        n->callee_slot = new_slot();
+        n->callee = std::make_unique<Constant>(
+            a.line, a.column, a.kids.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
+        n->arg_count = static_cast<int>(a.kids.size());
+        n->arg_base = new_slots(n->arg_count);
+        for (const AstPtr& k : a.kids) {
+            n->args.push_back(compile(*k));
         }
         return n;
     }
@@ -544,7 +632,10 @@ private:
         if (a.kids[3]) {
             n->where = compile(*a.kids[3]);
         }
-        n->body = compile(*a.kids[4]);
+        if (a.kids[4]) {
+            n->while_condition = compile(*a.kids[4]);
+        }
+        n->body = compile(*a.kids[5]);
         --fn->loop_depth;
         fn->blocks.pop_back();
         return n;
@@ -559,11 +650,22 @@ private:
         fn->blocks.emplace_back();
         n->variable = declare_local(a.text);
         binding_of_slot(a.text).uses(&n->variable_boxed);
+        if (!a.names.empty()) {
+            n->index_variable = declare_local(a.names[0]);
+            binding_of_slot(a.names[0]).uses(&n->index_boxed);
+        }
+        if (a.names.size() > 1) {
+            n->filtered_variable = declare_local(a.names[1]);
+            binding_of_slot(a.names[1]).uses(&n->filtered_boxed);
+        }
         ++fn->loop_depth;
         if (a.kids[1]) {
             n->where = compile(*a.kids[1]);
         }
-        n->body = compile(*a.kids[2]);
+        if (a.kids[2]) {
+            n->while_condition = compile(*a.kids[2]);
+        }
+        n->body = compile(*a.kids[3]);
         --fn->loop_depth;
         fn->blocks.pop_back();
         return n;
@@ -621,10 +723,17 @@ private:
         state.in_function = true;
         state.blocks.emplace_back();
         fn = &state;
-        for (const std::wstring& p : a.names) {
-            declare_local(p);
-            binding_of_slot(p).parameter = true;
+        for (std::size_t p = 0; p < a.names.size(); ++p) {
+            declare_local(a.names[p]);
+            Binding& b = binding_of_slot(a.names[p]);
+            b.parameter = true;
+            // A by-reference parameter lives in the caller's cell.
+            if (p < a.by_ref.size() && a.by_ref[p]) {
+                b.box();
+            }
         }
+        state.code->by_ref_params = a.by_ref;
+        state.code->mapped = a.mapped;
         state.code->positional_count = static_cast<int>(a.names.size());
         for (const std::wstring& k : a.keywords) {
             declare_local(k);
@@ -662,14 +771,29 @@ private:
         auto n = definition_target(a);
         auto* def = keep(new StructDef(Name::intern(a.text.c_str())));
         for (const AstPtr& m : a.kids) {
+            if (m->kind == AstKind::StructEvent) {
+                continue;
+            }
             Value* member_name = Name::intern(m->text.c_str());
             if (def->member_index(member_name) >= 0) {
                 fail(*m, L"Duplicate member \"" + m->text + L"\"");
             }
             def->members.push_back({member_name, nullptr, m->kind == AstKind::Function});
         }
-        for (std::size_t i = 0; i < a.kids.size(); ++i) {
-            const Ast& m = *a.kids[i];
+        std::size_t i = 0;
+        for (const AstPtr& member : a.kids) {
+            const Ast& m = *member;
+            if (m.kind == AstKind::StructEvent) {
+                Value*& handler = m.text == L"create" ? def->create_handler : def->clone_handler;
+                if (handler) {
+                    fail(m, L"Duplicate handler \"on " + m.text + L"\"");
+                }
+                Ast handler_fn(AstKind::Function, m.line, m.column);
+                handler_fn.text = m.text;
+                FunctionCode* code = function_code(handler_fn, def, m.kids[0].get());
+                handler = new MAXScriptFunction(code->name, code);
+                continue;
+            }
             if (m.kind == AstKind::Function) {
                 FunctionCode* code = function_code(m, def, nullptr);
                 def->members[i].init = new MAXScriptFunction(code->name, code);
@@ -679,6 +803,7 @@ private:
                 FunctionCode* code = function_code(init_fn, def, m.kids[0].get());
                 def->members[i].init = new MAXScriptFunction(code->name, code);
             }
+            ++i;
         }
         n->value = std::make_unique<Constant>(a.line, a.column, def);
         return n;
@@ -687,6 +812,6 @@ private:
 
 }  // namespace
 
-FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source) {
-    return Compiler(source).top_level(expr);
+FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source, ScriptScope* scope) {
+    return Compiler(source, scope).top_level(expr);
 }

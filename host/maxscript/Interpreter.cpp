@@ -63,26 +63,19 @@ void FunctionCode::gc_trace() {
     }
 }
 
-namespace {
-
-// Safe points left before the thread's scripts are stopped; unlimited when no limit is set.
-thread_local std::uint64_t steps_left = 0;
-thread_local bool steps_limited = false;
-
-}  // namespace
-
 void set_script_step_limit(std::uint64_t steps) {
-    steps_limited = steps != 0;
-    steps_left = steps;
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    tls->steps_limited = steps != 0;
+    tls->steps_left = steps;
 }
 
-void safe_point() {
+void safe_point(MAXScript_TLS* tls) {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
         throw SignalException();
     }
-    if (steps_limited && steps_left-- == 0) {
-        steps_left = 0;  // stays exhausted until a new limit is set
+    if (tls->steps_limited && tls->steps_left-- == 0) {
+        tls->steps_left = 0;  // stays exhausted until a new limit is set
         throw SignalException();
     }
     Collector::collect_if_due();
@@ -105,9 +98,33 @@ void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
     tls->source_column = e.column;
 }
 
-Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self) {
-    safe_point();
-    MAXScript_TLS* tls = get_MAXScript_TLS();
+namespace {
+
+// A mapped function called with an array first: one call per element (read afresh each turn,
+// so that the body may change the array), the other arguments unchanged. The elements are
+// rooted by the array, which the caller holds.
+Value* run_mapped(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                  MAXScript_TLS* tls) {
+    auto* items = static_cast<Array*>(args[0]);
+    std::vector<Value*> each(args, args + count);
+    for (std::size_t i = 0; i < items->data.size(); ++i) {
+        each[0] = items->data[i];
+        run_code(code, function, each.data(), count, self, tls);
+    }
+    return &ok;
+}
+
+}  // namespace
+
+Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
+                MAXScript_TLS* tls) {
+    if (!tls) {
+        tls = get_MAXScript_TLS();
+    }
+    if (code->mapped && count > 0 && is_array(args[0]) && args[0] != &keyarg_marker) {
+        return run_mapped(code, function, args, count, self, tls);
+    }
+    safe_point(tls);
     const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
     if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
@@ -116,6 +133,7 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     std::fill_n(tls->value_stack.data() + base, slots, &undefined);
     tls->stack_top = base + slots;
     Frame f;
+    f.tls = tls;
     f.slots = tls->value_stack.data() + base;
     f.self = self;
     f.code = code;
@@ -151,7 +169,10 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
         f.slots[first_keyword + k] = given;
     }
     for (int slot : code->boxed_param_slots) {
-        f.slots[slot] = new Cell(f.slots[slot]);
+        // Callers pass cells only for by-reference parameters.
+        if (!is_cell(f.slots[slot])) {
+            f.slots[slot] = new Cell(f.slots[slot]);
+        }
     }
     try {
         return code->body->eval(f);
@@ -163,8 +184,9 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
     }
 }
 
-Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self) {
-    return run_code(static_cast<FunctionCode*>(fn->code), fn, args, count, self);
+Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self,
+                            MAXScript_TLS* tls) {
+    return run_code(static_cast<FunctionCode*>(fn->code), fn, args, count, self, tls);
 }
 
 HandlingException::HandlingException(std::exception_ptr error, const MAXScriptException& e) {

@@ -156,6 +156,11 @@ private:
         }
     }
 
+    // `L` after the digits makes an Integer64, unless it starts a longer word.
+    bool is_integer64_suffix(wchar_t c) const {
+        return (c == L'L' || c == L'l') && !ident_char(peek(1));
+    }
+
     void read_number(Token& t) {
         const std::size_t start = pos;
         if (text[pos] == L'0' && (peek(1) == L'x' || peek(1) == L'X')) {
@@ -169,12 +174,18 @@ private:
             }
             errno = 0;
             const unsigned long long v = std::wcstoull(digits.c_str(), nullptr, 16);
+            t.text = text.substr(start, pos - start);
+            if (errno == 0 && is_integer64_suffix(peek())) {
+                ++pos;
+                t.kind = Tok::Integer64;
+                t.int64_value = static_cast<long long>(v);
+                return;
+            }
             if (errno != 0 || v > 0xFFFFFFFFull) {
-                fail(L"Number too large: " + text.substr(start, pos - start));
+                fail(L"Number too large: " + t.text);
             }
             t.kind = Tok::Integer;
             t.int_value = static_cast<int>(static_cast<unsigned>(v));
-            t.text = text.substr(start, pos - start);
             return;
         }
         bool is_float = false;
@@ -204,6 +215,12 @@ private:
         } else {
             errno = 0;
             const long long v = std::wcstoll(t.text.c_str(), nullptr, 10);
+            if (errno == 0 && is_integer64_suffix(peek())) {
+                ++pos;
+                t.kind = Tok::Integer64;
+                t.int64_value = v;
+                return;
+            }
             if (errno != 0 || v > 2147483647LL) {
                 fail(L"Number too large: " + t.text);
             }

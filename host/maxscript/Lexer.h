@@ -9,6 +9,7 @@ enum class Tok {
     Newline,
     Identifier,
     Integer,
+    Integer64,  // 5L
     Float,
     String,
     NameLiteral,   // #foo
@@ -21,6 +22,7 @@ struct Token {
     Tok kind = Tok::End;
     std::wstring text;  // identifier spelling, string contents, name, or the punctuation
     int int_value = 0;
+    long long int64_value = 0;
     float float_value = 0.0f;
     int line = 1;
     int column = 1;

@@ -126,45 +126,70 @@ Value* Call::eval(Frame& f) {
         }
         f.info.line = line;
         f.info.column = column;
+        Value* self = nullptr;
         switch (kind) {
             case Callee::Value:
-                if (fn->tag == &class_tag_MAXScriptFunction) {
-                    return call_script_function(static_cast<MAXScriptFunction*>(fn), argv,
-                                                arg_count, nullptr);
-                }
-                return fn->apply(argv, arg_count);
+                break;
             case Callee::Method: {
                 if (is_struct(fn)) {
                     auto* inst = static_cast<Struct*>(fn);
                     const int m = inst->definition->member_index(method);
                     if (m >= 0 &&
                         inst->definition->members[static_cast<std::size_t>(m)].is_function) {
-                        Value* member_fn = inst->member_data[static_cast<std::size_t>(m)];
-                        if (member_fn->tag == &class_tag_MAXScriptFunction) {
-                            return call_script_function(static_cast<MAXScriptFunction*>(member_fn),
-                                                        argv, arg_count, inst);
-                        }
-                        return member_fn->apply(argv, arg_count);
+                        self = inst;
+                        fn = inst->member_data[static_cast<std::size_t>(m)];
+                        break;
                     }
                 }
-                f.slots[callee_slot] = get_property(fn, method);
-                return f.slots[callee_slot]->apply(argv, arg_count);
+                fn = f.slots[callee_slot] = get_property(fn, method);
+                break;
             }
-            case Callee::SelfMethod: {
-                Struct* self = self_of(f);
-                Value* member_fn = self->member_data[static_cast<std::size_t>(member)];
-                if (member_fn->tag == &class_tag_MAXScriptFunction) {
-                    return call_script_function(static_cast<MAXScriptFunction*>(member_fn), argv,
-                                                arg_count, self);
-                }
-                return member_fn->apply(argv, arg_count);
-            }
+            case Callee::SelfMethod:
+                self = self_of(f);
+                fn = self_of(f)->member_data[static_cast<std::size_t>(member)];
+                break;
         }
+        if (!references.empty()) {
+            return invoke_with_references(f, fn, self, argv);
+        }
+        return invoke(f, fn, self, argv);
     } catch (MAXScriptException& e) {
         note_error_position(e, *this, f);
         throw;
     }
-    return &undefined;
+}
+
+Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
+    if (fn->tag == &class_tag_MAXScriptFunction) {
+        return call_script_function(static_cast<MAXScriptFunction*>(fn), argv, arg_count, self,
+                                    f.tls);
+    }
+    return fn->apply(argv, arg_count);
+}
+
+// A reference argument stays a cell only for a script function's by-reference parameter;
+// anything else gets the plain value, and nothing is written back for it.
+Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** argv) {
+    const FunctionCode* code =
+        fn->tag == &class_tag_MAXScriptFunction
+            ? static_cast<FunctionCode*>(static_cast<MAXScriptFunction*>(fn)->code)
+            : nullptr;
+    std::vector<bool> by_ref(references.size(), false);
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        const std::size_t p = references[r].position;
+        by_ref[r] = code && p < code->by_ref_params.size() && code->by_ref_params[p];
+        if (!by_ref[r]) {
+            argv[p] = static_cast<Cell*>(argv[p])->value;
+        }
+    }
+    Value* result = invoke(f, fn, self, argv);
+    f.slots[callee_slot] = result;  // kept while the values are written back
+    for (std::size_t r = 0; r < references.size(); ++r) {
+        if (by_ref[r]) {
+            references[r].write_back->eval(f);
+        }
+    }
+    return result;
 }
 
 Value* Binary::eval(Frame& f) {
@@ -236,7 +261,7 @@ Value* While::eval(Frame& f) {
     try {
         if (test_before) {
             while (truth(condition->eval(f))) {
-                safe_point();
+                safe_point(f.tls);
                 try {
                     body->eval(f);
                 } catch (LoopContinue&) {
@@ -246,7 +271,7 @@ Value* While::eval(Frame& f) {
         }
         Value* result = &undefined;
         do {
-            safe_point();
+            safe_point(f.tls);
             try {
                 result = body->eval(f);
             } catch (LoopContinue&) {
@@ -260,12 +285,20 @@ Value* While::eval(Frame& f) {
 
 namespace {
 
-// Runs one loop turn's filter and body; stores the body's value into the collect array.
-void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot) {
-    safe_point();
-    if (where && !truth(where->eval(f))) {
-        return;
+// One loop turn's tests and body, the loop variables set: `while` ends the loop (false is
+// returned), `where` skips the body. `before_body` runs when the body is about to run. The
+// body's value goes into the collect array.
+template <typename BeforeBody>
+bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
+               int result_slot, BeforeBody before_body) {
+    safe_point(f.tls);
+    if (while_condition && !truth(while_condition->eval(f))) {
+        return false;
     }
+    if (where && !truth(where->eval(f))) {
+        return true;
+    }
+    before_body();
     try {
         Value* v = body->eval(f);
         if (collect) {
@@ -273,6 +306,12 @@ void loop_turn(Frame& f, Node* where, Node* body, bool collect, int result_slot)
         }
     } catch (LoopContinue&) {
     }
+    return true;
+}
+
+bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
+               int result_slot) {
+    return loop_turn(f, while_condition, where, body, collect, result_slot, [] {});
 }
 
 Value* loop_result(Frame& f, bool collect, int result_slot) {
@@ -294,16 +333,23 @@ Value* ForTo::eval(Frame& f) {
         f.slots[result_slot] = new Array(0);
     }
     try {
-        if (is_integer(start) && is_integer(end) && is_integer(step)) {
-            const long long last = end->to_int();
-            const long long inc = step->to_int();
+        if (is_integral(start) && is_integral(end) && is_integral(step)) {
+            // The variable is an Integer64 when any bound is; the count stops before it would
+            // wrap around.
+            const bool wide = is_integer64(start) || is_integer64(end) || is_integer64(step);
+            const long long last = integral_value(end);
+            const long long inc = integral_value(step);
             if (inc == 0) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
-            for (long long i = start->to_int(); inc > 0 ? i <= last : i >= last; i += inc) {
+            for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
                 write_slot(f.slots[variable], variable_boxed, true,
-                           Integer::intern(static_cast<int>(i)));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+                           wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                               result_slot) ||
+                    __builtin_add_overflow(i, inc, &i)) {
+                    break;
+                }
             }
         } else {
             const float last = end->to_float();
@@ -313,7 +359,10 @@ Value* ForTo::eval(Frame& f) {
             }
             for (float x = start->to_float(); inc > 0 ? x <= last : x >= last; x += inc) {
                 write_slot(f.slots[variable], variable_boxed, true, Float::intern(x));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                               result_slot)) {
+                    break;
+                }
             }
         }
     } catch (LoopExit& e) {
@@ -324,8 +373,8 @@ Value* ForTo::eval(Frame& f) {
 
 Value* ForIn::eval(Frame& f) {
     Value* items = f.slots[collection_slot] = collection->eval(f);
+    // A host list (a .NET array, a table parameter) is walked as it was when the loop began.
     if (HostValue* host = as_host_value(items)) {
-        // A host list (a .NET array, a table parameter) is walked as a copy taken now.
         if (Array* copy = host->to_array()) {
             items = f.slots[collection_slot] = copy;
         }
@@ -334,17 +383,35 @@ Value* ForIn::eval(Frame& f) {
         f.slots[result_slot] = new Array(0);
     }
     try {
+        int passed = 0;
+        // Sets the loop variables for element `i` (0-based) and runs the turn.
+        auto turn = [&](std::size_t i, Value* element) {
+            write_slot(f.slots[variable], variable_boxed, true, element);
+            if (index_variable >= 0) {
+                write_slot(f.slots[index_variable], index_boxed, true,
+                           Integer::intern(static_cast<int>(i) + 1));
+            }
+            return loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
+                             result_slot, [&] {
+                                 if (filtered_variable >= 0) {
+                                     write_slot(f.slots[filtered_variable], filtered_boxed, true,
+                                                Integer::intern(++passed));
+                                 }
+                             });
+        };
         if (is_array(items)) {
             auto* array = static_cast<Array*>(items);
             for (std::size_t i = 0; i < array->data.size(); ++i) {
-                write_slot(f.slots[variable], variable_boxed, true, array->data[i]);
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+                if (!turn(i, array->data[i])) {
+                    break;
+                }
             }
         } else if (is_string(items) && !is_name(items)) {
             const std::wstring text = static_cast<String*>(items)->text;
-            for (wchar_t c : text) {
-                write_slot(f.slots[variable], variable_boxed, true, new String(std::wstring(1, c)));
-                loop_turn(f, where.get(), body.get(), collect, result_slot);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (!turn(i, new String(std::wstring(1, text[i])))) {
+                    break;
+                }
             }
         } else {
             throw RuntimeError(L"for ... in needs a collection, got: ", items);
@@ -356,7 +423,7 @@ Value* ForIn::eval(Frame& f) {
 }
 
 Value* Try::eval(Frame& f) {
-    MAXScript_TLS* tls = get_MAXScript_TLS();
+    MAXScript_TLS* tls = f.tls;
     const std::size_t stack_size = tls->stack_top;
     ValueLocalsHeader* locals = tls->current_locals_frame;
     try {

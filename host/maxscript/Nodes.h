@@ -116,6 +116,21 @@ struct IndexGet : Node {
     NodePtr index;
 };
 
+// `&target` as a call argument: a cell holding the target's value. The call writes the cell's
+// value back to the target when the function took the argument by reference.
+struct MakeReference : Node {
+    MakeReference(int l, int c) : Node(l, c) {}
+    Value* eval(Frame& f) override { return new Cell(read->eval(f)); }
+    NodePtr read;
+};
+
+// The value in the cell of a reference argument.
+struct ReferenceValue : Node {
+    ReferenceValue(int l, int c, int s) : Node(l, c), slot(s) {}
+    Value* eval(Frame& f) override { return static_cast<Cell*>(f.slots[slot])->value; }
+    int slot;
+};
+
 // A call. Arguments are evaluated into consecutive slots starting at `arg_base`: the
 // positional ones, then (when there are keywords) &keyarg_marker and name/value pairs.
 struct Call : Node {
@@ -131,7 +146,18 @@ struct Call : Node {
     int arg_count = 0;          // slots used, marker and names included
     std::vector<NodePtr> args;  // positional, then keyword values
     std::vector<Value*> keywords;
+    // Reference arguments (`&v`): their position and the assignment that writes the value
+    // back (from a ReferenceValue of the argument's slot).
+    struct Reference {
+        std::size_t position;
+        NodePtr write_back;
+    };
+    std::vector<Reference> references;
     std::size_t args_positional() const { return args.size() - keywords.size(); }
+
+private:
+    Value* invoke(Frame& f, Value* fn, Value* self, Value** argv);
+    Value* invoke_with_references(Frame& f, Value* fn, Value* self, Value** argv);
 };
 
 struct Binary : Node {
@@ -201,7 +227,7 @@ struct ForTo : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
-    NodePtr from, to, by, where, body;
+    NodePtr from, to, by, where, while_condition, body;
     int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
     int result_slot = 0;  // the array of a `collect` loop
     bool collect = false;
@@ -212,7 +238,13 @@ struct ForIn : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
-    NodePtr collection, where, body;
+    // `for x, i, j in ...`: the element's 1-based index and its index among the turns that
+    // passed `where` (-1 when not declared).
+    int index_variable = -1;
+    bool index_boxed = false;
+    int filtered_variable = -1;
+    bool filtered_boxed = false;
+    NodePtr collection, where, while_condition, body;
     int collection_slot = 0;
     int result_slot = 0;
     bool collect = false;

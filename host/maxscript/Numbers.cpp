@@ -6,6 +6,7 @@
 
 ValueMetaClass class_tag_Integer(L"Integer");
 ValueMetaClass class_tag_Float(L"Float");
+ValueMetaClass class_tag_Integer64(L"Integer64");
 
 Integer::Integer(int v) : Value(&class_tag_Integer), value(v) {}
 Integer::Integer(int v, StaticStorage s) : Value(&class_tag_Integer, s), value(v) {}
@@ -40,6 +41,19 @@ Value* Integer::intern(int v) {
 
 void Integer::sprin1(CharStream* s) {
     s->puts(std::to_wstring(value));
+}
+
+Integer64::Integer64(long long v) : Value(&class_tag_Integer64), value(v) {}
+
+int Integer64::to_int() {
+    if (value > 2147483647LL || value < -2147483648LL) {
+        throw RuntimeError(L"Unable to convert: ", this);
+    }
+    return static_cast<int>(value);
+}
+
+void Integer64::sprin1(CharStream* s) {
+    s->puts(std::to_wstring(value) + L"L");
 }
 
 Float::Float(float v) : Value(&class_tag_Float), value(v) {}

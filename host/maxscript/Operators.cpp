@@ -3,23 +3,39 @@
 #include <climits>
 #include <cmath>
 
+#include "Components.h"
 #include "maxscript/maxscript.h"
 
 namespace {
 
-int wrap(long long v) {
-    return static_cast<int>(static_cast<unsigned>(static_cast<unsigned long long>(v)));
+using Bits = unsigned long long;
+
+int wrap(Bits v) {
+    return static_cast<int>(static_cast<unsigned>(v));
+}
+long long wrap64(Bits v) {
+    return static_cast<long long>(v);
 }
 
 [[noreturn]] void no_operator(const MCHAR* op, Value* v) {
     throw RuntimeError(std::wstring(L"No \"") + op + L"\" function for ", v);
 }
 
-Value* numeric(Value* a, Value* b, const MCHAR* op, long long (*on_ints)(long long, long long),
+// Integer arithmetic wraps around in two's complement: the operations work on unsigned bits.
+Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
                float (*on_floats)(float, float)) {
     if (is_integer(a) && is_integer(b)) {
-        return Integer::intern(
-            wrap(on_ints(static_cast<Integer*>(a)->value, static_cast<Integer*>(b)->value)));
+        return Integer::intern(wrap(on_ints(static_cast<Bits>(static_cast<Integer*>(a)->value),
+                                            static_cast<Bits>(static_cast<Integer*>(b)->value))));
+    }
+    if (is_integral(a) && is_integral(b)) {
+        return Integer64::intern(wrap64(
+            on_ints(static_cast<Bits>(integral_value(a)), static_cast<Bits>(integral_value(b)))));
+    }
+    if (!is_number(a) || !is_number(b)) {
+        if (Value* components = component_arith(op[0], a, b)) {
+            return components;
+        }
     }
     if (!is_number(a)) {
         no_operator(op, a);
@@ -28,6 +44,20 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, long long (*on_ints)(long lo
         no_operator(op, b);
     }
     return Float::intern(on_floats(a->to_float(), b->to_float()));
+}
+
+[[noreturn]] void no_conversion(Value* v, Value* target) {
+    StringStream s;
+    v->sprin1(&s);
+    StringStream t;
+    target->sprin1(&t);
+    throw RuntimeError(L"Unable to convert: " + s.text() + L" to type: " + t.text());
+}
+
+// A number's value without rounding an Integer64 to a float's precision.
+double as_double(Value* v) {
+    return is_float(v) ? static_cast<double>(static_cast<Float*>(v)->value)
+                       : static_cast<double>(integral_value(v));
 }
 
 }  // namespace
@@ -66,20 +96,17 @@ Value* arith_add(Value* a, Value* b) {
         return out;
     }
     return numeric(
-        a, b, L"+", [](long long x, long long y) { return x + y; },
-        [](float x, float y) { return x + y; });
+        a, b, L"+", [](Bits x, Bits y) { return x + y; }, [](float x, float y) { return x + y; });
 }
 
 Value* arith_sub(Value* a, Value* b) {
     return numeric(
-        a, b, L"-", [](long long x, long long y) { return x - y; },
-        [](float x, float y) { return x - y; });
+        a, b, L"-", [](Bits x, Bits y) { return x - y; }, [](float x, float y) { return x - y; });
 }
 
 Value* arith_mul(Value* a, Value* b) {
     return numeric(
-        a, b, L"*", [](long long x, long long y) { return x * y; },
-        [](float x, float y) { return x * y; });
+        a, b, L"*", [](Bits x, Bits y) { return x * y; }, [](float x, float y) { return x * y; });
 }
 
 Value* arith_div(Value* a, Value* b) {
@@ -94,17 +121,26 @@ Value* arith_div(Value* a, Value* b) {
         }
         return Integer::intern(x / y);
     }
+    if (is_integral(a) && is_integral(b)) {
+        const long long x = integral_value(a);
+        const long long y = integral_value(b);
+        if (y == 0) {
+            throw RuntimeError(L"Divide by zero");
+        }
+        if (x == LLONG_MIN && y == -1) {
+            return Integer64::intern(LLONG_MIN);
+        }
+        return Integer64::intern(x / y);
+    }
     return numeric(
-        a, b, L"/", [](long long x, long long) { return x; },
-        [](float x, float y) { return x / y; });
+        a, b, L"/", [](Bits x, Bits) { return x; }, [](float x, float y) { return x / y; });
 }
 
 Value* arith_pow(Value* a, Value* b) {
-    if (is_integer(a) && is_integer(b) && static_cast<Integer*>(b)->value >= 0) {
-        long long base = static_cast<Integer*>(a)->value;
-        int e = static_cast<Integer*>(b)->value;
-        unsigned long long result = 1;
-        auto ubase = static_cast<unsigned long long>(base);
+    if (is_integral(a) && is_integral(b) && integral_value(b) >= 0) {
+        long long e = integral_value(b);
+        Bits result = 1;
+        auto ubase = static_cast<Bits>(integral_value(a));
         while (e > 0) {
             if (e & 1) {
                 result *= ubase;
@@ -112,7 +148,10 @@ Value* arith_pow(Value* a, Value* b) {
             ubase *= ubase;
             e >>= 1;
         }
-        return Integer::intern(wrap(static_cast<long long>(result)));
+        if (is_integer64(a) || is_integer64(b)) {
+            return Integer64::intern(wrap64(result));
+        }
+        return Integer::intern(wrap(result));
     }
     if (!is_number(a)) {
         no_operator(L"^", a);
@@ -125,10 +164,16 @@ Value* arith_pow(Value* a, Value* b) {
 
 Value* arith_negate(Value* a) {
     if (is_integer(a)) {
-        return Integer::intern(wrap(-static_cast<long long>(static_cast<Integer*>(a)->value)));
+        return Integer::intern(wrap(0 - static_cast<Bits>(static_cast<Integer*>(a)->value)));
+    }
+    if (is_integer64(a)) {
+        return Integer64::intern(wrap64(0 - static_cast<Bits>(integral_value(a))));
     }
     if (is_float(a)) {
         return Float::intern(-static_cast<Float*>(a)->value);
+    }
+    if (is_component_value(a)) {
+        return component_negate(static_cast<ComponentValue*>(a));
     }
     no_operator(L"-", a);
 }
@@ -138,13 +183,16 @@ bool values_equal(Value* a, Value* b) {
         return true;
     }
     if (is_number(a) && is_number(b)) {
-        if (is_integer(a) && is_integer(b)) {
-            return static_cast<Integer*>(a)->value == static_cast<Integer*>(b)->value;
+        if (is_integral(a) && is_integral(b)) {
+            return integral_value(a) == integral_value(b);
         }
-        return a->to_float() == b->to_float();
+        return as_double(a) == as_double(b);
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
+    }
+    if (is_component_value(a) && is_component_value(b)) {
+        return components_equal(static_cast<ComponentValue*>(a), static_cast<ComponentValue*>(b));
     }
     HostValue* host_a = as_host_value(a);
     HostValue* host_b = as_host_value(b);
@@ -154,13 +202,13 @@ bool values_equal(Value* a, Value* b) {
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {
     if (is_number(a) && is_number(b)) {
-        if (is_integer(a) && is_integer(b)) {
-            const int x = static_cast<Integer*>(a)->value;
-            const int y = static_cast<Integer*>(b)->value;
+        if (is_integral(a) && is_integral(b)) {
+            const long long x = integral_value(a);
+            const long long y = integral_value(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        const float x = a->to_float();
-        const float y = b->to_float();
+        const double x = as_double(a);
+        const double y = as_double(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (is_string(a) && is_string(b)) {
@@ -192,29 +240,49 @@ Value* convert_as(Value* v, Value* target) {
         v->sprint(&s);
         return new String(s.text());
     }
-    if (target == &class_tag_Integer || target == &class_tag_Float) {
-        const bool to_int = target == &class_tag_Integer;
-        if (is_integer(v)) {
-            return to_int ? v : Float::intern(v->to_float());
+    if (target == &class_tag_Integer || target == &class_tag_Float ||
+        target == &class_tag_Integer64) {
+        if (v->tag == target) {
+            return v;
         }
-        if (is_float(v)) {
-            return to_int ? Integer::intern(v->to_int()) : v;
-        }
-        if (is_string(v) && !is_name(v)) {
+        double number = 0.0;
+        if (is_number(v)) {
+            if (is_integral(v) && target == &class_tag_Integer64) {
+                return Integer64::intern(integral_value(v));
+            }
+            number = as_double(v);
+        } else if (is_string(v) && !is_name(v)) {
             const std::wstring& text = static_cast<String*>(v)->text;
             wchar_t* end = nullptr;
-            const double parsed = std::wcstod(text.c_str(), &end);
-            if (end == text.c_str() || *end != L'\0' || !std::isfinite(parsed)) {
+            number = std::wcstod(text.c_str(), &end);
+            if (end == text.c_str() || *end != L'\0' || !std::isfinite(number)) {
                 return &undefined;
             }
-            if (to_int) {
-                if (parsed >= 2147483648.0 || parsed < -2147483648.0) {
-                    return &undefined;
-                }
-                return Integer::intern(static_cast<int>(parsed));
+            // A string out of the target's range converts to nothing, as a bad string does.
+            if ((target == &class_tag_Integer &&
+                 (number >= 2147483648.0 || number < -2147483648.0)) ||
+                (target == &class_tag_Integer64 &&
+                 (number >= 9223372036854775808.0 || number < -9223372036854775808.0))) {
+                return &undefined;
             }
-            return Float::intern(static_cast<float>(parsed));
+        } else {
+            no_conversion(v, target);
         }
+        if (target == &class_tag_Float) {
+            return Float::intern(static_cast<float>(number));
+        }
+        // Truncation toward zero; a number out of range cannot be converted.
+        if (target == &class_tag_Integer) {
+            if (!std::isfinite(number) || number >= 2147483648.0 || number < -2147483648.0) {
+                no_conversion(v, target);
+            }
+            return Integer::intern(static_cast<int>(number));
+        }
+        if (!std::isfinite(number) || number >= 9223372036854775808.0 ||
+            number < -9223372036854775808.0) {
+            no_conversion(v, target);
+        }
+        return Integer64::intern(static_cast<long long>(number));
     }
     if (target == &class_tag_Name && is_string(v)) {
         return Name::intern(static_cast<String*>(v)->text.c_str());
@@ -234,11 +302,7 @@ Value* convert_as(Value* v, Value* target) {
     if (v->tag == target) {
         return v;
     }
-    StringStream s;
-    v->sprin1(&s);
-    StringStream t;
-    target->sprin1(&t);
-    throw RuntimeError(L"Unable to convert: " + s.text() + L" to type: " + t.text());
+    no_conversion(v, target);
 }
 
 int index_value(Value* index) {
@@ -282,6 +346,10 @@ Value* get_property(Value* obj, Value* name) {
             }
             return inst->member_data[slot];
         }
+    } else if (is_component_value(obj)) {
+        if (Value* v = component_get(static_cast<ComponentValue*>(obj), name)) {
+            return v;
+        }
     } else if (name == count_name()) {
         if (is_array(obj)) {
             return Integer::intern(static_cast<Array*>(obj)->count());
@@ -303,6 +371,10 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
             inst->member_data[static_cast<std::size_t>(i)] = v;
+            return v;
+        }
+    } else if (is_component_value(obj)) {
+        if (component_set(static_cast<ComponentValue*>(obj), name, v)) {
             return v;
         }
     } else if (name == count_name() && is_array(obj)) {

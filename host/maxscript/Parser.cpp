@@ -218,7 +218,7 @@ private:
 
     AstPtr declaration(bool global) {
         const Token& kw = next();
-        AstPtr decls = node(AstKind::Block, kw);
+        AstPtr decls = node(AstKind::Declarations, kw);
         do {
             skip_newlines();
             const Token& name = next();
@@ -241,7 +241,8 @@ private:
     }
 
     AstPtr function_definition() {
-        if (is_word(peek(), L"mapped")) {
+        const bool mapped = is_word(peek(), L"mapped");
+        if (mapped) {
             next();
         }
         const Token& kw = next();
@@ -254,16 +255,21 @@ private:
         }
         auto f = node(AstKind::Function, name);
         f->text = name.text;
+        f->mapped = mapped;
         std::vector<AstPtr> defaults;
         while (!is_punct(peek(), L"=")) {
-            if (is_punct(peek(), L"&")) {
-                next();  // by-reference marker: parameters are passed by value here
+            const bool by_ref = is_punct(peek(), L"&");
+            if (by_ref) {
+                next();
             }
             const Token& p = next();
             if (p.kind != Tok::Identifier || is_reserved(p)) {
                 fail_at(p, L"Expected a parameter name or \"=\"");
             }
             if (is_punct(peek(), L":")) {
+                if (by_ref) {
+                    fail_at(p, L"Keyword parameters cannot be by reference");
+                }
                 next();
                 f->keywords.push_back(p.text);
                 if (!is_punct(peek(), L"=") && peek().kind != Tok::Newline &&
@@ -277,6 +283,7 @@ private:
                     fail_at(p, L"Positional parameters must come before keyword parameters");
                 }
                 f->names.push_back(p.text);
+                f->by_ref.push_back(by_ref);
             }
         }
         next();  // '='
@@ -286,6 +293,25 @@ private:
             f->kids.push_back(std::move(d));
         }
         return f;
+    }
+
+    // `on create do expr`, `on clone do expr`.
+    AstPtr struct_event() {
+        next();
+        const Token& event = next();
+        const std::wstring which = fold_case(event.text);
+        if (event.kind != Tok::Identifier || (which != L"create" && which != L"clone")) {
+            fail_at(event, L"Expected \"create\" or \"clone\" after \"on\" in a structure");
+        }
+        auto e = node(AstKind::StructEvent, event);
+        e->text = which;
+        if (!is_word(peek(), L"do")) {
+            fail(L"Expected \"do\" after the structure event");
+        }
+        next();
+        skip_newlines();
+        e->kids.push_back(expression());
+        return e;
     }
 
     AstPtr struct_definition() {
@@ -309,7 +335,7 @@ private:
                 is_word(peek(), L"mapped")) {
                 s->kids.push_back(function_definition());
             } else if (is_word(peek(), L"on")) {
-                fail(L"Event handlers in structures are not supported");
+                s->kids.push_back(struct_event());
             } else {
                 const Token& field = next();
                 if (field.kind != Tok::Identifier || is_reserved(field)) {
@@ -379,8 +405,21 @@ private:
         if (var.kind != Tok::Identifier || is_reserved(var)) {
             fail_at(var, L"Expected a loop variable");
         }
+        // `for x, i, j in a`: the element's index and its index among the filtered ones.
+        std::vector<std::wstring> index_names;
+        while (is_punct(peek(), L",") && index_names.size() < 2) {
+            next();
+            const Token& index = next();
+            if (index.kind != Tok::Identifier || is_reserved(index)) {
+                fail_at(index, L"Expected an index variable");
+            }
+            index_names.push_back(index.text);
+        }
         AstPtr n;
         if (is_punct(peek(), L"=")) {
+            if (!index_names.empty()) {
+                fail(L"Index variables need a \"for ... in\" loop");
+            }
             next();
             n = node(AstKind::ForTo, kw);
             skip_newlines();
@@ -402,12 +441,20 @@ private:
             fail(L"Expected \"=\" or \"in\" after the loop variable");
         }
         n->text = var.text;
-        if (accept_word_across_lines(L"where")) {
-            skip_newlines();
-            n->kids.push_back(expression());
-        } else {
-            n->kids.push_back(nullptr);
+        n->names = index_names;
+        // `while` ends the loop, `where` skips a turn; each at most once, in either order.
+        AstPtr where, while_condition;
+        for (int i = 0; i < 2; ++i) {
+            if (!where && accept_word_across_lines(L"where")) {
+                skip_newlines();
+                where = expression();
+            } else if (!while_condition && accept_word_across_lines(L"while")) {
+                skip_newlines();
+                while_condition = expression();
+            }
         }
+        n->kids.push_back(std::move(where));
+        n->kids.push_back(std::move(while_condition));
         if (accept_word_across_lines(L"collect")) {
             n->collect = true;
         } else if (!accept_word_across_lines(L"do")) {
@@ -599,6 +646,7 @@ private:
         const Token& t = peek();
         switch (t.kind) {
             case Tok::Integer:
+            case Tok::Integer64:
             case Tok::Float:
             case Tok::String:
             case Tok::NameLiteral:
@@ -610,6 +658,14 @@ private:
             case Tok::Punct:
                 if (t.text == L"(") {
                     return true;
+                }
+                // `f [1,2,3]`: a bracket after a space starts a point; directly after the
+                // callee it indexes.
+                if (t.text == L"[") {
+                    return t.space_before;
+                }
+                if (t.text == L"&") {
+                    return true;  // `f &v`: a by-reference argument
                 }
                 // `f -5`: a minus after a space and directly before its operand is a sign.
                 return t.text == L"-" && t.space_before && !t.space_after;
@@ -647,6 +703,11 @@ private:
     }
 
     AstPtr argument() {
+        if (is_punct(peek(), L"&")) {
+            auto n = node(AstKind::Reference, next());
+            n->kids.push_back(operand_with_postfix());
+            return n;
+        }
         if (is_punct(peek(), L"-")) {
             auto n = node(AstKind::Negate, next());
             n->kids.push_back(operand_with_postfix());
@@ -702,6 +763,11 @@ private:
                 n->int_value = t.int_value;
                 return n;
             }
+            case Tok::Integer64: {
+                auto n = node(AstKind::Integer64, next());
+                n->int64_value = t.int64_value;
+                return n;
+            }
             case Tok::Float: {
                 auto n = node(AstKind::Float, next());
                 n->float_value = t.float_value;
@@ -746,6 +812,9 @@ private:
                 if (t.text == L"(") {
                     return block();
                 }
+                if (t.text == L"[") {
+                    return point_literal();
+                }
                 if (t.text == L"-") {
                     auto n = node(AstKind::Negate, next());
                     n->kids.push_back(operand_with_postfix());
@@ -771,6 +840,25 @@ private:
                 }
                 skip_newlines();
             }
+        }
+        next();
+        return n;
+    }
+
+    AstPtr point_literal() {
+        auto n = node(AstKind::PointLiteral, next());
+        skip_newlines();
+        while (true) {
+            n->kids.push_back(expression());
+            skip_newlines();
+            if (is_punct(peek(), L"]")) {
+                break;
+            }
+            expect_punct(L",");
+            skip_newlines();
+        }
+        if (n->kids.size() < 2 || n->kids.size() > 3) {
+            throw CompileError(L"A point has 2 or 3 components", n->line, n->column);
         }
         next();
         return n;

@@ -28,10 +28,13 @@ Value* execute_script_text(const std::wstring& text, const std::wstring& source_
     // Each top-level expression is compiled when the ones before it have run, so that
     // globals they define are known to it.
     Value* result = &ok;
+    ScriptScope scope;
+    scope.cells = new Array(0);
+    StackRoot keep_cells(scope.cells);
     for (const AstPtr& expression : expressions) {
         FunctionCode* code = nullptr;
         try {
-            code = compile_top_level(*expression, source_name);
+            code = compile_top_level(*expression, source_name, &scope);
         } catch (CompileError& e) {
             e.source = source_name;
             throw;

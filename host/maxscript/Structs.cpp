@@ -55,6 +55,19 @@ Value* StructDef::apply(Value** arglist, int count, CallContext*) {
                 call_script_function(static_cast<MAXScriptFunction*>(m.init), nullptr, 0, inst);
         }
     }
+    if (create_handler) {
+        call_script_function(static_cast<MAXScriptFunction*>(create_handler), nullptr, 0, inst);
+    }
+    return inst;
+}
+
+Value* StructDef::copy_of(Struct* original) {
+    auto* inst = new Struct(this);
+    StackRoot keep(inst);
+    inst->member_data = original->member_data;
+    if (clone_handler) {
+        call_script_function(static_cast<MAXScriptFunction*>(clone_handler), nullptr, 0, inst);
+    }
     return inst;
 }
 
@@ -64,6 +77,8 @@ void StructDef::gc_trace() {
         mark(m.name);
         mark(m.init);
     }
+    mark(create_handler);
+    mark(clone_handler);
 }
 
 void StructDef::sprin1(CharStream* s) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct MAXScript_TLS {
     int alloc_frame_depth = 0;
     int evaluation_depth = 0;
     int call_depth = 0;  // active script calls
+    // Safe points left before the thread's scripts are stopped, when a step limit is set.
+    std::uint64_t steps_left = 0;
+    bool steps_limited = false;
     // Slots of the interpreter's calls: locals and temporaries of every active call. The
     // storage never moves; the slots below stack_top are in use.
     std::vector<Value*> value_stack;

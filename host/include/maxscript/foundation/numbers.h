@@ -1,10 +1,11 @@
-// Integer and Float values.
+// Integer, Integer64 and Float values.
 #pragma once
 
 #include "../kernel/value.h"
 
 extern ValueMetaClass class_tag_Integer;
 extern ValueMetaClass class_tag_Float;
+extern ValueMetaClass class_tag_Integer64;
 
 class Integer : public Value {
 public:
@@ -31,12 +32,36 @@ public:
     void sprin1(CharStream* s) override;
 };
 
+// A 64-bit integer (`5L`). Arithmetic between it and an Integer gives an Integer64.
+class Integer64 : public Value {
+public:
+    explicit Integer64(long long v);
+    const long long value;
+    static Value* intern(long long v) { return new Integer64(v); }
+    // Raises a conversion error outside the Integer range.
+    int to_int() override;
+    float to_float() override { return static_cast<float>(value); }
+    void sprin1(CharStream* s) override;
+};
+
 inline bool is_integer(const Value* v) {
     return v->tag == &class_tag_Integer;
 }
 inline bool is_float(const Value* v) {
     return v->tag == &class_tag_Float;
 }
+inline bool is_integer64(const Value* v) {
+    return v->tag == &class_tag_Integer64;
+}
+// Integer or Integer64.
+inline bool is_integral(const Value* v) {
+    return is_integer(v) || is_integer64(v);
+}
 inline bool is_number(const Value* v) {
-    return is_integer(v) || is_float(v);
+    return is_integral(v) || is_float(v);
+}
+// The value of an Integer or Integer64.
+inline long long integral_value(const Value* v) {
+    return is_integer(v) ? static_cast<const Integer*>(v)->value
+                         : static_cast<const Integer64*>(v)->value;
 }

@@ -22,12 +22,18 @@ public:
     };
     Value* name;
     std::vector<Member> members;
+    // Private handlers run with the new instance as `this`: after construction (`on create`)
+    // and on the copy made by `copy` (`on clone`). Null when not defined.
+    Value* create_handler = nullptr;
+    Value* clone_handler = nullptr;
 
     // Member index by (interned) name, or -1.
     int member_index(const Value* member_name) const;
     // Construction: positional arguments fill the fields in declaration order, keyword
     // arguments by name.
     Value* apply(Value** arglist, int count, CallContext* cc = nullptr) override;
+    // A new instance with the same member values; runs the clone handler on it.
+    Value* copy_of(Struct* original);
     void gc_trace() override;
     void sprin1(CharStream* s) override;
 };

@@ -46,7 +46,8 @@ public:
 // Raised when MAXScript_signals asks a running script to stop.
 class SignalException : public MAXScriptException {
 public:
-    SignalException() : MAXScriptException(L"Interrupted") {}
+    SignalException()
+        : MAXScriptException(L"the script was stopped by an interrupt request or its time limit") {}
 
 public:
     const MCHAR* kind() const override { return L"Interrupted"; }
@@ -81,7 +82,8 @@ public:
 
 class CallStackOverflowException : public MAXScriptException {
 public:
-    CallStackOverflowException() : MAXScriptException(L"Call stack overflow") {}
+    CallStackOverflowException()
+        : MAXScriptException(L"calls nested too deeply (a recursion that does not end?)") {}
 
 public:
     const MCHAR* kind() const override { return L"Call stack overflow"; }
