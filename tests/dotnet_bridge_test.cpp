@@ -3,6 +3,7 @@
 // directions, and the errors scripts get for unknown types, members and unfit arguments.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "dotnet_test_types.h"
 #include "script_test_support.h"
 
@@ -193,7 +194,7 @@ const ResultCase kResults[] = {
      L"true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scripts, BridgeResults, ::testing::ValuesIn(kResults));
+INSTANTIATE_TEST_SUITE_P(Scripts, BridgeResults, ::testing::ValuesIn(kResults), NameFromWhat());
 
 struct ErrorCase {
     const char* what;
@@ -258,13 +259,11 @@ const ErrorCase kErrors[] = {
      L"dotNet.setLifetimeControl needs #mxs or #dotNet, got: #forever"},
     {"enum value__ is read-only", L"(dotNetClass \"DockStyle\").Fill.value__ = 2",
      L"Unknown property: \"value__\""},
-    {"getProperty needs a name", GADGET L"getProperty g \"Label\"",
-     L"getProperty needs a property name such as #text, got: \"Label\""},
     {"unknown interface colour", L"colorMan.getColor #noSuchColour",
      L"colorMan.getColor: no interface colour named #noSuchColour"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scripts, BridgeErrors, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Scripts, BridgeErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
 }  // namespace
 

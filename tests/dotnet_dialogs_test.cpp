@@ -165,7 +165,7 @@ TEST_F(DotNetDialogs, InterfaceColourBecomesAnOpaqueDotNetColour) {
                   L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (p.x * 255) (p.y * 255) "
                   L"(p.z * 255)\n"
                   L"#(p, c.A, c.R, c.G, c.B)"),
-              L"#([0.5,0.25,1.0], 255, 127, 63, 255)");
+              L"#([0.5,0.25,1], 255, 127, 63, 255)");
     UiColor text{};
     ASSERT_TRUE(find_ui_color(L"windowText", text));
     EXPECT_EQ(run(L"(colorMan.getColor #WINDOWTEXT).x == " + std::to_wstring(text.r)), L"true");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "CaseName.h"
 #include "script_test_support.h"
 
 namespace {
@@ -317,7 +318,7 @@ const ScriptCase kResults[] = {
      L"\"-- Runtime error: Array index must be positive number, got: 0\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Language, ScriptResults, ::testing::ValuesIn(kResults));
+INSTANTIATE_TEST_SUITE_P(Language, ScriptResults, ::testing::ValuesIn(kResults), NameFromWhat());
 
 struct OutputCase {
     const char* what;
@@ -346,7 +347,7 @@ const OutputCase kOutputs[] = {
      L"#(1, #x, (E pth:\"a\"))\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Language, ScriptOutput, ::testing::ValuesIn(kOutputs));
+INSTANTIATE_TEST_SUITE_P(Language, ScriptOutput, ::testing::ValuesIn(kOutputs), NameFromWhat());
 
 struct ErrorCase {
     const char* what;
@@ -467,6 +468,6 @@ const ErrorCase kErrors[] = {
      L"fn mk = (local v = 1; struct SS (fn get = v); SS())\nmk()", L"in a structure member"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Language, ScriptErrors, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Language, ScriptErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
 }  // namespace

@@ -26,8 +26,8 @@ bool integer_in(Value* v, double lo, double hi, double& out) {
     if (!is_number(v)) {
         return false;
     }
-    const double d = is_integer(v) ? static_cast<Integer*>(v)->value
-                                   : std::trunc(static_cast<double>(v->to_float()));
+    const double d = is_integral(v) ? static_cast<double>(integral_value(v))
+                                    : std::trunc(static_cast<double>(v->to_float()));
     if (!std::isfinite(d) || d < lo || d > hi) {
         return false;
     }
@@ -72,6 +72,10 @@ bool primitive_from(Value* v, Primitive kind, NetValue& out) {
             out = static_cast<std::int32_t>(d);
             return true;
         case Primitive::Int64:
+            if (is_integral(v)) {
+                out = static_cast<std::int64_t>(integral_value(v));
+                return true;
+            }
             if (!integer_in(v, -9.2e18, 9.2e18, d)) {
                 return false;
             }
@@ -83,8 +87,8 @@ bool primitive_from(Value* v, Primitive kind, NetValue& out) {
             if (!is_number(v)) {
                 return false;
             }
-            const double x = is_integer(v) ? static_cast<Integer*>(v)->value
-                                           : static_cast<double>(v->to_float());
+            const double x = is_integral(v) ? static_cast<double>(integral_value(v))
+                                            : static_cast<double>(v->to_float());
             if (kind == Primitive::Single) {
                 out = static_cast<float>(x);
             } else if (kind == Primitive::Double) {
@@ -147,11 +151,11 @@ Value* to_script(const NetValue& v) {
         Value* operator()(bool b) const { return bool_result(b); }
         Value* operator()(std::int32_t i) const { return Integer::intern(i); }
         Value* operator()(std::int64_t i) const {
-            // The runtime's integers are 32-bit; a larger value arrives as a float.
+            // A value that fits 32 bits arrives as an Integer, a larger one as an Integer64.
             if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
                 return Integer::intern(static_cast<int>(i));
             }
-            return Float::intern(static_cast<float>(i));
+            return Integer64::intern(i);
         }
         Value* operator()(float f) const { return Float::intern(f); }
         Value* operator()(double d) const { return Float::intern(static_cast<float>(d)); }

@@ -18,13 +18,6 @@ void define_function(const MCHAR* name, primitive_fn fn) {
     define_global(name, new ::Primitive(name, fn));
 }
 
-// For functions the runtime may come to define itself: defined only when still free.
-void define_function_if_free(const MCHAR* name, primitive_fn fn) {
-    if (!globals->get(Name::intern(name))) {
-        define_function(name, fn);
-    }
-}
-
 int positional(const MCHAR* fn, Value** args, int count, int at_least, int at_most) {
     const int n = count_positional_args(args, count);
     if (n < at_least || n > at_most) {
@@ -59,23 +52,6 @@ const Type& type_argument(const MCHAR* fn, Value* v) {
         throw RuntimeError(std::wstring(fn) + L": cannot find the .NET type \"" + name + L"\"");
     }
     return *t;
-}
-
-Value* name_argument(const MCHAR* fn, Value* v) {
-    if (!is_name(v)) {
-        throw RuntimeError(std::wstring(fn) + L" needs a property name such as #text, got: ", v);
-    }
-    return v;
-}
-
-Value* get_property_cf(Value** args, int count) {
-    positional(L"getProperty", args, count, 2, 2);
-    return get_property(args[0], name_argument(L"getProperty", args[1]));
-}
-
-Value* set_property_cf(Value** args, int count) {
-    positional(L"setProperty", args, count, 3, 3);
-    return set_property(args[0], name_argument(L"setProperty", args[1]), args[2]);
 }
 
 Value* dotnet_object_cf(Value** args, int count) {
@@ -279,8 +255,6 @@ void install_dotnet_bridge() {
         define_function(L"showProperties", show_properties_cf);
         define_function(L"showMethods", show_methods_cf);
         define_function(L"showEvents", show_events_cf);
-        define_function_if_free(L"getProperty", get_property_cf);
-        define_function_if_free(L"setProperty", set_property_cf);
         return true;
     }();
     (void)installed;

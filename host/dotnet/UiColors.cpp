@@ -3,10 +3,10 @@
 #include <map>
 
 #include "NetType.h"
+#include "standin/ScriptRuntime.h"
 
 namespace dotnet {
 
-ValueMetaClass class_tag_Point3(L"Point3");
 ValueMetaClass class_tag_Interface(L"Interface");
 
 namespace {
@@ -22,20 +22,6 @@ std::map<std::wstring, UiColor>& colors() {
     return table;
 }
 
-float* component(Point3Value* p, Value* name) {
-    const std::wstring n = fold(static_cast<String*>(name)->text);
-    if (n == L"x") {
-        return &p->x;
-    }
-    if (n == L"y") {
-        return &p->y;
-    }
-    if (n == L"z") {
-        return &p->z;
-    }
-    return nullptr;
-}
-
 Value* get_color_cf(Value** args, int count) {
     check_arg_count_or_throw(L"getColor", 1, count_positional_args(args, count));
     if (!is_name(args[0])) {
@@ -46,7 +32,7 @@ Value* get_color_cf(Value** args, int count) {
     if (!find_ui_color(static_cast<String*>(args[0])->text, c)) {
         throw RuntimeError(L"colorMan.getColor: no interface colour named ", args[0]);
     }
-    return new Point3Value(c.r, c.g, c.b);
+    return make_point3(c.r, c.g, c.b);
 }
 
 class ColorManager : public HostValue {
@@ -76,36 +62,6 @@ bool find_ui_color(const std::wstring& name, UiColor& out) {
     }
     out = it->second;
     return true;
-}
-
-Point3Value::Point3Value(float px, float py, float pz)
-    : HostValue(&class_tag_Point3), x(px), y(py), z(pz) {}
-
-Value* Point3Value::get_property(Value* name) {
-    float* c = component(this, name);
-    return c ? Float::intern(*c) : nullptr;
-}
-
-Value* Point3Value::set_property(Value* name, Value* v) {
-    float* c = component(this, name);
-    if (!c) {
-        return nullptr;
-    }
-    if (!is_number(v)) {
-        throw RuntimeError(L"Unable to convert: ", v);
-    }
-    *c = v->to_float();
-    return v;
-}
-
-void Point3Value::sprin1(CharStream* s) {
-    s->puts(L"[");
-    Float::intern(x)->sprin1(s);
-    s->puts(L",");
-    Float::intern(y)->sprin1(s);
-    s->puts(L",");
-    Float::intern(z)->sprin1(s);
-    s->puts(L"]");
 }
 
 Value* make_color_manager() {

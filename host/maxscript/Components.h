@@ -6,6 +6,7 @@
 #include <array>
 
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 // A class whose value, called, constructs one of its instances (`color 255 0 0`).
 class ConstructibleClass : public ValueMetaClass {
@@ -31,7 +32,6 @@ public:
 };
 
 bool is_component_value(const Value* v);
-Value* make_point3(float x, float y, float z);
 
 // The component of `v` named `name` (interned), or null when it has none of that name.
 Value* component_get(ComponentValue* v, Value* name);
