@@ -91,6 +91,8 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     ShowRollout();
     Refresh();
     RenderNow();
+    // Large enough for the rollout and the preview at its own size, as far as the screen allows.
+    resize(sizeHint());
 }
 
 EditorWindow::~EditorWindow() {
@@ -142,6 +144,11 @@ QWidget* EditorWindow::BuildRolloutPanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(0);
+    // The map's name and class, as the material editor shows them above its rollouts.
+    mapLabel_ = new QLabel(panel);
+    mapLabel_->setTextFormat(Qt::RichText);
+    mapLabel_->setContentsMargins(2, 0, 2, 6);
+    layout->addWidget(mapLabel_);
     // The rollout's title bar, as the material editor draws it above the rollout.
     rolloutTitle_ = new QLabel(panel);
     rolloutTitle_->setAlignment(Qt::AlignCenter);
@@ -215,6 +222,11 @@ void EditorWindow::ShowRollout() {
     paramDlg_->SetTime(frameBar_->Frame() * kTicksPerFrame);
     rollout_ = WidgetOf(paramDlg_->GetMap()->GetHWnd());
     rolloutTitle_->setText(RolloutTitle(*paramDlg_->GetMap()));
+    MSTR className;
+    map.GetClassName(className);
+    mapLabel_->setText(tr("<b>%1</b>&nbsp;&nbsp;<span style='color:gray'>%2</span>")
+                           .arg(FromStd(document_->MapName()).toHtmlEscaped(),
+                                QString::fromWCharArray(className.data()).toHtmlEscaped()));
     rolloutLayout_->addWidget(rollout_, 0, Qt::AlignHCenter | Qt::AlignTop);
     rolloutLayout_->addStretch(1);
     rollout_->show();

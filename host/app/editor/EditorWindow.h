@@ -98,6 +98,7 @@ private:
     PreviewView* previewView_ = nullptr;
     FrameBar* frameBar_ = nullptr;
     QComboBox* layoutBox_ = nullptr;
+    QLabel* mapLabel_ = nullptr;
     QLabel* rolloutTitle_ = nullptr;
     QVBoxLayout* rolloutLayout_ = nullptr;
     QWidget* rolloutHost_ = nullptr;
