@@ -81,4 +81,19 @@ TEST_F(CliEditTest, ScreenshotShowsTheWindowOnceThePreviewIsThere) {
     }
 }
 
+// The picture holds no render time: the same window gives the same bytes on every run.
+TEST_F(CliEditTest, ScreenshotIsTheSameEveryTime) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        const std::string picture = folder.File("window" + std::to_string(run) + ".png");
+        const ToolRun edit = Edit(Quoted(Example()) + " --screenshot " + Quoted(picture));
+        ASSERT_EQ(edit.exitCode, 0) << edit.err;
+        if (run == 0) {
+            first = ReadText(picture);
+        } else {
+            EXPECT_EQ(ReadText(picture), first);
+        }
+    }
+}
+
 }  // namespace

@@ -60,6 +60,7 @@ int RunEdit(const std::string& pluginPath, const EditOptions& options) {
     }
     if (!options.screenshot.empty()) {
         CheckImageWritable(options.screenshot);
+        editor.showRenderTimes = false;
     }
 
     HostSession session(pluginPath);

@@ -68,10 +68,11 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     connect(preview_, &PreviewRenderer::previewShown, this,
             [this](int, const QImage& picture, double milliseconds) {
                 previewView_->SetPicture(picture);
-                renderNote_->setText(tr("%1 × %2 · rendered in %3 ms")
-                                         .arg(picture.width())
-                                         .arg(picture.height())
-                                         .arg(milliseconds, 0, 'f', 0));
+                const QString size = tr("%1 × %2").arg(picture.width()).arg(picture.height());
+                renderNote_->setText(
+                    options_.showRenderTimes
+                        ? tr("%1 · rendered in %2 ms").arg(size).arg(milliseconds, 0, 'f', 0)
+                        : size);
             });
     connect(preview_, &PreviewRenderer::previewFailed, this, [this](int, const QString& message) {
         ShowError(tr("Preview failed: %1").arg(message));

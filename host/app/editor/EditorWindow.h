@@ -28,6 +28,9 @@ struct EditorOptions {
     int width = 512;
     int height = 512;
     int lastFrame = 100;
+    // The note above the preview says how long its render took; off, the window's picture is
+    // the same on every machine.
+    bool showRenderTimes = true;
 };
 
 class EditorWindow : public QMainWindow {
