@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -275,14 +276,49 @@ TEST_F(EditorTest, SavedSceneLoadsBackWithTheEditsAndRendersAsThePreview) {
     EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 2024);
     EXPECT_EQ(block.GetInt(ParamByName(block, _M("filtering"))), 0);
 
+    const char* const layouts[] = {"planks", "grid", "stripes"};
     for (int layout : {0, 1, 2}) {
-        SCOPED_TRACE("layout " + std::to_string(layout));
+        SCOPED_TRACE(layouts[layout]);
         window->LayoutChooser().setCurrentIndex(layout);
         WaitForPreview();
         const FloatImage fromFile = RenderDirectly(*map, window->PreviewSettings());
         EXPECT_TRUE(window->Preview().ShownImage().rgba == fromFile.rgba);
+        // And the command's own render of the saved file, pixel for pixel as the window shows.
+        const std::string png = folder.File(std::string(layouts[layout]) + ".png");
+        const std::string command = std::string("'") + KALEIDRA_TOOL + "' render '" + scenePath +
+                                    "' --map 'Floor tiles' --layout " + layouts[layout] +
+                                    " --size " + std::to_string(kSide) + "x" +
+                                    std::to_string(kSide) + " -o '" + png + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const QImage rendered =
+            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(rendered,
+                  window->PreviewPicture().Picture().convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_NE(window->PreviewSettings().layout, LayoutKind::Planks);
+}
+
+// The demo has no file yet: Save asks where, and the scene written there opens again.
+TEST_F(EditorTest, SavingTheDemoAsksForAFileAndWritesAScene) {
+    qputenv("KALEIDRA_CACHE", QByteArray::fromStdString(folder.File("cache")));
+    OpenWindow("");
+    EXPECT_EQ(window->Document().Path(), "");
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Demo floor — ")));
+    TypeInto(kSeedEdit, QStringLiteral("7"));
+    const std::string path = folder.File("demo.json");
+    QString suggested;
+    window->chooseSavePath = [&](const QString& offered) {
+        suggested = offered;
+        return QString::fromStdString(path);
+    };
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(suggested.isEmpty());
+    EXPECT_EQ(window->Document().Path(), path);
+    EXPECT_FALSE(TitleMarked());
+    std::unique_ptr<Scene> saved = LoadScene(path, Session().Classes());
+    IParamBlock2& block = MainBlock(*Session().FindMap(*saved, L"Demo floor"));
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 7);
+    qunsetenv("KALEIDRA_CACHE");
 }
 
 TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
@@ -356,7 +392,10 @@ TEST_F(EditorTest, OpeningAnotherSceneShowsItsMapWithAFreshHistory) {
     WriteText(copy, text);
     window->askToSaveChanges = [] { return QMessageBox::Discard; };
     window->chooseOpenPath = [&] { return QString::fromStdString(copy); };
+    std::vector<std::string> announced;
+    window->documentOpened = [&](EditorDocument& opened) { announced.push_back(opened.Path()); };
     ASSERT_TRUE(window->Open());
+    EXPECT_EQ(announced, std::vector<std::string>{copy});
     EXPECT_EQ(window->Document().Path(), copy);
     EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("808"));
     EXPECT_FALSE(TitleMarked());
@@ -437,15 +476,6 @@ TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
     EXPECT_FALSE(GetCOREInterface()->IsAnimating());
 }
 
-// Writes the window to $KALEIDRA_EDITOR_PNG when set, for looking at.
-TEST_F(EditorTest, WindowPicture) {
-    const QByteArray path = qgetenv("KALEIDRA_EDITOR_PNG");
-    if (path.isEmpty()) {
-        GTEST_SKIP() << "KALEIDRA_EDITOR_PNG not set";
-    }
-    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
-}
-
 // The stale-render rule on the renderer alone, with the moments made by the test.
 class PreviewRendererTest : public ::testing::Test {
 protected:
@@ -499,8 +529,8 @@ TEST_F(PreviewRendererTest, AFinishedButStaleRenderIsNeverShown) {
         << "the picture is the seed-2 state";
 }
 
-// A render under way when a newer request comes stops early and is never shown; a request
-// replaced before its render began is never rendered.
+// A render that is overtaken stops at its next row, is never shown and is not even finished
+// (nothing to throw away); a request replaced before its render began is never rendered.
 TEST_F(PreviewRendererTest, ARenderOvertakenWhileRunningStopsAndIsNeverShown) {
     PreviewRenderer preview;
     std::vector<int> shown, started;

@@ -8,9 +8,11 @@
 #include <stdexcept>
 
 #include "Commands.h"
+#include "SceneScripting.h"
 #include "editor/EditorWindow.h"
 #include "editor/PreviewRenderer.h"
 #include "images/QtImage.h"
+#include "maxscript/maxscript.h"
 #include "render/ImageSize.h"
 #include "render/ImageWriter.h"
 
@@ -74,6 +76,11 @@ int RunEdit(const std::string& pluginPath, const EditOptions& options) {
             "no display to show the window on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)");
     }
 
+    // The host's script runtime knows the scene, as for `kaleidra script`: the texture
+    // manager the rollout opens runs in it.
+    init_MAXScript();
+    install_scene_script_globals(document->GetScene(), session.Classes());
+
     int argc = 1;
     char name[] = "kaleidra";
     char* argv[] = {name, nullptr};
@@ -82,6 +89,9 @@ int RunEdit(const std::string& pluginPath, const EditOptions& options) {
     int code = 0;
     {
         EditorWindow window(session, std::move(document), editor);
+        window.documentOpened = [&session](EditorDocument& opened) {
+            install_scene_script_globals(opened.GetScene(), session.Classes());
+        };
         window.show();
         if (options.screenshot.empty()) {
             code = QApplication::exec();

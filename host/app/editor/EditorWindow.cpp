@@ -358,6 +358,9 @@ bool EditorWindow::OpenPath(const QString& path) {
     ReleaseRollout();
     watcher_.Watch(nullptr);
     document_ = std::move(opened);
+    if (documentOpened) {
+        documentOpened(*document_);
+    }
     frameBar_->SetFrame(0);
     ShowRollout();
     Refresh();

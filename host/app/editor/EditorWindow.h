@@ -45,6 +45,9 @@ public:
     std::function<QString(const QString& suggested)> chooseSavePath;
     std::function<QString()> chooseOpenPath;
     std::function<QMessageBox::StandardButton()> askToSaveChanges;
+    // Runs when the window has taken another scene (File ▸ Open): what the host application
+    // keeps about the scene (its script globals) follows it here.
+    std::function<void(EditorDocument&)> documentOpened;
 
     EditorDocument& Document() { return *document_; }
     PreviewRenderer& Preview() { return *preview_; }

@@ -1,5 +1,6 @@
 #include "editor/PreviewRenderer.h"
 
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -80,18 +81,20 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
     result.clone = std::move(job.clone);
     result.requested = job.requested;
     const int generation = job.generation;
-    auto stale = [this, generation] {
-        return quitting_.load(std::memory_order_relaxed) ||
-               latest_.load(std::memory_order_relaxed) != generation;
-    };
-    if (stale()) {
-        return result;
-    }
+    // Asked before every row: a newer request (or the renderer going away) stops the render,
+    // and a stopped render is never complete, even when it got to its last row.
+    std::atomic<bool> stopped{false};
     RenderSettings settings = job.settings;
-    settings.stopRequested = stale;
+    settings.stopRequested = [this, generation, &stopped] {
+        if (quitting_.load(std::memory_order_relaxed) ||
+            latest_.load(std::memory_order_relaxed) != generation) {
+            stopped.store(true, std::memory_order_relaxed);
+        }
+        return stopped.load(std::memory_order_relaxed);
+    };
     try {
         result.image = RenderUpdatedMap(result.clone->Scope(), settings);
-        result.complete = !stale();
+        result.complete = !stopped;
     } catch (const std::exception& e) {
         result.error = e.what();
     }
