@@ -246,6 +246,25 @@ TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview)
     ExpectPreviewOfCurrentMap();
 }
 
+// Right after a number was entered its field still has the focus: the undo keys undo the
+// map's edit there too, not the field's text.
+TEST_F(EditorTest, UndoKeysInANumberFieldUndoTheMapsEdit) {
+    TypeInto(kSeedEdit, QStringLiteral("321"));
+    QLineEdit* field = Control<QLineEdit>(kSeedEdit);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_EQ(field->text(), QStringLiteral("12345"));
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 321);
+    EXPECT_EQ(field->text(), QStringLiteral("321"));
+    field->clearFocus();  // leaving the field writes nothing more
+    WaitForPreview();
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+}
+
 // An edit made after undoing past the save point loses the saved state for good: the title
 // stays marked even when the stack is back at the saved depth.
 TEST_F(EditorTest, AnEditBelowTheSavePointKeepsTheTitleMarked) {

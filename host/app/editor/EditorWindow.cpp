@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSplitter>
@@ -231,6 +233,9 @@ void EditorWindow::ShowRollout() {
     rolloutLayout_->addWidget(rollout_, 0, Qt::AlignHCenter | Qt::AlignTop);
     rolloutLayout_->addStretch(1);
     rollout_->show();
+    for (QLineEdit* field : rollout_->findChildren<QLineEdit*>()) {
+        field->installEventFilter(this);
+    }
     // The panel is as wide as the rollout; the preview takes the rest.
     rolloutScroll_->setMinimumWidth(rollout_->width() + 4);
 }
@@ -416,6 +421,22 @@ bool EditorWindow::MayDiscardChanges() {
         default:
             return false;
     }
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field would take these keys for its text's own undo; here they undo the edits of
+        // the map, wherever the focus is.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* action : {undoAction_, redoAction_}) {
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
