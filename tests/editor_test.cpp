@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
@@ -244,6 +245,37 @@ TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview)
     EXPECT_TRUE(Control<QAbstractButton>(kFilterNone)->isChecked());
     EXPECT_FALSE(window->RedoAction().isEnabled());
     ExpectPreviewOfCurrentMap();
+}
+
+// While a spinner is held down its hold stays open and the preview follows the drag; the
+// previews' copies leave nothing in that hold: the whole drag is one undo step.
+TEST_F(EditorTest, ASpinnerDragPreviewsAsItGoesAndIsOneUndoStep) {
+    auto* spinner = Control<SpinnerWidget>(kSeedSpin);
+    const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    QTest::mousePress(spinner, Qt::LeftButton, {}, start);
+    int shown = window->Preview().ShownGeneration();
+    for (int dy : {-4, -12, -20}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                         spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(spinner, &move);
+        WaitForPreview();
+        EXPECT_GT(window->Preview().ShownGeneration(), shown) << "the preview follows the drag";
+        shown = window->Preview().ShownGeneration();
+        ExpectPreviewOfCurrentMap();
+    }
+    const int dragged = Param(_M("seed"));
+    EXPECT_GT(dragged, 12345);
+    EXPECT_TRUE(TitleMarked()) << "marked while the spinner is still held";
+    QTest::mouseRelease(spinner, Qt::LeftButton, {}, start + QPoint(0, -20));
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+    // Letting go changes no value, only the undo stack: the menu follows within a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->UndoAction().isEnabled(); }, 2000));
+    EXPECT_TRUE(TitleMarked());
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_FALSE(TitleMarked());
 }
 
 // Right after a number was entered its field still has the focus: the undo keys undo the

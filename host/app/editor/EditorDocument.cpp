@@ -57,13 +57,19 @@ void EditorDocument::NoteChange() {
     if (!theHold.Holding() || theHold.NumUndoSteps() < savedDepth_) {
         savedStateLost_ = true;
     }
+    if (theHold.Holding()) {
+        openHoldDepth_ = theHold.NumUndoSteps();
+    }
 }
 
 bool EditorDocument::Modified() const {
-    return savedStateLost_ || theHold.NumUndoSteps() != savedDepth_;
+    const int depth = theHold.NumUndoSteps();
+    const bool editInOpenHold = openHoldDepth_ == depth && theHold.Holding();
+    return savedStateLost_ || depth != savedDepth_ || editInOpenHold;
 }
 
 void EditorDocument::MarkSaved() {
     savedDepth_ = theHold.NumUndoSteps();
     savedStateLost_ = false;
+    openHoldDepth_ = -1;
 }

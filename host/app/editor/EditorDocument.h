@@ -5,7 +5,8 @@
 // stack is back at the step it was saved at. Undoing past the save point and redoing back to it
 // is unmodified again; an edit made below the save point drops the redo side that held the saved
 // state, and a change made outside any undo hold cannot be taken back, so after either the
-// document stays modified until it is saved.
+// document stays modified until it is saved. A change inside a hold still open (a spinner held
+// down) counts at once; a hold that is cancelled takes it back.
 #pragma once
 
 #include <memory>
@@ -53,4 +54,6 @@ private:
     std::string path_;
     int savedDepth_ = 0;
     bool savedStateLost_ = false;
+    // The stack's depth when a change was last seen inside an open hold; -1 for none.
+    int openHoldDepth_ = -1;
 };

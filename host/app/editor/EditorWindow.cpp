@@ -96,6 +96,14 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     RenderNow();
     // Large enough for the rollout and the preview at its own size, as far as the screen allows.
     resize(sizeHint());
+    auto* stackWatch = new QTimer(this);
+    connect(stackWatch, &QTimer::timeout, this, [this] {
+        const StackState now{theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
+        if (!(now == shownStack_)) {
+            Refresh();
+        }
+    });
+    stackWatch->start(100);
 }
 
 EditorWindow::~EditorWindow() {
@@ -275,6 +283,7 @@ void EditorWindow::RenderNow() {
 }
 
 void EditorWindow::Refresh() {
+    shownStack_ = {theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
     const bool modified = document_->Modified();
     setWindowTitle(tr("%1%2 — %3 — Kaleidra")
                        .arg(FromStd(document_->DisplayName()),

@@ -115,5 +115,15 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     bool renderScheduled_ = false;
+    // The undo stack as the title and the Edit menu last showed it: a hold closes (a spinner
+    // let go, a script's step) without a change of the map, so the window looks again now and
+    // then.
+    struct StackState {
+        int undo = -1, redo = -1, holding = -1;
+        bool operator==(const StackState& o) const {
+            return undo == o.undo && redo == o.redo && holding == o.holding;
+        }
+    };
+    StackState shownStack_;
     QString lastError_;
 };
