@@ -9,12 +9,17 @@
 // Counter ui_ms: the longest the interface thread computed at once during an iteration (the
 // click's own handling, or one pass of the event loop: the clone, its update, the delivery),
 // in thread CPU time; a person notices above about 50 ms.
+// Counter vs_plain: the preview benchmarks also render the same image plainly right after each
+// preview (outside the timing) and report the ratio of the two sums: measured side by side, it
+// holds when the machine's load drifts during the run, which the ratios between separate
+// benchmarks printed at the end do not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -77,6 +82,29 @@ std::unique_ptr<Editor>& EditorSlot() {
     return editor;
 }
 
+// A plain render of the image the window's preview shows now: a copy of its map, updated and
+// rendered on this thread with the preview's settings; its time in ms.
+double PlainRenderMilliseconds(EditorWindow& window) {
+    const RenderSettings settings = window.PreviewSettings();
+    theHold.Suspend();
+    RemapDir& remap = NewRemapDir();
+    auto* map = static_cast<Texmap*>(remap.CloneRef(&window.Document().Map()));
+    remap.DeleteThis();
+    double milliseconds = 0.0;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        const auto start = std::chrono::steady_clock::now();
+        FloatImage image = RenderMap(scope, settings);
+        benchmark::DoNotOptimize(image.rgba.data());
+        milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    map->DeleteThis();
+    theHold.Resume();
+    return milliseconds;
+}
+
 Editor& TheEditor() {
     if (!EditorSlot()) {
         EditorSlot() = std::make_unique<Editor>();
@@ -90,33 +118,51 @@ void BM_PreviewAfterEdit(benchmark::State& state) {
     QWidget* spinner = dialog->Control(kSeedSpinner);
     double longest = 0.0;
     const int generations = editor.window->Preview().LatestGeneration();
+    double previewMs = 0.0, plainMs = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const double before = ThreadMilliseconds();
         QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
         longest = std::max(longest, ThreadMilliseconds() - before);
         longest = std::max(longest, editor.WaitForPreview());
+        previewMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.PauseTiming();
+        plainMs += PlainRenderMilliseconds(*editor.window);
+        state.ResumeTiming();
     }
     state.counters["ui_ms"] = longest;
+    state.counters["vs_plain"] = previewMs / plainMs;
     state.counters["renders"] =
         benchmark::Counter(editor.window->Preview().LatestGeneration() - generations,
                            benchmark::Counter::kAvgIterations);
     theHold.ClearUndoStack();
 }
-BENCHMARK(BM_PreviewAfterEdit)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewAfterFrameChange(benchmark::State& state) {
     Editor& editor = TheEditor();
     QSlider* slider = editor.window->Frames().Slider();
     double longest = 0.0;
+    double previewMs = 0.0, plainMs = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const double before = ThreadMilliseconds();
         slider->setValue(slider->value() == 0 ? 1 : 0);
         longest = std::max(longest, ThreadMilliseconds() - before);
         longest = std::max(longest, editor.WaitForPreview());
+        previewMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.PauseTiming();
+        plainMs += PlainRenderMilliseconds(*editor.window);
+        state.ResumeTiming();
     }
     state.counters["ui_ms"] = longest;
+    state.counters["vs_plain"] = previewMs / plainMs;
 }
-BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PlainRender(benchmark::State& state) {
     Editor& editor = TheEditor();
