@@ -14,3 +14,4 @@ CommandAction AddSwatchCommand(CLI::App& app);
 CommandAction AddRenderCommand(CLI::App& app);
 CommandAction AddRolloutCommand(CLI::App& app);
 CommandAction AddScriptCommand(CLI::App& app);
+CommandAction AddEditCommand(CLI::App& app);

@@ -8,6 +8,7 @@
 
 #include "AutoParamDlg.h"
 #include "WindowHandles.h"
+#include "images/QtImage.h"
 #include "iparamm2.h"
 
 namespace {
@@ -29,21 +30,6 @@ struct ParamDlgDeleter {
     void operator()(ParamDlg* dlg) const { dlg->DeleteThis(); }
 };
 
-FloatImage ToFloatImage(const QImage& picture) {
-    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    FloatImage image(rgba.width(), rgba.height());
-    for (int y = 0; y < rgba.height(); ++y) {
-        const uchar* row = rgba.constScanLine(y);
-        for (int x = 0; x < rgba.width(); ++x) {
-            float* texel = image.Texel(x, y);
-            for (int c = 0; c < 4; ++c) {
-                texel[c] = static_cast<float>(row[x * 4 + c]) / 255.0f;
-            }
-        }
-    }
-    return image;
-}
-
 }  // namespace
 
 std::optional<FloatImage> DrawRollout(Texmap& map, TimeValue t) {
@@ -62,5 +48,5 @@ std::optional<FloatImage> DrawRollout(Texmap& map, TimeValue t) {
     dlg->SetTime(t);
     rollout->show();
     QApplication::processEvents();
-    return ToFloatImage(rollout->grab().toImage());
+    return FromScreenImage(rollout->grab().toImage());
 }
