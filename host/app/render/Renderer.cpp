@@ -9,6 +9,7 @@
 
 #include "render/ImageSize.h"
 #include "render/ProgressBar.h"
+#include "render/VectorState.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& sett
     arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<int>(0, settings.height),
                           [&](const tbb::blocked_range<int>& rows) {
+                              ClearUpperVectorState();
                               SimpleShadeContext sc;
                               for (int y = rows.begin(); y != rows.end(); ++y) {
                                   if (settings.stopRequested && settings.stopRequested()) {
