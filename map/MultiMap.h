@@ -90,11 +90,23 @@ public:
     // Closes the texture-manager window when no material or other map depends on the map.
     void CloseListViewIfUnused();
 
-    // The texture-manager window. It arrives with the script bridge; until then no window
-    // opens and m_listView stays null, so refreshing and closing have nothing to do.
-    void ShowListView() {}
-    void UpdateListView() {}
-    void CloseListView() {}
+    // IMultiMap, the map's own FPMixinInterface base (ui/MultiMapInterface.cpp): its one
+    // property ListView is the texture-manager window value (getter 0, setter 1).
+    enum IMultiMapFunctions { im_getListView = 0, im_setListView = 1 };
+    FPInterfaceDesc* GetDesc() override;
+    FPInterfaceDesc* GetDescByID(Interface_ID id) override;
+    // m_listView as it is; null reaches scripts as undefined.
+    Value* GetListView();
+    // Null or undefined means no window; any other value is kept as it is.
+    void SetListView(Value* listView);
+
+    // The texture-manager window, through the embedded script's entry functions
+    // (ui/ScriptBridge.cpp). Show closes any open window first and keeps the new window value;
+    // update has the window refill its list; close has the script close it and releases the
+    // value. Update and close do nothing while m_listView is null.
+    void ShowListView();
+    void UpdateListView();
+    void CloseListView();
 
     // The parameter block `params`, reference 0.
     RefPtr<IParamBlock2, 0> pblock;
@@ -104,8 +116,12 @@ public:
     ShadingCore shading;
     // The viewport texture handle and its validity.
     ViewportHandle viewport;
-    // The open texture-manager window, or null.
+    // The open texture-manager window, or null. Run-time state only: not saved, not cloned and
+    // not changed by Reset.
     Value* m_listView = nullptr;
+
+protected:
+    FPStatus _dispatch_fn(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override;
 };
 
 // Walks the dependents of a map looking for a material or another map.

@@ -2,6 +2,7 @@
 
 #include "map/MultiMapClassDesc.h"
 #include "resources/resource.h"
+#include "ui/MultiMapInterface.h"
 
 // Definition order is the block's index order: filtering (13) comes before blur (12). The
 // three random spreads default to 0.2, 15 and 10, although a reset map holds 0. Angles are
@@ -108,3 +109,7 @@ ParamBlockDesc2 params(
 
     p_end);
 // clang-format on
+
+// The IMultiMap description is built third, right after this block: static objects of one file
+// are built in the order they are defined, whatever order the linker gives the files.
+[[maybe_unused]] static FPInterfaceDesc* const multiMapInterface = GetMultiMapInterfaceDesc();

@@ -26,6 +26,9 @@ const std::set<std::string> kSdkHeaders = {
     "point3.h",   "ref.h",      "stdmat.h",        "strclass.h",  "tab.h",
 };
 
+// The script runtime's SDK headers, for the bridge to the embedded script.
+const std::set<std::string> kScriptSdkHeaders = {"maxscript/maxscript.h", "maxscript/maxwrapper.h"};
+
 // The Windows headers (the resource script's, and the shell's for opening a web page).
 const std::set<std::string> kWindowsHeaders = {"shellapi.h", "windows.h", "winres.h", "wingdi.h"};
 
@@ -64,7 +67,8 @@ std::vector<Include> IncludesOf(const fs::path& file) {
 
 // Why the include is not allowed, or empty when it is.
 std::string Problem(const fs::path& root, const fs::path& file, const std::string& name) {
-    if (kSdkHeaders.count(name) || kWindowsHeaders.count(name) || kStandardHeaders.count(name)) {
+    if (kSdkHeaders.count(name) || kScriptSdkHeaders.count(name) || kWindowsHeaders.count(name) ||
+        kStandardHeaders.count(name)) {
         return {};
     }
     const std::string folder = name.substr(0, name.find('/'));

@@ -16,6 +16,8 @@ enum ParamType2 {
     TYPE_ANGLE = 5,
     // A reference to a texture map; the block holds it as one of its references.
     TYPE_TEXMAP = 16,
+    // A script value (a Value*), for published functions and properties.
+    TYPE_VALUE = 64,
 
     TYPE_FLOAT_TAB = TYPE_FLOAT + TYPE_TAB,
     TYPE_INT_TAB = TYPE_INT + TYPE_TAB,

@@ -1,9 +1,13 @@
 // Class descriptors: how the host learns a plug-in class's identity and creates its objects.
 #pragma once
 
+#include <vector>
+
 #include "maxheap.h"
 #include "maxtypes.h"
 
+class FPInterface;
+class FPInterfaceDesc;
 class ParamBlockDesc2;
 class ParamMap2UserDlgProc;
 class ReferenceMaker;
@@ -47,4 +51,21 @@ public:
         (void)pbd, (void)proc;
         return false;
     }
+
+    // Published interfaces of the class, in registration order. Each description registers
+    // itself here when it is built.
+    CoreExport void AddInterface(FPInterfaceDesc* fpi);
+    CoreExport void ClearInterfaces();
+    CoreExport int NumInterfaces() const;
+    // Interface i, or null outside 0 .. NumInterfaces()-1.
+    CoreExport FPInterfaceDesc* GetInterfaceAt(int i) const;
+    // The interface with this ID, or with this internal name (compared without regard to
+    // case); null when the class publishes none.
+    CoreExport FPInterfaceDesc* GetInterface(Interface_ID id) const;
+    CoreExport FPInterfaceDesc* GetInterface(const MCHAR* name) const;
+    // Withdraws one description (a description being destroyed).
+    CoreExport void RemoveInterface(FPInterfaceDesc* fpi);
+
+private:
+    std::vector<FPInterfaceDesc*> interfaces;
 };

@@ -36,6 +36,11 @@ public:
 
     const std::wstring& ToStdWString() const { return str; }
 
+    // Text in the system's ANSI code page (Windows-1252 here) as a wide string: `length` bytes,
+    // or up to the first zero byte when length is (size_t)-1. A zero byte inside the given
+    // length is kept.
+    UtilExport static WStr FromACP(const char* string, std::size_t length = std::size_t(-1));
+
 private:
     std::wstring str;
 };

@@ -2,6 +2,7 @@
 #include "Builtins.h"
 #include "Compiler.h"
 #include "StackRoot.h"
+#include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -42,13 +43,17 @@ Value* execute_script_text(const std::wstring& text, const std::wstring& source_
     return result;
 }
 
-BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource, BOOL quietErrors, FPValue*,
+BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource, BOOL quietErrors, FPValue* fpv,
                             BOOL logQuietErrors) {
     init_MAXScript();
     ScopedMaxScriptEvaluationContext context;
     ScopedSaveCurrentFrames saved(context.Get_TLS());
     try {
-        execute_script_text(s ? s : L"");
+        Value* result = execute_script_text(s ? s : L"");
+        if (fpv) {
+            fpv->type = TYPE_VALUE;
+            fpv->v = result;
+        }
         return TRUE;
     } catch (MAXScriptException& e) {
         if (!quietErrors) {

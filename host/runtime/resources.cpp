@@ -141,6 +141,18 @@ void UnregisterModuleResources(HINSTANCE module, const ModuleResourceTable* tabl
                  tables.end());
 }
 
+std::vector<const ModuleResourceTable*> RegisteredModuleResources(HINSTANCE module) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    std::vector<const ModuleResourceTable*> found;
+    for (const auto& [handle, table] : registry.tables) {
+        if (handle == module) {
+            found.push_back(table);
+        }
+    }
+    return found;
+}
+
 HINSTANCE ModuleHandleOf(const void* addressInModule) {
     Dl_info info{};
     if (addressInModule == nullptr || dladdr(addressInModule, &info) == 0) {

@@ -1,4 +1,5 @@
-// The host's classes that scripts can construct. Call once after init_MAXScript.
+// The host's classes that scripts can construct, and the wrappers of host objects
+// (MAXClass::make_wrapper_for). Call once after init_MAXScript.
 #pragma once
 
 // Defines `BitmapTexture` (also `BitmapTex`): `BitmapTex filename:"a.png"` makes a bitmap

@@ -2,6 +2,7 @@
 
 #include "ArrayParameter.h"
 #include "BitmapMethods.h"
+#include "InterfaceProperties.h"
 #include "ParamValues.h"
 #include "imtl.h"
 #include "iparamb2.h"
@@ -75,6 +76,10 @@ Value* MAXWrapper::get_property(Value* name) {
         }
         return read_param(pb, *def, 0);
     }
+    Value* published = nullptr;
+    if (get_interface_property(target(), name, published)) {
+        return published;
+    }
     if (auto* bitmap = dynamic_cast<BitmapTex*>(target())) {
         return bitmap_property(this, bitmap, name);
     }
@@ -96,6 +101,9 @@ Value* MAXWrapper::set_property(Value* name, Value* v) {
                                    L" is a table and needs an array, got: ",
                                v);
         }
+        return v;
+    }
+    if (set_interface_property(target(), name, v)) {
         return v;
     }
     if (auto* bitmap = dynamic_cast<BitmapTex*>(target())) {
@@ -130,9 +138,6 @@ Texmap* texmap_from_value(Value* v) {
     throw RuntimeError(L"A texture map or undefined is needed, got: ", v);
 }
 
-Value* MAXClass::make_wrapper_for(ReferenceTarget* ref) {
-    if (!ref) {
-        return &undefined;
-    }
+Value* make_host_wrapper(ReferenceTarget* ref) {
     return new MAXWrapper(ref);
 }

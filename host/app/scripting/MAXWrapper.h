@@ -1,5 +1,6 @@
 // The script value of a host object: its parameter blocks' parameters are its properties, by
-// internal name (names are interned without regard to case). The wrapper holds a reference to
+// internal name (names are interned without regard to case), and so are the properties of the
+// interfaces its class publishes. The wrapper holds a reference to
 // the object, so a deleted object leaves a wrapper that says so instead of a dangling pointer.
 #pragma once
 
@@ -33,6 +34,9 @@ private:
     class Holder;
     std::unique_ptr<Holder> holder;
 };
+
+// The wrapper of a host object; installed as MAXClass::make_wrapper_for's maker.
+Value* make_host_wrapper(ReferenceTarget* ref);
 
 // The Texmap a parameter receives from a script value: a wrapped map, or null for undefined.
 class Texmap;

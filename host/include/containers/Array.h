@@ -1,5 +1,5 @@
 // The host's growable array for any element type. Element access outside 0 .. length()-1
-// throws MaxSDK::Util::OutOfRangeException.
+// throws MaxSDK::Util::OutOfRangeException, whose message names the operation.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace MaxSDK {
 namespace Util {
 class OutOfRangeException : public std::out_of_range {
 public:
-    OutOfRangeException() : std::out_of_range("MaxSDK::Array index out of range") {}
+    explicit OutOfRangeException(const char* message) : std::out_of_range(message) {}
 };
 }  // namespace Util
 
@@ -27,11 +27,11 @@ public:
     bool isValidIndex(std::size_t i) const { return i < items.size(); }
 
     T& operator[](std::size_t i) {
-        Check(i);
+        Check(i, kSubscriptError);
         return items[i];
     }
     const T& operator[](std::size_t i) const {
-        Check(i);
+        Check(i, kSubscriptError);
         return items[i];
     }
 
@@ -42,13 +42,14 @@ public:
     // Inserts before index i; i may equal length().
     Array& insertAt(std::size_t i, const T& value) {
         if (i > items.size()) {
-            throw Util::OutOfRangeException();
+            throw Util::OutOfRangeException(
+                "Argument index out of bounds, passed into a MaxSDK::Array::insertAt");
         }
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), value);
         return *this;
     }
     Array& removeAt(std::size_t i) {
-        Check(i);
+        Check(i, "Argument index out of bounds, passed into a MaxSDK::Array::removeAt");
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
         return *this;
     }
@@ -60,9 +61,11 @@ public:
     void removeAll() { items.clear(); }
 
 private:
-    void Check(std::size_t i) const {
+    static constexpr const char* kSubscriptError =
+        "Argument index out of bounds, passed into a MaxSDK::Array::operator[]";
+    void Check(std::size_t i, const char* message) const {
         if (i >= items.size()) {
-            throw Util::OutOfRangeException();
+            throw Util::OutOfRangeException(message);
         }
     }
     std::vector<T> items;

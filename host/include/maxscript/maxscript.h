@@ -108,7 +108,9 @@ void ProcessMAXScriptException(MAXScriptException& e, const MCHAR* caption,
                                bool isTerminalHandling, bool quietErrors = false);
 
 // Compiles and runs `s`. Returns TRUE when it ran without error. With quiet errors an error is
-// logged (when logQuietErrors) instead of raised; otherwise the error is raised.
+// logged (when logQuietErrors) instead of raised; otherwise the error is raised. When it ran
+// and fpv is given, fpv receives the last expression's value as TYPE_VALUE; like every new
+// value it is collectable, so the caller protects it before anything may collect.
 BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource scriptSource,
                             BOOL quietErrors = FALSE, FPValue* fpv = nullptr,
                             BOOL logQuietErrors = TRUE);

@@ -7,7 +7,8 @@ class ReferenceTarget;
 
 class MAXClass {
 public:
-    // The script value standing for `ref` (undefined for null). Like every new value it is
-    // collectable at once: protect it before the next collection.
+    // The script value standing for `ref` (undefined for null); null when the host offers no
+    // wrappers of its objects. Like every new value it is collectable at once: protect it
+    // before the next collection.
     static Value* make_wrapper_for(ReferenceTarget* ref);
 };

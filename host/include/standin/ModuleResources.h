@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "windows.h"
 
@@ -30,6 +31,8 @@ struct ModuleResourceTable {
 void RegisterModuleResources(HINSTANCE module, const ModuleResourceTable* table);
 // Withdraws a table registered for `module` (at unload). Unknown pairs are ignored.
 void UnregisterModuleResources(HINSTANCE module, const ModuleResourceTable* table);
+// The tables registered for `module`, in registration order.
+std::vector<const ModuleResourceTable*> RegisteredModuleResources(HINSTANCE module);
 
 // The handle of the module (executable or shared library) that contains `addressInModule`:
 // its base address. Null when the address lies in no loaded module.

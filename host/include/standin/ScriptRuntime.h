@@ -17,6 +17,13 @@ std::size_t live_value_count();
 int add_gc_root_provider(std::function<void()> provider);
 void remove_gc_root_provider(int id);
 
+class ReferenceTarget;
+// Makes the script value standing for a host object (never called with null).
+using WrapperMaker = Value* (*)(ReferenceTarget* ref);
+// Installs the host's wrapper maker behind MAXClass::make_wrapper_for. Until one is installed,
+// make_wrapper_for answers null: a host without script wrappers of its objects.
+void set_wrapper_maker(WrapperMaker maker);
+
 // Every report made by ProcessMAXScriptException, oldest first.
 const std::vector<std::wstring>& script_error_log();
 void clear_script_error_log();

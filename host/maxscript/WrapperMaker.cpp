@@ -1,0 +1,21 @@
+// MAXClass::make_wrapper_for: the script runtime knows no host class, so the host application
+// installs the maker of its objects' wrappers.
+#include "maxscript/maxwrapper.h"
+#include "standin/ScriptRuntime.h"
+
+namespace {
+
+WrapperMaker installed_maker = nullptr;
+
+}  // namespace
+
+void set_wrapper_maker(WrapperMaker maker) {
+    installed_maker = maker;
+}
+
+Value* MAXClass::make_wrapper_for(ReferenceTarget* ref) {
+    if (!installed_maker) {
+        return nullptr;
+    }
+    return ref ? installed_maker(ref) : &undefined;
+}

@@ -1,0 +1,58 @@
+// IMultiMap: the scripting interface every map serves as its own mixin base. Scripts read and
+// write the texture-manager window value as the map's ListView property.
+#include "ui/MultiMapInterface.h"
+
+#include "map/MultiMap.h"
+#include "map/MultiMapClassDesc.h"
+#include "maxscript/maxscript.h"
+
+FPInterfaceDesc* GetMultiMapInterfaceDesc() {
+    // clang-format off
+    static FPInterfaceDesc desc(
+        IMULTIMAP_INTERFACE_ID, _M("IMultiMap"), 0, GetMultiMapDesc(), 0,
+        properties,
+        MultiMap::im_getListView, MultiMap::im_setListView, _M("ListView"), 0, TYPE_VALUE,
+        p_end);
+    // clang-format on
+    return &desc;
+}
+
+FPInterfaceDesc* MultiMap::GetDesc() {
+    return GetMultiMapInterfaceDesc();
+}
+
+FPInterfaceDesc* MultiMap::GetDescByID(Interface_ID id) {
+    return id == IMULTIMAP_INTERFACE_ID ? GetMultiMapInterfaceDesc() : &FPInterface::nullInterface;
+}
+
+Value* MultiMap::GetListView() {
+    return m_listView;
+}
+
+// A window value the map keeps is protected from the collector while the map holds it: a
+// script may assign any value, and the map must never refer to a freed one. CloseListView
+// releases it again.
+void MultiMap::SetListView(Value* listView) {
+    if (listView == nullptr || listView == &undefined) {
+        m_listView = nullptr;
+        return;
+    }
+    m_listView = listView->make_heap_permanent();
+}
+
+// The setter reads the first argument whatever the list holds: an empty list raises the
+// host's out-of-range exception of its array.
+FPStatus MultiMap::_dispatch_fn(FunctionID fid, TimeValue, FPValue& result, FPParams* p) {
+    switch (fid) {
+        case im_getListView:
+            result.Load(TYPE_VALUE, GetListView());
+            return FPS_OK;
+        case im_setListView: {
+            FPParams none;
+            SetListView((p ? *p : none).params[0].v);
+            return FPS_OK;
+        }
+        default:
+            return FPS_NO_SUCH_FUNCTION;
+    }
+}
