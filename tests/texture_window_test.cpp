@@ -1,0 +1,292 @@
+// The texture-manager window, end to end: a map made by the loaded plug-in, its rollout built
+// by the host, "Manage Textures" clicked there, and then real clicks, drags and key presses on
+// the window's Qt widgets. The file dialog and the message box are answered by the scripted
+// queue. What the window does is read back from the map's three lists.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AutoParamDlg.h"
+#include "DialogWindow.h"
+#include "FormsTypes.h"
+#include "SimpleShadeContext.h"
+#include "WindowHandles.h"
+#include "hold.h"
+#include "map/MultiMapParamIDs.h"
+#include "script_bridge_support.h"
+#include "winuser.h"
+
+namespace {
+
+using dotnet::ObjectRef;
+using dotnet::forms::ControlObject;
+
+constexpr int kManageTextures = 1001;
+
+std::wstring Wide(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
+std::string Narrow(const std::wstring& s) {
+    return std::string(s.begin(), s.end());
+}
+
+// A point in row `row` (0-based) of the list's client area, `x` pixels from its left: the
+// header is 24 pixels high and every row 17.
+QPoint InRow(int row, int x) {
+    return QPoint(x, 24 + 17 * row + 8);
+}
+
+class TextureWindow : public ScriptBridgeFixture {
+protected:
+    void SetUp() override {
+        ScriptBridgeFixture::SetUp();
+        dotnet::forms::install_forms_types();
+        dotnet::reset_scripted_dialogs();
+        dotnet::set_modifier_keys(0);
+        AutoParamDlg::Install();
+        theHold.ClearUndoStack();
+        ASSERT_TRUE(dir.isValid());
+        holder = std::make_unique<MapHolder>(NewMap());
+        Bind(L"m", holder->map);
+        // Five entries: weights 10..50, every other one switched off.
+        for (int i = 1; i <= 5; ++i) {
+            WriteImage(File(i), Qt::red);
+            Eval(L"append m.submaps (BitmapTex filename:\"" + File(i) + L"\")\nm.probability[" +
+                 std::to_wstring(i) + L"] = " + std::to_wstring(10 * i) + L"\nm.submap_on[" +
+                 std::to_wstring(i) + L"] = " + (i % 2 == 1 ? L"true" : L"false"));
+        }
+        IMtlParams mtlParams;
+        dlg = holder->map->CreateParamDlg(nullptr, &mtlParams);
+        ASSERT_NE(dlg, nullptr);
+        auto* master = dynamic_cast<IAutoMParamDlg*>(dlg);
+        ASSERT_NE(master, nullptr);
+        rollout = qobject_cast<DialogWindow*>(WidgetOf(master->GetMap()->GetHWnd()));
+        ASSERT_NE(rollout, nullptr);
+    }
+    void TearDown() override {
+        if (dlg != nullptr) {
+            dlg->DeleteThis();
+        }
+        holder.reset();
+        theHold.ClearUndoStack();
+        dotnet::set_modifier_keys(0);
+        run_script(L"m = undefined");
+        Collectable::gc();
+    }
+
+    std::wstring File(int i) const {
+        return Wide(dir.filePath(QStringLiteral("tex%1.png").arg(i)).toStdString());
+    }
+    static void WriteImage(const std::wstring& path, QColor colour) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdWString(path)));
+    }
+
+    // "Manage Textures" clicked on the rollout; the window's widgets found through the map.
+    void OpenWindow() {
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+                          Qt::LeftButton);
+        ASSERT_EQ(script_error_log().size(), 0u) << Narrow(script_error_log().front());
+        form = Control(L"m.ListView.m_form");
+        list = Control(L"m.ListView.m_theListView");
+        spinner = Control(L"m.ListView.m_valueSpinner");
+        ASSERT_TRUE(form && list && spinner);
+    }
+    static ControlObject* Control(const wchar_t* expression) {
+        const ObjectRef o = dotnet::object_behind(execute_script_text(expression));
+        return dynamic_cast<ControlObject*>(o.get());
+    }
+    QWidget* Area() const { return list->input_widget(); }
+    QPushButton* Button(const char* caption) const {
+        for (QPushButton* b : form->widget()->findChildren<QPushButton*>()) {
+            if (b->text() == QLatin1String(caption)) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption;
+        return nullptr;
+    }
+    void Click(const char* caption) { QTest::mouseClick(Button(caption), Qt::LeftButton); }
+
+    // The map's lists and the window's rows, each as one printed script array.
+    // (File names are shown without the test's directory.)
+    std::wstring MapLists() {
+        return InDir(
+            Eval(L"#(for b in m.submaps collect b.filename, m.submap_on as array, "
+                 L"m.probability as array)"));
+    }
+    std::wstring Rows() {
+        return InDir(
+            Eval(L"lv = m.ListView.m_theListView\n"
+                 L"for i = 0 to lv.Items.Count - 1 collect (it = lv.Items.Item[i]; "
+                 L"#(it.Checked, it.SubItems.Item[1].Text, it.SubItems.Item[2].Text))"));
+    }
+    std::wstring InDir(std::wstring text) const {
+        const std::wstring prefix = Wide(dir.path().toStdString()) + L"/";
+        for (std::size_t at = text.find(prefix); at != std::wstring::npos;
+             at = text.find(prefix, at)) {
+            text.erase(at, prefix.size());
+        }
+        return text;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MapHolder> holder;
+    ParamDlg* dlg = nullptr;
+    DialogWindow* rollout = nullptr;
+    ControlObject* form = nullptr;
+    ControlObject* list = nullptr;
+    ControlObject* spinner = nullptr;
+};
+
+TEST_F(TextureWindow, OpensBesideTheRolloutWithTheMapsRows) {
+    OpenWindow();
+    QWidget* window = form->widget();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Manage Textures");
+    EXPECT_EQ(window->size(), QSize(600, 460));
+    EXPECT_EQ(Narrow(Rows()),
+              "#(#(true, \"10\", \"tex1.png\"), #(false, \"20\", \"tex2.png\"), "
+              "#(true, \"30\", \"tex3.png\"), #(false, \"40\", \"tex4.png\"), "
+              "#(true, \"50\", \"tex5.png\"))");
+    // Sub-item 0 stands for the whole row; the file names fill what the list leaves.
+    EXPECT_EQ(Narrow(Eval(L"lv = m.ListView.m_theListView\n"
+                          L"for i = 0 to 2 collect #(lv.Columns.Item[i].Text, "
+                          L"lv.Items.Item[0].SubItems.Item[i].Bounds.Width)")),
+              "#(#(\"On/Off\", 594), #(\"Probability\", 70), #(\"Filename\", 474))");
+    // The buttons left to right in the top row, the list below them, the spinner hidden.
+    QPushButton* add = Button("Add Bitmaps");
+    QPushButton* remove = Button("Remove");
+    QPushButton* reload = Button("Reload All");
+    ASSERT_TRUE(add && remove && reload);
+    const auto at = [window](QWidget* w) { return w->mapTo(window, QPoint(0, 0)); };
+    EXPECT_LT(at(add).x(), at(remove).x());
+    EXPECT_LT(at(remove).x(), at(reload).x());
+    EXPECT_EQ(at(add).y(), at(reload).y());
+    EXPECT_LT(at(add).y() + add->height(), at(list->widget()).y());
+    EXPECT_GE(at(list->widget()).y(), 40);
+    EXPECT_FALSE(spinner->widget()->isVisible());
+    EXPECT_EQ(Narrow(Eval(L"w = m.ListView\n"
+                          L"#(w.m_selectedIndex, w.m_isMouseDown, w.m_curVal, "
+                          L"w.m_texture == m, w.m_valueSpinner.Name, "
+                          L"w.m_form.Controls.Item[1].Name)")),
+              "#(0, undefined, undefined, true, \"popSpinner\", "
+              "\"rootLayout\")");
+}
+
+TEST_F(TextureWindow, AddBitmapsSkipsKnownPathsAndAppendsTheRestInOrder) {
+    OpenWindow();
+    const std::wstring x = Wide(dir.filePath(QStringLiteral("x.png")).toStdString());
+    const std::wstring y = Wide(dir.filePath(QStringLiteral("y.png")).toStdString());
+    dotnet::queue_file_dialog_answer({dotnet::DialogAnswer::OK, {x, File(2), y}});
+    Click("Add Bitmaps");
+    ASSERT_EQ(dotnet::shown_file_dialogs().size(), 1u);
+    const dotnet::FileDialogRequest& asked = dotnet::shown_file_dialogs()[0];
+    EXPECT_EQ(Narrow(asked.title), "Select Textures to add to the Multi-Map");
+    EXPECT_EQ(Narrow(asked.filter), "Bitmap(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|All Files|*.*");
+    EXPECT_EQ(asked.filter_index, 3);
+    EXPECT_TRUE(asked.multiselect);
+    // The new entries come with the map's defaults for new entries: on, weight 1.
+    EXPECT_EQ(Narrow(MapLists()),
+              "#(#(\"tex1.png\", \"tex2.png\", \"tex3.png\", \"tex4.png\", \"tex5.png\", "
+              "\"x.png\", \"y.png\"), #(true, false, true, false, true, true, true), "
+              "#(10, 20, 30, 40, 50, 1, 1))");
+    EXPECT_EQ(Narrow(Eval(L"m.submaps[6].filename")), "\"" + Narrow(x) + "\"");
+    const std::wstring rows = Rows();
+    EXPECT_NE(rows.find(L"#(true, \"1\", \"x.png\"), #(true, \"1\", \"y.png\"))"),
+              std::wstring::npos)
+        << Narrow(rows);
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"7");
+    EXPECT_TRUE(dotnet::shown_message_boxes().empty());
+
+    // A path chosen twice in one pass is added once.
+    const std::wstring z = Wide(dir.filePath(QStringLiteral("z.png")).toStdString());
+    dotnet::queue_file_dialog_answer({dotnet::DialogAnswer::OK, {z, z}});
+    Click("Add Bitmaps");
+    EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(8, 8)");
+
+    // Cancelling changes nothing.
+    dotnet::queue_file_dialog_answer({dotnet::DialogAnswer::Cancel, {}});
+    Click("Add Bitmaps");
+    EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(8, 8)");
+}
+
+TEST_F(TextureWindow, AFailedAddShowsOneMessageAndKeepsWhatWasAdded) {
+    OpenWindow();
+    // The second bitmap made cannot take a file, the way a file the host cannot load fails;
+    // the real class is put back afterwards.
+    auto* cell = static_cast<GlobalThunk*>(globals->get(Name::intern(L"BitmapTex")));
+    Value* real = cell->cell;
+    Eval(L"global realBitmapTex = BitmapTex; global bitmapsMade = 0");
+    cell->cell = execute_script_text(
+        L"fn secondBitmapFails = (bitmapsMade += 1\n"
+        L"  if bitmapsMade == 2 then undefined else realBitmapTex())");
+    const std::wstring x = Wide(dir.filePath(QStringLiteral("x.png")).toStdString());
+    const std::wstring y = Wide(dir.filePath(QStringLiteral("y.png")).toStdString());
+    const std::wstring w = Wide(dir.filePath(QStringLiteral("w.png")).toStdString());
+    dotnet::queue_file_dialog_answer({dotnet::DialogAnswer::OK, {x, y, w}});
+    Click("Add Bitmaps");
+    cell->cell = real;
+    ASSERT_EQ(dotnet::shown_message_boxes().size(), 1u);
+    EXPECT_EQ(Narrow(dotnet::shown_message_boxes()[0].text),
+              "ERROR: Unable to load file \"" + Narrow(y) + "\"");
+    // x stays in the map, and the list shows it: appending to submaps refreshed the window.
+    EXPECT_EQ(Narrow(InDir(Eval(L"#(m.submaps.count, m.submaps[6].filename, "
+                                L"m.ListView.m_theListView.Items.Count)"))),
+              "#(6, \"x.png\", 6)");
+}
+
+TEST_F(TextureWindow, RemoveDeletesTheSelectedRowsFromAllThreeLists) {
+    OpenWindow();
+    // Nothing selected: nothing happens.
+    Click("Remove");
+    EXPECT_EQ(Eval(L"m.submaps.count"), L"5");
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::ControlModifier, InRow(3, 300));
+    ASSERT_EQ(Eval(L"m.ListView.m_theListView.SelectedIndices.Count"), L"2");
+    Click("Remove");
+    EXPECT_EQ(Narrow(MapLists()),
+              "#(#(\"tex1.png\", \"tex3.png\", \"tex5.png\"), #(true, true, true), "
+              "#(10, 30, 50))");
+    // The handler does not refill the list: the map's refresh after each deletion did.
+    EXPECT_EQ(Narrow(Rows()),
+              "#(#(true, \"10\", \"tex1.png\"), #(true, \"30\", \"tex3.png\"), "
+              "#(true, \"50\", \"tex5.png\"))");
+}
+
+TEST_F(TextureWindow, ReloadAllRereadsEveryBitmap) {
+    OpenWindow();
+    IParamBlock2* block = holder->map->GetParamBlock(0);
+    const auto colour_of = [block](int i) {
+        Texmap* sub = block->GetTexmap(pb_submaps, 0, i);
+        Interval valid = FOREVER;
+        sub->Update(0, valid);
+        SimpleShadeContext sc;
+        sc.SetUVW(0, Point3(0.5f, 0.5f, 0.0f));
+        const AColor c = sub->EvalColor(sc);
+        return std::vector<int>{int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                                int(c.b * 255 + 0.5f)};
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(colour_of(i), (std::vector<int>{255, 0, 0}));
+        WriteImage(File(i + 1), Qt::blue);
+    }
+    EXPECT_EQ(colour_of(0), (std::vector<int>{255, 0, 0})) << "read once until reloaded";
+    Click("Reload All");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(colour_of(i), (std::vector<int>{0, 0, 255})) << i;
+    }
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"5");
+}
+
+}  // namespace
