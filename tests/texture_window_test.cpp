@@ -101,6 +101,8 @@ protected:
         list = Control(L"m.ListView.m_theListView");
         spinner = Control(L"m.ListView.m_valueSpinner");
         ASSERT_TRUE(form && list && spinner);
+        form->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->widget()));
     }
     static ControlObject* Control(const wchar_t* expression) {
         const ObjectRef o = dotnet::object_behind(execute_script_text(expression));
@@ -287,6 +289,174 @@ TEST_F(TextureWindow, ReloadAllRereadsEveryBitmap) {
         EXPECT_EQ(colour_of(i), (std::vector<int>{0, 0, 255})) << i;
     }
     EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"5");
+}
+
+TEST_F(TextureWindow, AClickOnASelectedRowsProbabilityPopsTheSpinnerOverThatCell) {
+    OpenWindow();
+    QWidget* pop = spinner->widget();
+    // Clicks on the file name and on-off cells of the selected row leave the spinner hidden.
+    for (int x : {300, 30}) {
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, x));
+        EXPECT_FALSE(pop->isVisible()) << x;
+    }
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 60));
+    ASSERT_TRUE(pop->isVisible());
+    // Over the cell (50, 41, 70, 17) of the list, 2 pixels in: the list lies at (3, 43) in the
+    // layout, and the spinner lies in the form, above the layout.
+    EXPECT_EQ(pop->geometry(), QRect(55, 84, 70, 17));
+    EXPECT_EQ(pop->parentWidget(), form->widget());
+    EXPECT_EQ(Eval(L"w = m.ListView\n#(w.m_valueSpinner.Text, w.m_valueSpinner.Focused, "
+                   L"w.m_selectedIndex)"),
+              L"#(\"20\", true, 2)");
+}
+
+// The spinner popped over row 2 (weight 20), with the focus.
+class TextureWindowSpinner : public TextureWindow {
+protected:
+    void SetUp() override {
+        TextureWindow::SetUp();
+        OpenWindow();
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 60));
+        ASSERT_TRUE(spinner->widget()->isVisible());
+    }
+    QWidget* Edit() const { return spinner->input_widget(); }
+    // What the spinner shows.
+    std::wstring Shown() { return Eval(L"m.ListView.m_valueSpinner.Text as integer"); }
+    std::wstring Weight() { return Eval(L"m.probability[2]"); }
+    // Moves the held left button by `dy` pixels, one pixel per event.
+    void Drag(int& y, int dy) {
+        for (int step = 0; step != dy; step += (dy > 0 ? 1 : -1)) {
+            y += dy > 0 ? 1 : -1;
+            QTest::mouseMove(Edit(), QPoint(10, y));
+        }
+    }
+    // Clicking the list's file name cell of row 4 takes the focus from the spinner.
+    void LeaveSpinner() { QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(3, 300)); }
+};
+
+TEST_F(TextureWindowSpinner, ALeftDragSetsTheValueAndHoldsAtTheEndsUntilTheOvershootIsBack) {
+    int y = 500;
+    QTest::mousePress(Edit(), Qt::LeftButton, {}, QPoint(10, y));
+    Drag(y, -10);
+    EXPECT_EQ(Shown(), L"21") << "10 pixels up raise the value by 1";
+    Drag(y, -800);  // running value 101
+    EXPECT_EQ(Shown(), L"100");
+    Drag(y, 5);  // 100.5: still past the end
+    EXPECT_EQ(Shown(), L"100");
+    Drag(y, 25);  // 98
+    EXPECT_EQ(Shown(), L"98");
+    Drag(y, 1500);  // -52
+    EXPECT_EQ(Shown(), L"0");
+    Drag(y, -500);  // -2
+    EXPECT_EQ(Shown(), L"0");
+    QTest::mouseRelease(Edit(), Qt::LeftButton, {}, QPoint(10, y));
+    EXPECT_EQ(Weight(), L"20") << "the map changes only when the spinner is left";
+}
+
+TEST_F(TextureWindowSpinner, ARightClickShowsZeroAndLeavingCommitsIt) {
+    QTest::mouseClick(Edit(), Qt::RightButton, {}, QPoint(10, 8));
+    EXPECT_EQ(Shown(), L"0");
+    EXPECT_EQ(Weight(), L"20");
+    LeaveSpinner();
+    EXPECT_EQ(Weight(), L"0");
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Item[1].SubItems.Item[1].Text"), L"\"0\"");
+    EXPECT_FALSE(spinner->widget()->isVisible());
+}
+
+TEST_F(TextureWindowSpinner, TypedTextBecomesTheRowsWeightOnLeaving) {
+    QTest::keyClick(Edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Edit(), QStringLiteral("7"));
+    EXPECT_EQ(Weight(), L"20");
+    LeaveSpinner();
+    EXPECT_EQ(Narrow(MapLists()),
+              "#(#(\"tex1.png\", \"tex2.png\", \"tex3.png\", \"tex4.png\", \"tex5.png\"), "
+              "#(true, false, true, false, true), #(10, 7, 30, 40, 50))");
+    EXPECT_EQ(Narrow(Rows()),
+              "#(#(true, \"10\", \"tex1.png\"), #(false, \"7\", \"tex2.png\"), "
+              "#(true, \"30\", \"tex3.png\"), #(false, \"40\", \"tex4.png\"), "
+              "#(true, \"50\", \"tex5.png\"))");
+    EXPECT_FALSE(spinner->widget()->isVisible());
+}
+
+TEST_F(TextureWindow, OnlyKeyboardTogglesAfterAMouseUpWriteTheOnOffState) {
+    OpenWindow();
+    QWidget* keys = list->widget();
+    // Before any mouse-up on the list nothing is written, though the box changes: row 1
+    // selected and toggled from the keyboard.
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_EQ(Eval(L"#(m.submap_on[1], m.ListView.m_theListView.Items.Item[0].Checked)"),
+              L"#(true, false)");
+    // A click on a check box toggles it while the button is down; the mouse-up puts the map's
+    // state back.
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 8));
+    EXPECT_EQ(Eval(L"#(m.submap_on[2], m.ListView.m_theListView.Items.Item[1].Checked)"),
+              L"#(false, false)");
+    // Row 2 is not selected by a check box click: select it, then toggle from the keyboard.
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        const wchar_t* after;
+    } cases[] = {
+        {Qt::ShiftModifier, L"false"}, {Qt::ControlModifier, L"false"},
+        {Qt::NoModifier, L"true"},     {Qt::ShiftModifier | Qt::ControlModifier, L"false"},
+        {Qt::AltModifier, L"true"},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(keys, Qt::Key_Space, c.modifiers);
+        EXPECT_EQ(Eval(L"m.submap_on[2]"), c.after) << c.modifiers;
+    }
+}
+
+TEST_F(TextureWindow, TheCloseBoxClearsTheMapsWindowAndShowingAgainOpensANewOne) {
+    OpenWindow();
+    QPointer<QWidget> window = form->widget();
+    EXPECT_EQ(Eval(L"m.ListView == undefined"), L"false");
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Eval(L"m.ListView"), L"undefined");
+    EXPECT_TRUE(!window || !window->isVisible());
+    OpenWindow();
+    EXPECT_TRUE(form->widget()->isVisible());
+    EXPECT_NE(form->widget(), window.data());
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"5");
+}
+
+TEST_F(TextureWindow, FollowsTheMapsSubmapsAndClosesWithTheMap) {
+    OpenWindow();
+    // A change of submaps made elsewhere refills the list; of the other lists, not.
+    Eval(L"append m.submaps (BitmapTex filename:\"" + File(1) + L"\")");
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"6");
+    Eval(L"m.probability[1] = 99");
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Item[0].SubItems.Item[1].Text"), L"\"10\"");
+    Eval(L"deleteItem m.submaps 6");
+    EXPECT_EQ(Narrow(Rows()),
+              "#(#(true, \"99\", \"tex1.png\"), #(false, \"20\", \"tex2.png\"), "
+              "#(true, \"30\", \"tex3.png\"), #(false, \"40\", \"tex4.png\"), "
+              "#(true, \"50\", \"tex5.png\"))");
+    // Deleting the map closes its window.
+    QPointer<QWidget> window = form->widget();
+    dlg->DeleteThis();
+    dlg = nullptr;
+    holder.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_TRUE(script_error_log().empty());
+}
+
+TEST_F(TextureWindow, AnEntryWithoutAFileShowsNoWindowAndReportsOneError) {
+    Eval(L"m.submaps.count = 6");
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+                      Qt::LeftButton);
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_EQ(script_error_log()[0].rfind(L"Kaleid BitmapList\n", 0), 0u)
+        << Narrow(script_error_log()[0]);
+    EXPECT_EQ(Eval(L"m.ListView"), L"undefined");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == QLatin1String("Manage Textures"));
+    }
 }
 
 }  // namespace
