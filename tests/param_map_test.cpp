@@ -178,6 +178,26 @@ TEST_F(ParamMapTest, TypedNumbersAreWrittenClampedAsOneUndoStepEach) {
     EXPECT_EQ(Control<QLineEdit>(1491)->text(), QStringLiteral("360.000"));
 }
 
+// Leaving a field after its number was entered (clicking another control) writes nothing more:
+// each entry stays one undo step, and undo takes back the last control used.
+TEST_F(ParamMapTest, LeavingAnEnteredFieldMakesNoFurtherUndoStep) {
+    // Focus moves between controls only in an active window.
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const int steps = theHold.NumUndoSteps();
+    TypeInto(1015, QStringLiteral("500"));
+    TypeInto(1490, QStringLiteral("2.5"));  // the seed field loses focus here
+    QTest::mouseClick(Control<QAbstractButton>(1008), Qt::LeftButton);  // and the gamma field here
+    EXPECT_EQ(theHold.NumUndoSteps(), steps + 3);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(block->GetInt(kFiltering), 0);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_NEAR(Shown(kAllGamma), 1.0, 1e-6);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(block->GetInt(kSeed), 12345);
+}
+
 TEST_F(ParamMapTest, SpinnerClicksStepByTheParametersScaleAndUndoRedoRestore) {
     struct Case {
         int spinner;

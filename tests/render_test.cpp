@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -329,6 +330,41 @@ TEST_F(RenderTest, OneAndTwoThreadsGiveTheSameBits) {
         map->DeleteThis();
         subs.clear();
     }
+}
+
+// A render asked to stop skips every row from then on, on every thread: after the stop the
+// picture stays black below the finished rows, and an updated map renders the same as RenderMap.
+TEST_F(RenderTest, AStopRequestSkipsTheRemainingRows) {
+    Texmap* map = VariedMap(2);
+    RenderSettings settings;
+    settings.width = 96;
+    settings.height = 64;
+    settings.threads = 1;
+    const FloatImage whole = Render(map, settings.layout, 1);
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        EXPECT_EQ(RenderUpdatedMap(scope, settings).rgba, whole.rgba);
+
+        std::atomic<int> asked{0};
+        // One thread takes the rows top-down: rows 0 to 9 are shaded, then the stop comes.
+        settings.stopRequested = [&] { return ++asked > 10; };
+        const FloatImage stopped = RenderUpdatedMap(scope, settings);
+        EXPECT_TRUE(std::equal(stopped.Texel(0, 0), stopped.Texel(0, 10), whole.Texel(0, 0)))
+            << "the rows before the stop are whole";
+        EXPECT_TRUE(std::all_of(stopped.Texel(0, 10), stopped.Texel(0, 64), [](float v) {
+            return v == 0.0f;
+        })) << "no row after the stop was shaded";
+
+        std::atomic<bool> stop{true};
+        settings.threads = 2;
+        settings.stopRequested = [&] { return stop.load(); };
+        const FloatImage none = RenderUpdatedMap(scope, settings);
+        EXPECT_TRUE(
+            std::all_of(none.rgba.begin(), none.rgba.end(), [](float v) { return v == 0.0f; }));
+    }
+    map->DeleteThis();
+    subs.clear();
 }
 
 TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {

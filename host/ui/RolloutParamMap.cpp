@@ -184,6 +184,12 @@ void RolloutParamMap::BindEdits() {
         const ParamID id = def.ID;
         if (auto* edit = qobject_cast<CustEditWidget*>(dialog_->Control(def.ctrl_IDs[0]))) {
             connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+                // Qt finishes an edit again when the field loses focus; only text the user
+                // changed since it was last written or shown is a new entry (and undo step).
+                if (!edit->isModified()) {
+                    return;
+                }
+                edit->setModified(false);
                 const ParamDef& bound = desc_->GetParamDef(id);
                 bool ok = false;
                 const double typed = edit->text().trimmed().toDouble(&ok);

@@ -15,3 +15,4 @@ CommandAction AddRenderCommand(CLI::App& app);
 CommandAction AddRolloutCommand(CLI::App& app);
 CommandAction AddManagerCommand(CLI::App& app);
 CommandAction AddScriptCommand(CLI::App& app);
+CommandAction AddEditCommand(CLI::App& app);

@@ -19,7 +19,7 @@ std::vector<std::pair<CLI::App*, CommandAction>> AddCommands(CLI::App& app) {
     std::vector<std::pair<CLI::App*, CommandAction>> commands;
     const CommandAdder adders[] = {AddInfoCommand,    AddEvalCommand,   AddStatsCommand,
                                    AddSwatchCommand,  AddRenderCommand, AddRolloutCommand,
-                                   AddManagerCommand, AddScriptCommand};
+                                   AddManagerCommand, AddScriptCommand, AddEditCommand};
     for (CommandAdder add : adders) {
         const std::size_t before = app.get_subcommands({}).size();
         CommandAction action = add(app);

@@ -53,12 +53,25 @@ long long SampleCount(const RenderSettings& settings) {
            settings.samplesPerAxis;
 }
 
-FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings) {
+namespace {
+
+void CheckSettings(const RenderSettings& settings) {
     CheckImageSize(settings.width, settings.height);
     if (settings.samplesPerAxis < 1 || settings.samplesPerAxis > 16) {
         throw std::invalid_argument("samples per axis must be 1 to 16");
     }
+}
+
+}  // namespace
+
+FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings) {
+    CheckSettings(settings);
     scope.Update(settings.time);
+    return RenderUpdatedMap(scope, settings);
+}
+
+FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& settings) {
+    CheckSettings(settings);
 
     const Layout layout(settings.layout, settings.width, settings.height);
     std::vector<SimpleNode> nodes;
@@ -75,6 +88,9 @@ FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings) {
                           [&](const tbb::blocked_range<int>& rows) {
                               SimpleShadeContext sc;
                               for (int y = rows.begin(); y != rows.end(); ++y) {
+                                  if (settings.stopRequested && settings.stopRequested()) {
+                                      return;
+                                  }
                                   for (int x = 0; x < settings.width; ++x) {
                                       ShadePixel(scope, layout, nodes, sc, settings.time, x, y,
                                                  settings.samplesPerAxis, image.Texel(x, y));

@@ -3,6 +3,8 @@
 // written to its own place, so the picture is the same whatever the number of threads.
 #pragma once
 
+#include <functional>
+
 #include "images/FloatImage.h"
 #include "render/Layout.h"
 #include "render/RenderScope.h"
@@ -17,6 +19,9 @@ struct RenderSettings {
     int threads = 0;                  // 0: every core
     int samplesPerAxis = 2;           // samplesPerAxis² samples per pixel on a regular grid
     ProgressBar* progress = nullptr;  // advanced once per finished row
+    // Asked before each row, from any render thread: once it answers true the remaining rows
+    // are skipped (left black) and the render returns early; the caller throws that image away.
+    std::function<bool()> stopRequested;
 };
 
 // The colour of the gap between elements.
@@ -25,6 +30,9 @@ constexpr float kGroutColor[3] = {0.08f, 0.06f, 0.045f};
 // Updates the scope's map at the settings' time and renders it, rows top-down. Throws
 // std::invalid_argument for a size outside the limits of ImageSize.h.
 FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings);
+// The same for a map already updated at the settings' time on the main thread: only evaluates,
+// so it may run on any thread while the main thread goes on (with a map nobody else touches).
+FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& settings);
 
 // The number of samples RenderMap evaluates or fills for these settings.
 long long SampleCount(const RenderSettings& settings);

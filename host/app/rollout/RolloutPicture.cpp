@@ -8,6 +8,7 @@
 
 #include "AutoParamDlg.h"
 #include "WindowHandles.h"
+#include "images/QtImage.h"
 #include "iparamm2.h"
 #include "rollout/OffscreenQt.h"
 
@@ -35,5 +36,5 @@ std::optional<FloatImage> DrawRollout(Texmap& map, TimeValue t) {
     dlg->SetTime(t);
     rollout->show();
     QApplication::processEvents();
-    return ToFloatImage(rollout->grab().toImage());
+    return FromScreenImage(rollout->grab().toImage());
 }

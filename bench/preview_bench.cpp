@@ -1,0 +1,226 @@
+// The editor's preview responsiveness on the demo floor at 512×512, in the real window on Qt's
+// offscreen platform:
+// BM_PreviewAfterEdit: a click on the seed spinner's up arrow until the preview of the new seed
+//   is on show (the edit, the clone, its update, the background render, the delivery).
+// BM_PreviewAfterFrameChange: the same for a move of the frame slider.
+// BM_PlainRender: one render of the same map and image without the editor.
+// BM_PlainRenderOnAnotherThread: the same, started from a thread of its own as the preview's
+//   renders are; tells the editor's own cost from what a render off the main thread costs.
+// Counter ui_ms: the longest the interface thread computed at once during an iteration (the
+// click's own handling, or one pass of the event loop: the clone, its update, the delivery),
+// in thread CPU time; a person notices above about 50 ms.
+// Counter vs_plain: the preview benchmarks also render the same image plainly right after each
+// preview (outside the timing) and report the ratio of the two sums: measured side by side, it
+// holds when the machine's load drifts during the run, which the ratios between separate
+// benchmarks printed at the end do not.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "DialogWindow.h"
+#include "RatioReporter.h"
+#include "editor/EditorWindow.h"
+#include "editor/FrameBar.h"
+#include "editor/PreviewRenderer.h"
+#include "hold.h"
+#include "render/RenderScope.h"
+#include "session/SceneMaps.h"
+
+namespace {
+
+constexpr int kSide = 512;
+constexpr int kSeedSpinner = 1017;
+
+// CPU time of the calling thread, in ms.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Editor {
+    Editor() : session(KALEIDRA_PLUGIN_2025) {
+        EditorOptions options;
+        options.width = kSide;
+        options.height = kSide;
+        window = std::make_unique<EditorWindow>(
+            session, std::make_unique<EditorDocument>(session, "", ""), options);
+        window->show();
+        WaitForPreview();  // the first preview loads the demo's textures
+    }
+    ~Editor() {
+        window->askToSaveChanges = [] { return QMessageBox::Discard; };
+        window.reset();
+    }
+
+    // Handles events until the newest preview is on show; the most CPU time of a single pass,
+    // in ms (waiting for an event costs none).
+    double WaitForPreview() {
+        double longest = 0.0;
+        while (window->PreviewPending()) {
+            const double before = ThreadMilliseconds();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longest = std::max(longest, ThreadMilliseconds() - before);
+        }
+        return longest;
+    }
+
+    HostSession session;
+    std::unique_ptr<EditorWindow> window;
+};
+
+// Made on first use; main ends it while Qt still runs.
+std::unique_ptr<Editor>& EditorSlot() {
+    static std::unique_ptr<Editor> editor;
+    return editor;
+}
+
+// A plain render of the image the window's preview shows now: a copy of its map, updated and
+// rendered on this thread with the preview's settings; its time in ms.
+double PlainRenderMilliseconds(EditorWindow& window) {
+    const RenderSettings settings = window.PreviewSettings();
+    theHold.Suspend();
+    RemapDir& remap = NewRemapDir();
+    auto* map = static_cast<Texmap*>(remap.CloneRef(&window.Document().Map()));
+    remap.DeleteThis();
+    double milliseconds = 0.0;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        const auto start = std::chrono::steady_clock::now();
+        FloatImage image = RenderMap(scope, settings);
+        benchmark::DoNotOptimize(image.rgba.data());
+        milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    map->DeleteThis();
+    theHold.Resume();
+    return milliseconds;
+}
+
+Editor& TheEditor() {
+    if (!EditorSlot()) {
+        EditorSlot() = std::make_unique<Editor>();
+    }
+    return *EditorSlot();
+}
+
+void BM_PreviewAfterEdit(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
+    QWidget* spinner = dialog->Control(kSeedSpinner);
+    double longest = 0.0;
+    const int generations = editor.window->Preview().LatestGeneration();
+    double previewMs = 0.0, plainMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double before = ThreadMilliseconds();
+        QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
+        longest = std::max(longest, ThreadMilliseconds() - before);
+        longest = std::max(longest, editor.WaitForPreview());
+        previewMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.PauseTiming();
+        plainMs += PlainRenderMilliseconds(*editor.window);
+        state.ResumeTiming();
+    }
+    state.counters["ui_ms"] = longest;
+    state.counters["vs_plain"] = previewMs / plainMs;
+    state.counters["renders"] =
+        benchmark::Counter(editor.window->Preview().LatestGeneration() - generations,
+                           benchmark::Counter::kAvgIterations);
+    theHold.ClearUndoStack();
+}
+BENCHMARK(BM_PreviewAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewAfterFrameChange(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    QSlider* slider = editor.window->Frames().Slider();
+    double longest = 0.0;
+    double previewMs = 0.0, plainMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double before = ThreadMilliseconds();
+        slider->setValue(slider->value() == 0 ? 1 : 0);
+        longest = std::max(longest, ThreadMilliseconds() - before);
+        longest = std::max(longest, editor.WaitForPreview());
+        previewMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.PauseTiming();
+        plainMs += PlainRenderMilliseconds(*editor.window);
+        state.ResumeTiming();
+    }
+    state.counters["ui_ms"] = longest;
+    state.counters["vs_plain"] = previewMs / plainMs;
+}
+BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRender(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const RenderSettings settings = editor.window->PreviewSettings();
+    // A copy of the window's map, so that its update changes nothing the window watches.
+    theHold.Suspend();
+    RemapDir& remap = NewRemapDir();
+    auto* map = static_cast<Texmap*>(remap.CloneRef(&editor.window->Document().Map()));
+    remap.DeleteThis();
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        for (auto _ : state) {
+            FloatImage image = RenderMap(scope, settings);
+            benchmark::DoNotOptimize(image.rgba.data());
+        }
+    }
+    map->DeleteThis();
+    theHold.Resume();
+}
+BENCHMARK(BM_PlainRender)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlainRenderOnAnotherThread(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const RenderSettings settings = editor.window->PreviewSettings();
+    theHold.Suspend();
+    RemapDir& remap = NewRemapDir();
+    auto* map = static_cast<Texmap*>(remap.CloneRef(&editor.window->Document().Map()));
+    remap.DeleteThis();
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        for (auto _ : state) {
+            std::thread render([&] {
+                FloatImage image = RenderUpdatedMap(scope, settings);
+                benchmark::DoNotOptimize(image.rgba.data());
+            });
+            render.join();
+        }
+    }
+    map->DeleteThis();
+    theHold.Resume();
+}
+BENCHMARK(BM_PlainRenderOnAnotherThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    const int code =
+        RunWithRatios(argc, argv,
+                      {{"preview after an edit / plain render", "BM_PreviewAfterEdit/real_time",
+                        "BM_PlainRender/real_time"},
+                       {"preview after a frame change / plain render",
+                        "BM_PreviewAfterFrameChange/real_time", "BM_PlainRender/real_time"},
+                       {"plain render on another thread / plain render",
+                        "BM_PlainRenderOnAnotherThread/real_time", "BM_PlainRender/real_time"}});
+    EditorSlot().reset();
+    return code;
+}

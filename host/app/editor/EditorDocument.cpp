@@ -1,0 +1,75 @@
+#include "editor/EditorDocument.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "hold.h"
+#include "scene/SceneFile.h"
+#include "scene/WideText.h"
+
+EditorDocument::EditorDocument(HostSession& session, const std::string& path,
+                               const std::string& mapName)
+    : session_(session), path_(path) {
+    if (path.empty() && !mapName.empty()) {
+        throw std::runtime_error("--map needs a SCENE; the demo has one map of its own");
+    }
+    preview_ = path.empty() ? OpenDemoScene(session) : OpenPreviewScene(session, path, mapName);
+    theHold.ClearUndoStack();
+    MarkSaved();
+}
+
+EditorDocument::~EditorDocument() {
+    // Undo records may keep scene objects alive; they go before the scene does.
+    theHold.ClearUndoStack();
+    preview_.scene.reset();
+}
+
+std::string EditorDocument::DisplayName() const {
+    if (path_.empty()) {
+        return "Demo floor";
+    }
+    return std::filesystem::path(path_).filename().string();
+}
+
+std::string EditorDocument::MapName() const {
+    return ToUtf8(preview_.map->GetName().data());
+}
+
+void EditorDocument::Save() {
+    if (path_.empty()) {
+        throw std::logic_error("the scene has no file yet: save it as a new file");
+    }
+    SaveScene(path_, *preview_.scene, session_.Classes());
+    MarkSaved();
+}
+
+void EditorDocument::SaveAs(const std::string& path) {
+    SaveScene(path, *preview_.scene, session_.Classes());
+    path_ = path;
+    MarkSaved();
+}
+
+void EditorDocument::NoteChange() {
+    int isUndo = 0;
+    if (theHold.Restoring(isUndo) || theHold.Redoing()) {
+        return;  // moving along the stack: its depth tells where the document stands
+    }
+    if (!theHold.Holding() || theHold.NumUndoSteps() < savedDepth_) {
+        savedStateLost_ = true;
+    }
+    if (theHold.Holding()) {
+        openHoldDepth_ = theHold.NumUndoSteps();
+    }
+}
+
+bool EditorDocument::Modified() const {
+    const int depth = theHold.NumUndoSteps();
+    const bool editInOpenHold = openHoldDepth_ == depth && theHold.Holding();
+    return savedStateLost_ || depth != savedDepth_ || editInOpenHold;
+}
+
+void EditorDocument::MarkSaved() {
+    savedDepth_ = theHold.NumUndoSteps();
+    savedStateLost_ = false;
+    openHoldDepth_ = -1;
+}

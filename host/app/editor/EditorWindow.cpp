@@ -1,0 +1,457 @@
+#include "editor/EditorWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "AutoParamDlg.h"
+#include "WindowHandles.h"
+#include "editor/FrameBar.h"
+#include "editor/PreviewRenderer.h"
+#include "editor/PreviewView.h"
+#include "hold.h"
+#include "iparamm2.h"
+#include "maxapi.h"
+#include "scene/WideText.h"
+
+namespace {
+
+// Ticks per frame at the host's default 30 frames per second.
+constexpr int kTicksPerFrame = 160;
+
+struct LayoutChoice {
+    const char* label;
+    LayoutKind kind;
+};
+constexpr LayoutChoice kLayouts[] = {{"Planks (tile keys)", LayoutKind::Planks},
+                                     {"Grid (object keys)", LayoutKind::Grid},
+                                     {"Stripes (material keys)", LayoutKind::Stripes}};
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The title of a rollout: the string its block description names, from the plug-in's module.
+QString RolloutTitle(IParamMap2& map) {
+    ParamBlockDesc2* desc = map.GetDesc();
+    wchar_t text[256] = {};
+    if (desc->cd != nullptr && desc->title != 0 &&
+        LoadStringW(desc->cd->HInstance(), static_cast<UINT>(desc->title), text, 256) > 0) {
+        return QString::fromWCharArray(text);
+    }
+    return QStringLiteral("Parameters");
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument> document,
+                           const EditorOptions& options, QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      document_(std::move(document)),
+      options_(options),
+      watcher_([this] { OnMapChanged(); }) {
+    AutoParamDlg::Install();
+    preview_ = new PreviewRenderer(this);
+    connect(preview_, &PreviewRenderer::previewShown, this,
+            [this](int, const QImage& picture, double milliseconds) {
+                previewView_->SetPicture(picture);
+                const QString size = tr("%1 × %2").arg(picture.width()).arg(picture.height());
+                renderNote_->setText(
+                    options_.showRenderTimes
+                        ? tr("%1 · rendered in %2 ms").arg(size).arg(milliseconds, 0, 'f', 0)
+                        : size);
+            });
+    connect(preview_, &PreviewRenderer::previewFailed, this, [this](int, const QString& message) {
+        ShowError(tr("Preview failed: %1").arg(message));
+    });
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(BuildRolloutPanel());
+    splitter->addWidget(BuildPreviewPanel());
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
+    BuildMenus();
+    statusBar()->showMessage(tr("Ready"));
+
+    GetCOREInterface()->SetTime(0);
+    ShowRollout();
+    Refresh();
+    RenderNow();
+    // Large enough for the rollout and the preview at its own size, as far as the screen allows.
+    resize(sizeHint());
+    auto* stackWatch = new QTimer(this);
+    connect(stackWatch, &QTimer::timeout, this, [this] {
+        const StackState now{theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
+        if (!(now == shownStack_)) {
+            Refresh();
+        }
+    });
+    stackWatch->start(100);
+}
+
+EditorWindow::~EditorWindow() {
+    ReleaseRollout();
+    watcher_.Watch(nullptr);
+    // The renders' clones go before the document's scene and the session's plug-in.
+    delete preview_;
+    preview_ = nullptr;
+}
+
+bool EditorWindow::PreviewPending() const {
+    return renderScheduled_ || preview_->Busy();
+}
+
+RenderSettings EditorWindow::PreviewSettings() const {
+    RenderSettings settings;
+    settings.layout = options_.layout;
+    settings.width = options_.width;
+    settings.height = options_.height;
+    settings.time = frameBar_->Frame() * kTicksPerFrame;
+    return settings;
+}
+
+void EditorWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open…"), this, [this] { Open(); });
+    open->setShortcut(QKeySequence::Open);
+    QAction* save = file->addAction(tr("&Save"), this, [this] { Save(); });
+    save->setShortcut(QKeySequence::Save);
+    QAction* saveAs = file->addAction(tr("Save &As…"), this, [this] { SaveAs(); });
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction_ = edit->addAction(tr("&Undo"), this, [this] { Undo(); });
+    undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction_ = edit->addAction(tr("&Redo"), this, [this] { Redo(); });
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The shortcuts work wherever the focus is in the window, also on a rollout control.
+    undoAction_->setShortcutContext(Qt::WindowShortcut);
+    redoAction_->setShortcutContext(Qt::WindowShortcut);
+}
+
+QWidget* EditorWindow::BuildRolloutPanel() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(0);
+    // The map's name and class, as the material editor shows them above its rollouts.
+    mapLabel_ = new QLabel(panel);
+    mapLabel_->setTextFormat(Qt::RichText);
+    mapLabel_->setContentsMargins(2, 0, 2, 6);
+    layout->addWidget(mapLabel_);
+    // The rollout's title bar, as the material editor draws it above the rollout.
+    rolloutTitle_ = new QLabel(panel);
+    rolloutTitle_->setAlignment(Qt::AlignCenter);
+    rolloutTitle_->setStyleSheet(QStringLiteral(
+        "QLabel { background: palette(mid); color: palette(bright-text); font-weight: bold;"
+        " padding: 3px; border: 1px solid palette(dark); border-radius: 2px; }"));
+    layout->addWidget(rolloutTitle_);
+    rolloutHost_ = new QWidget(panel);
+    rolloutLayout_ = new QVBoxLayout(rolloutHost_);
+    rolloutLayout_->setContentsMargins(0, 4, 0, 0);
+    rolloutScroll_ = new QScrollArea(panel);
+    rolloutScroll_->setWidget(rolloutHost_);
+    rolloutScroll_->setWidgetResizable(true);
+    rolloutScroll_->setFrameShape(QFrame::NoFrame);
+    rolloutScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(rolloutScroll_, 1);
+    return panel;
+}
+
+QWidget* EditorWindow::BuildPreviewPanel() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    auto* top = new QHBoxLayout();
+    top->addWidget(new QLabel(tr("Preview over"), panel));
+    layoutBox_ = new QComboBox(panel);
+    for (const LayoutChoice& choice : kLayouts) {
+        layoutBox_->addItem(tr(choice.label));
+        if (choice.kind == options_.layout) {
+            layoutBox_->setCurrentIndex(layoutBox_->count() - 1);
+        }
+    }
+    connect(layoutBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            options_.layout = kLayouts[index].kind;
+            ScheduleRender();
+        }
+    });
+    top->addWidget(layoutBox_);
+    top->addStretch(1);
+    renderNote_ = new QLabel(panel);
+    renderNote_->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    top->addWidget(renderNote_);
+    layout->addLayout(top);
+
+    previewView_ = new PreviewView(QSize(options_.width, options_.height), panel);
+    layout->addWidget(previewView_, 1);
+
+    frameBar_ = new FrameBar(options_.lastFrame, panel);
+    connect(frameBar_, &FrameBar::frameChanged, this, [this](int frame) { SetFrame(frame); });
+    connect(frameBar_, &FrameBar::autoKeyToggled, this,
+            [](bool on) { GetCOREInterface()->SetAnimateMode(on ? TRUE : FALSE); });
+    layout->addWidget(frameBar_);
+    return panel;
+}
+
+void EditorWindow::ShowRollout() {
+    Texmap& map = document_->Map();
+    watcher_.Watch(&map);
+    ParamDlg* dlg = map.CreateParamDlg(HandleOf(rolloutHost_), &mtlParams_);
+    paramDlg_ = dynamic_cast<IAutoMParamDlg*>(dlg);
+    if (paramDlg_ == nullptr || paramDlg_->GetMap() == nullptr) {
+        if (dlg != nullptr) {
+            dlg->DeleteThis();
+        }
+        paramDlg_ = nullptr;
+        rolloutTitle_->setText(tr("This map has no rollout"));
+        return;
+    }
+    paramDlg_->SetTime(frameBar_->Frame() * kTicksPerFrame);
+    rollout_ = WidgetOf(paramDlg_->GetMap()->GetHWnd());
+    rolloutTitle_->setText(RolloutTitle(*paramDlg_->GetMap()));
+    MSTR className;
+    map.GetClassName(className);
+    mapLabel_->setText(tr("<b>%1</b>&nbsp;&nbsp;<span style='color:gray'>%2</span>")
+                           .arg(FromStd(document_->MapName()).toHtmlEscaped(),
+                                QString::fromWCharArray(className.data()).toHtmlEscaped()));
+    rolloutLayout_->addWidget(rollout_, 0, Qt::AlignHCenter | Qt::AlignTop);
+    rolloutLayout_->addStretch(1);
+    rollout_->show();
+    for (QLineEdit* field : rollout_->findChildren<QLineEdit*>()) {
+        field->installEventFilter(this);
+    }
+    // The panel is as wide as the rollout; the preview takes the rest.
+    rolloutScroll_->setMinimumWidth(rollout_->width() + 4);
+}
+
+void EditorWindow::ReleaseRollout() {
+    if (paramDlg_ != nullptr) {
+        paramDlg_->DeleteThis();  // destroys the rollout's widgets as well
+        paramDlg_ = nullptr;
+        rollout_ = nullptr;
+    }
+    while (QLayoutItem* item = rolloutLayout_->takeAt(0)) {
+        delete item;
+    }
+}
+
+void EditorWindow::OnMapChanged() {
+    document_->NoteChange();
+    // Several changes of one edit make one render; the title and undo menu follow the stack
+    // once the edit's hold has closed.
+    ScheduleRender();
+}
+
+void EditorWindow::ScheduleRender() {
+    if (renderScheduled_) {
+        return;
+    }
+    renderScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        renderScheduled_ = false;
+        Refresh();
+        RenderNow();
+    });
+}
+
+void EditorWindow::RenderNow() {
+    preview_->Request(document_->Map(), PreviewSettings());
+}
+
+void EditorWindow::Refresh() {
+    shownStack_ = {theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
+    const bool modified = document_->Modified();
+    setWindowTitle(tr("%1%2 — %3 — Kaleidra")
+                       .arg(FromStd(document_->DisplayName()),
+                            modified ? QStringLiteral("*") : QString(),
+                            FromStd(document_->MapName())));
+    const MSTR undoName = theHold.UndoName();
+    const MSTR redoName = theHold.RedoName();
+    undoAction_->setEnabled(theHold.NumUndoSteps() > 0);
+    redoAction_->setEnabled(theHold.NumRedoSteps() > 0);
+    undoAction_->setText(undoName.Length() > 0
+                             ? tr("&Undo %1").arg(QString::fromWCharArray(undoName.data()))
+                             : tr("&Undo"));
+    redoAction_->setText(redoName.Length() > 0
+                             ? tr("&Redo %1").arg(QString::fromWCharArray(redoName.data()))
+                             : tr("&Redo"));
+}
+
+void EditorWindow::ShowError(const QString& message) {
+    lastError_ = message;
+    statusBar()->showMessage(message);
+    // Not modal: the window stays usable, and nothing waits for the box to close.
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, tr("Kaleidra"), message, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("errorBox"));
+    box->open();
+}
+
+bool EditorWindow::Save() {
+    if (document_->Path().empty()) {
+        return SaveAs();
+    }
+    try {
+        document_->Save();
+    } catch (const std::exception& e) {
+        ShowError(tr("Could not save: %1").arg(FromStd(e.what())));
+        return false;
+    }
+    statusBar()->showMessage(tr("Saved %1").arg(FromStd(document_->Path())), 5000);
+    Refresh();
+    return true;
+}
+
+bool EditorWindow::SaveAs() {
+    const QString suggested =
+        document_->Path().empty() ? QStringLiteral("scene.json") : FromStd(document_->Path());
+    const QString path = chooseSavePath
+                             ? chooseSavePath(suggested)
+                             : QFileDialog::getSaveFileName(this, tr("Save Scene As"), suggested,
+                                                            tr("Kaleidra scenes (*.json)"));
+    if (path.isEmpty()) {
+        return false;
+    }
+    try {
+        document_->SaveAs(path.toStdString());
+    } catch (const std::exception& e) {
+        ShowError(tr("Could not save: %1").arg(FromStd(e.what())));
+        return false;
+    }
+    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+    Refresh();
+    return true;
+}
+
+bool EditorWindow::Open() {
+    if (!MayDiscardChanges()) {
+        return false;
+    }
+    const QString path = chooseOpenPath ? chooseOpenPath()
+                                        : QFileDialog::getOpenFileName(
+                                              this, tr("Open Scene"), QString(),
+                                              tr("Kaleidra scenes (*.json);;All files (*)"));
+    return !path.isEmpty() && OpenPath(path);
+}
+
+bool EditorWindow::OpenPath(const QString& path) {
+    std::unique_ptr<EditorDocument> opened;
+    try {
+        // Loaded aside: a scene that does not load leaves the window and its undo history as
+        // they were.
+        opened = std::make_unique<EditorDocument>(session_, path.toStdString(), std::string());
+    } catch (const std::exception& e) {
+        ShowError(tr("Could not open: %1").arg(FromStd(e.what())));
+        return false;
+    }
+    ReleaseRollout();
+    watcher_.Watch(nullptr);
+    document_ = std::move(opened);
+    if (documentOpened) {
+        documentOpened(*document_);
+    }
+    frameBar_->SetFrame(0);
+    ShowRollout();
+    Refresh();
+    RenderNow();
+    statusBar()->showMessage(tr("Opened %1").arg(path), 5000);
+    return true;
+}
+
+void EditorWindow::Undo() {
+    if (theHold.Undo()) {
+        Refresh();
+    }
+}
+
+void EditorWindow::Redo() {
+    if (theHold.Redo()) {
+        Refresh();
+    }
+}
+
+void EditorWindow::SetFrame(int frame) {
+    if (frameBar_->Frame() != frame) {
+        frameBar_->SetFrame(frame);  // comes back here through the bar's signal
+        return;
+    }
+    const TimeValue t = frame * kTicksPerFrame;
+    GetCOREInterface()->SetTime(t);
+    if (paramDlg_ != nullptr) {
+        paramDlg_->SetTime(t);
+    }
+    ScheduleRender();
+}
+
+bool EditorWindow::MayDiscardChanges() {
+    if (!document_->Modified()) {
+        return true;
+    }
+    QMessageBox::StandardButton answer;
+    if (askToSaveChanges) {
+        answer = askToSaveChanges();
+    } else {
+        answer = QMessageBox::question(
+            this, tr("Unsaved changes"),
+            tr("%1 has changes that are not saved. Save them first?")
+                .arg(FromStd(document_->DisplayName())),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    }
+    switch (answer) {
+        case QMessageBox::Save:
+            return Save();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field would take these keys for its text's own undo; here they undo the edits of
+        // the map, wherever the focus is.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* action : {undoAction_, redoAction_}) {
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (MayDiscardChanges()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,129 @@
+// The editor window of `kaleidra edit`: the map's rollout as the material editor shows it, a
+// live preview beside it over a chosen layout, a frame slider, undo and redo through the host's
+// undo stack, and opening and saving scenes. Everything here runs on the interface thread; the
+// preview renders a clone in the background (PreviewRenderer).
+#pragma once
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+
+#include "editor/EditorDocument.h"
+#include "editor/MapWatcher.h"
+#include "render/Layout.h"
+#include "render/Renderer.h"
+
+class FrameBar;
+class IAutoMParamDlg;
+class PreviewRenderer;
+class PreviewView;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+struct EditorOptions {
+    LayoutKind layout = LayoutKind::Planks;
+    int width = 512;
+    int height = 512;
+    int lastFrame = 100;
+    // The note above the preview says how long its render took; off, the window's picture is
+    // the same on every machine.
+    bool showRenderTimes = true;
+};
+
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    EditorWindow(HostSession& session, std::unique_ptr<EditorDocument> document,
+                 const EditorOptions& options, QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    // Where the window asks a person; tests and scripts put their own answers here. A chooser
+    // answers an empty path for "cancelled".
+    std::function<QString(const QString& suggested)> chooseSavePath;
+    std::function<QString()> chooseOpenPath;
+    std::function<QMessageBox::StandardButton()> askToSaveChanges;
+    // Runs when the window has taken another scene (File ▸ Open): what the host application
+    // keeps about the scene (its script globals) follows it here.
+    std::function<void(EditorDocument&)> documentOpened;
+
+    EditorDocument& Document() { return *document_; }
+    PreviewRenderer& Preview() { return *preview_; }
+    PreviewView& PreviewPicture() { return *previewView_; }
+    IAutoMParamDlg* ParamDialog() { return paramDlg_; }
+    // The rollout's dialog (null when the map has none).
+    QWidget* Rollout() { return rollout_; }
+    FrameBar& Frames() { return *frameBar_; }
+    QComboBox& LayoutChooser() { return *layoutBox_; }
+    QAction& UndoAction() { return *undoAction_; }
+    QAction& RedoAction() { return *redoAction_; }
+    // The last error the window showed; empty when none.
+    const QString& LastError() const { return lastError_; }
+    // True from an edit until the preview of the newest state is on show (or failed).
+    bool PreviewPending() const;
+    // The settings of the preview it renders now.
+    RenderSettings PreviewSettings() const;
+
+    // The user's commands. Each returns false when it did not happen (cancelled or failed; a
+    // failure is shown in the window and changes nothing).
+    bool Save();
+    bool SaveAs();
+    bool Open();
+    bool OpenPath(const QString& path);
+    void Undo();
+    void Redo();
+    void SetFrame(int frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Keeps the rollout's number fields from taking Ctrl+Z and Ctrl+Y for their own text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    QWidget* BuildRolloutPanel();
+    QWidget* BuildPreviewPanel();
+    void ShowRollout();
+    void ReleaseRollout();
+    // Asks about unsaved changes before they would be lost; false: keep them (stay).
+    bool MayDiscardChanges();
+    void OnMapChanged();
+    void ScheduleRender();
+    void RenderNow();
+    void Refresh();
+    void ShowError(const QString& message);
+
+    HostSession& session_;
+    std::unique_ptr<EditorDocument> document_;
+    EditorOptions options_;
+    MapWatcher watcher_;
+    IMtlParams mtlParams_;
+    IAutoMParamDlg* paramDlg_ = nullptr;
+    QWidget* rollout_ = nullptr;
+    PreviewRenderer* preview_ = nullptr;
+    PreviewView* previewView_ = nullptr;
+    FrameBar* frameBar_ = nullptr;
+    QComboBox* layoutBox_ = nullptr;
+    QLabel* mapLabel_ = nullptr;
+    QLabel* rolloutTitle_ = nullptr;
+    QVBoxLayout* rolloutLayout_ = nullptr;
+    QWidget* rolloutHost_ = nullptr;
+    QScrollArea* rolloutScroll_ = nullptr;
+    QLabel* renderNote_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    bool renderScheduled_ = false;
+    // The undo stack as the title and the Edit menu last showed it: a hold closes (a spinner
+    // let go, a script's step) without a change of the map, so the window looks again now and
+    // then.
+    struct StackState {
+        int undo = -1, redo = -1, holding = -1;
+        bool operator==(const StackState& o) const {
+            return undo == o.undo && redo == o.redo && holding == o.holding;
+        }
+    };
+    StackState shownStack_;
+    QString lastError_;
+};

@@ -1,0 +1,26 @@
+// A map tree cloned for one preview render: made, begun and updated on the interface thread,
+// evaluated by the render thread alone, ended and deleted on the interface thread again. The
+// clone shares nothing an edit changes, and none of its own changes (an update pushing settings
+// into its sub-maps) reach the user's undo history.
+#pragma once
+
+#include <memory>
+
+#include "imtl.h"
+#include "render/RenderScope.h"
+
+class PreviewClone {
+public:
+    // Clones map's tree, begins a render of the clone at t and updates it there.
+    PreviewClone(Texmap& map, TimeValue t);
+    // Ends the render and deletes the clone; interface thread only.
+    ~PreviewClone();
+    PreviewClone(const PreviewClone&) = delete;
+    PreviewClone& operator=(const PreviewClone&) = delete;
+
+    const RenderScope& Scope() const { return *scope_; }
+
+private:
+    Texmap* clone_ = nullptr;
+    std::unique_ptr<RenderScope> scope_;
+};

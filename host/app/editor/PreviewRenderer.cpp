@@ -1,0 +1,126 @@
+#include "editor/PreviewRenderer.h"
+
+#include <atomic>
+#include <exception>
+#include <utility>
+
+#include "editor/PreviewClone.h"
+#include "images/QtImage.h"
+
+PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent) {
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+PreviewRenderer::~PreviewRenderer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quitting_ = true;
+        pending_.reset();
+    }
+    wake_.notify_all();
+    worker_.join();
+    // Results still queued for this object are dropped with it (QObject's destructor), their
+    // clones with them, here on the interface thread.
+}
+
+int PreviewRenderer::Request(Texmap& map, const RenderSettings& settings) {
+    Job job;
+    job.requested = Clock::now();
+    job.clone = std::make_shared<PreviewClone>(map, settings.time);
+    job.settings = settings;
+    std::optional<Job> replaced;
+    int generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        generation = latest_.load() + 1;
+        job.generation = generation;
+        latest_.store(generation);
+        replaced = std::exchange(pending_, std::move(job));
+    }
+    wake_.notify_all();
+    if (replaced) {
+        ended_.fetch_add(1);  // never started; its clone goes here, with `replaced`
+    }
+    return generation;
+}
+
+void PreviewRenderer::SetBeforeRenderHook(std::function<void(int)> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    beforeRender_ = std::move(hook);
+}
+
+void PreviewRenderer::WorkerLoop() {
+    for (;;) {
+        Job job;
+        std::function<void(int)> hook;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return quitting_.load() || pending_.has_value(); });
+            if (quitting_) {
+                return;
+            }
+            job = std::move(*pending_);
+            pending_.reset();
+            hook = beforeRender_;
+        }
+        if (hook) {
+            hook(job.generation);
+        }
+        Result result = Render(std::move(job));
+        ended_.fetch_add(1);
+        // Always handed back: the clone must die on the interface thread, never here.
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result)]() mutable { Deliver(std::move(result)); },
+            Qt::QueuedConnection);
+    }
+}
+
+PreviewRenderer::Result PreviewRenderer::Render(Job job) {
+    Result result;
+    result.generation = job.generation;
+    result.clone = std::move(job.clone);
+    result.requested = job.requested;
+    const int generation = job.generation;
+    // Asked before every row: a newer request (or the renderer going away) stops the render,
+    // and a stopped render is never complete, even when it got to its last row.
+    std::atomic<bool> stopped{false};
+    RenderSettings settings = job.settings;
+    settings.stopRequested = [this, generation, &stopped] {
+        if (quitting_.load(std::memory_order_relaxed) ||
+            latest_.load(std::memory_order_relaxed) != generation) {
+            stopped.store(true, std::memory_order_relaxed);
+        }
+        return stopped.load(std::memory_order_relaxed);
+    };
+    try {
+        result.image = RenderUpdatedMap(result.clone->Scope(), settings);
+        result.complete = !stopped;
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+void PreviewRenderer::Deliver(Result result) {
+    result.clone.reset();
+    if (result.generation != LatestGeneration()) {
+        if (result.complete) {
+            ++discarded_;
+        }
+        return;
+    }
+    if (!result.error.empty()) {
+        settledGeneration_ = result.generation;
+        emit previewFailed(result.generation, QString::fromStdString(result.error));
+        return;
+    }
+    if (!result.complete) {
+        return;
+    }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - result.requested).count();
+    shownGeneration_ = result.generation;
+    settledGeneration_ = result.generation;
+    shownImage_ = std::move(result.image);
+    emit previewShown(shownGeneration_, ToScreenImage(shownImage_), milliseconds);
+}

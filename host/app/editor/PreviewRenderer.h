@@ -1,0 +1,103 @@
+// The editor's live preview: renders of a map in the background, one at a time, newest wins.
+//
+// Each request clones the map tree on the interface thread and updates the clone there (the
+// render never reads what an edit may change) and gets the next generation number. The worker
+// thread renders the newest request's clone; a render whose request is no longer the newest stops
+// at its next row. A finished image reaches the interface thread and is shown only when its
+// generation is still the newest one asked for: an older image never replaces a newer one, and a
+// stale image is never shown at all. Clones are made and deleted on the interface thread only.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "images/FloatImage.h"
+#include "imtl.h"
+#include "render/Renderer.h"
+
+class PreviewClone;
+
+class PreviewRenderer : public QObject {
+    Q_OBJECT
+public:
+    explicit PreviewRenderer(QObject* parent = nullptr);
+    // Stops the render under way and waits for the worker; results not delivered yet go with
+    // their clones.
+    ~PreviewRenderer() override;
+    PreviewRenderer(const PreviewRenderer&) = delete;
+    PreviewRenderer& operator=(const PreviewRenderer&) = delete;
+
+    // Asks for a preview of map as it is now (interface thread). Returns the request's
+    // generation; every older request is abandoned from here on.
+    int Request(Texmap& map, const RenderSettings& settings);
+
+    // The newest generation asked for (0 before the first request).
+    int LatestGeneration() const { return latest_.load(); }
+    // The generation of the image on show (0 before the first one).
+    int ShownGeneration() const { return shownGeneration_; }
+    // The picture on show, as rendered; empty before the first one.
+    const FloatImage& ShownImage() const { return shownImage_; }
+    // Renders the worker ended, finished or stopped early, delivered or not (any thread).
+    int EndedRenders() const { return ended_.load(); }
+    // Finished renders thrown away on arrival because a newer request had come.
+    int DiscardedRenders() const { return discarded_; }
+    // True while the newest request has neither its image on show nor its error reported.
+    bool Busy() const { return settledGeneration_ != LatestGeneration(); }
+
+    // Runs on the worker thread before each render starts, with its generation. For tests that
+    // need a render to start at a moment of their choosing.
+    void SetBeforeRenderHook(std::function<void(int)> hook);
+
+signals:
+    // A preview of the newest request is on show; milliseconds from its request to now.
+    void previewShown(int generation, const QImage& picture, double milliseconds);
+    // The newest request's render failed.
+    void previewFailed(int generation, const QString& message);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // Shared so that the last owner, always on the interface thread, deletes it.
+    using CloneRef = std::shared_ptr<PreviewClone>;
+    struct Job {
+        int generation = 0;
+        CloneRef clone;
+        RenderSettings settings;
+        Clock::time_point requested;
+    };
+    struct Result {
+        int generation = 0;
+        CloneRef clone;
+        FloatImage image;
+        bool complete = false;
+        std::string error;
+        Clock::time_point requested;
+    };
+
+    void WorkerLoop();
+    Result Render(Job job);
+    // Interface thread: deletes the result's clone and shows its image when it is the newest.
+    void Deliver(Result result);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    std::atomic<bool> quitting_{false};
+    std::function<void(int)> beforeRender_;
+
+    std::atomic<int> latest_{0};
+    std::atomic<int> ended_{0};
+    int shownGeneration_ = 0;
+    int settledGeneration_ = 0;
+    int discarded_ = 0;
+    FloatImage shownImage_;
+    std::thread worker_;
+};
