@@ -106,6 +106,7 @@ TEST_F(EditorTextureWindow, OpensAsAWindowOfTheEditor) {
     EXPECT_TRUE(manager->isVisible());
     EXPECT_TRUE(manager->isWindow());
     EXPECT_EQ(manager->parentWidget(), window.get());
+    EXPECT_GT(manager->x(), window->frameGeometry().right()) << "beside the editor";
     EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"4");
 }
 

@@ -68,6 +68,8 @@ void FormObject::show(bool modeless_child_of_host) {
     QWidget* main = host_main_window().data();
     if (modeless_child_of_host && main && widget()->parentWidget() != main) {
         widget()->setParent(main, Qt::Window);
+        // Beside the host's window, where it hides none of it.
+        widget()->move(main->frameGeometry().topRight() + QPoint(8, 0));
     }
     visible = true;
     widget()->show();
