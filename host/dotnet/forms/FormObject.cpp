@@ -1,6 +1,7 @@
 #include "FormObject.h"
 
 #include <QCloseEvent>
+#include <QFont>
 
 namespace dotnet::forms {
 
@@ -43,6 +44,11 @@ NetValue none() {
 FormObject::FormObject(const Type& t) : ControlObject(t, new FormWindow) {
     static_cast<FormWindow*>(widget())->form = this;
     widget()->resize(300, 300);
+    // A form's controls write in the Windows Forms default size, 8.25 points, so that their
+    // captions fit the default control sizes.
+    QFont font = widget()->font();
+    font.setPointSizeF(8.25);
+    widget()->setFont(font);
     watch_input();
 }
 
