@@ -459,4 +459,20 @@ TEST_F(TextureWindow, AnEntryWithoutAFileShowsNoWindowAndReportsOneError) {
     }
 }
 
+// Each "Manage Textures" closes the window the map holds and releases it: after warming up,
+// the script runtime holds as many values after every further show as after the one before.
+TEST_F(TextureWindow, AReplacedWindowIsCollected) {
+    const auto show_and_collect = [this] {
+        OpenWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Collectable::gc();
+        return live_value_count();
+    };
+    show_and_collect();
+    show_and_collect();
+    const std::size_t steady = show_and_collect();
+    EXPECT_EQ(show_and_collect(), steady);
+    EXPECT_EQ(show_and_collect(), steady);
+}
+
 }  // namespace
