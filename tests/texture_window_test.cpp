@@ -19,6 +19,7 @@
 #include "DialogWindow.h"
 #include "FormsTypes.h"
 #include "SimpleShadeContext.h"
+#include "SolidColorMap.h"
 #include "WindowHandles.h"
 #include "hold.h"
 #include "map/MultiMapParamIDs.h"
@@ -446,16 +447,24 @@ TEST_F(TextureWindow, FollowsTheMapsSubmapsAndClosesWithTheMap) {
     EXPECT_TRUE(script_error_log().empty());
 }
 
+// An empty slot or a texture of another kind among the bitmaps: the list cannot be filled.
 TEST_F(TextureWindow, AnEntryWithoutAFileShowsNoWindowAndReportsOneError) {
-    Eval(L"m.submaps.count = 6");
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
-                      Qt::LeftButton);
-    ASSERT_EQ(script_error_log().size(), 1u);
-    EXPECT_EQ(script_error_log()[0].rfind(L"Kaleid BitmapList\n", 0), 0u)
-        << Narrow(script_error_log()[0]);
-    EXPECT_EQ(Eval(L"m.ListView"), L"undefined");
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        EXPECT_FALSE(w->isVisible() && w->windowTitle() == QLatin1String("Manage Textures"));
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty slot" : "solid colour");
+        IParamBlock2* block = holder->map->GetParamBlock(0);
+        Texmap* entry = empty ? nullptr : new SolidColorMap(AColor(0.8f, 0.2f, 0.1f, 1.0f));
+        block->Append(pb_submaps, 1, &entry);
+        clear_script_error_log();
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+                          Qt::LeftButton);
+        ASSERT_EQ(script_error_log().size(), 1u);
+        EXPECT_EQ(script_error_log()[0].rfind(L"Kaleid BitmapList\n", 0), 0u)
+            << Narrow(script_error_log()[0]);
+        EXPECT_EQ(Eval(L"m.ListView"), L"undefined");
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(w->isVisible() && w->windowTitle() == QLatin1String("Manage Textures"));
+        }
+        block->Delete(pb_submaps, 5, 1);
     }
 }
 
