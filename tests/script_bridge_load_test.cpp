@@ -82,7 +82,7 @@ TEST_F(EmbeddedScriptLoad, TheInterfaceDescriptionIsBuiltAtLoad) {
 TEST_F(EmbeddedScriptLoad, RunsOnceAtTheFirstSuccessfulBridgeCallAndIsRetriedUntilThen) {
     MapHolder holder(NewMap());
     Bind(L"m", holder.map);
-    EXPECT_EQ(Eval(L"kaleidListViewLoads"), L"undefined") << "nothing runs at load";
+    EXPECT_EQ(Eval(L"KaleidraListView"), L"undefined") << "nothing runs at load";
 
     {
         SCOPED_TRACE("resource missing");
@@ -114,9 +114,15 @@ TEST_F(EmbeddedScriptLoad, RunsOnceAtTheFirstSuccessfulBridgeCallAndIsRetriedUnt
     }
     {
         SCOPED_TRACE("the plug-in's own script");
+        // Its show cannot build a window in this program (there are no Windows Forms here):
+        // the call fails, and the run itself succeeded.
         PressManageTextures(holder.map);
-        EXPECT_EQ(Eval(L"kaleidListViewLoads"), L"1");
-        EXPECT_EQ(Eval(L"kaleidListViewCalls"), L"#(\"show\")");
+        EXPECT_EQ(ListView(holder.map), nullptr);
+        EXPECT_EQ(Eval(L"KaleidraListView == undefined"), L"false");
+        // From now on the bridge calls whatever is defined: the recording functions, which a
+        // further run of the embedded script would replace.
+        RecordEntryCalls();
+        PressManageTextures(holder.map);
         MapHolder other(NewMap());
         PressManageTextures(other.map);
         PressManageTextures(holder.map);
@@ -125,7 +131,6 @@ TEST_F(EmbeddedScriptLoad, RunsOnceAtTheFirstSuccessfulBridgeCallAndIsRetriedUnt
         holder.map->GetParamBlock(0)->NotifyDependents(FOREVER, PART_ALL, REFMSG_REF_DELETED);
         EXPECT_EQ(Eval(L"kaleidListViewCalls"),
                   L"#(\"show\", \"show\", \"close\", \"show\", \"update\", \"close\")");
-        EXPECT_EQ(Eval(L"kaleidListViewLoads"), L"1") << "never run again";
         EXPECT_EQ(Eval(L"kaleidFailingRuns"), L"4");
     }
 }

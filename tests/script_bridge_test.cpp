@@ -55,7 +55,7 @@ protected:
         for (const wchar_t* name : kEntryFunctions) {
             saved.push_back(GlobalValue(name)->make_heap_permanent());
         }
-        Eval(L"kaleidListViewCalls = #()");
+        RecordEntryCalls();
         clear_script_error_log();
     }
     void TearDown() override {
@@ -96,14 +96,13 @@ TEST_F(ScriptBridge, ShowKeepsTheScriptsWindowValueAndScriptsSeeItAsListView) {
     EXPECT_EQ(Calls(), L"#(\"show\")");
     EXPECT_EQ(Eval(L"m.ListView.texmap == m"), L"true");
     EXPECT_EQ(Eval(L"m.listview.isOpen"), L"true") << "property names ignore case";
-    EXPECT_EQ(Eval(L"kaleidListViewLoads"), L"1");
 
     // Pressing again closes the open window first and releases its value.
     PressManageTextures(holder.map);
     EXPECT_EQ(Calls(), L"#(\"show\", \"close\", \"show\")");
     EXPECT_FALSE(window->is_permanent());
     EXPECT_NE(ListView(holder.map), nullptr);
-    EXPECT_EQ(Eval(L"kaleidListViewLoads"), L"1") << "the embedded script ran once";
+    // Had the embedded script run again, its own show would have replaced the recording one.
 }
 
 TEST_F(ScriptBridge, TwoMapsHoldTheirOwnWindows) {
@@ -237,10 +236,11 @@ TEST_F(ScriptBridge, AScriptErrorInShowIsReportedOnceAndLeavesNoWindow) {
     // The map keeps working: its block, its evaluation and a working show.
     holder.map->GetParamBlock(0)->SetValue(pb_seed, 0, 77);
     EXPECT_EQ(holder.map->GetParamBlock(0)->GetInt(pb_seed, 0), 77);
-    SetGlobal(kEntryFunctions[0], saved[0]);
+    EXPECT_EQ(Calls(), L"#(\"broken show\")");
+    RecordEntryCalls();
     PressManageTextures(holder.map);
     EXPECT_NE(ListView(holder.map), nullptr);
-    EXPECT_EQ(Calls(), L"#(\"broken show\", \"show\")");
+    EXPECT_EQ(Calls(), L"#(\"show\")");
     EXPECT_EQ(script_error_log().size(), 1u);
 }
 

@@ -110,35 +110,6 @@ TEST_F(Runtime, ProcessMAXScriptExceptionLogsWithTheLabel) {
               L"Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined");
 }
 
-TEST_F(Runtime, WindowScriptDefinesItsEntryFunctions) {
-    std::ifstream file(KALEIDRA_SOURCE_DIR "/ui/script/KaleidraListView.ms");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string bytes = text.str();
-    ASSERT_FALSE(bytes.empty());
-    ASSERT_EQ(ExecuteMAXScriptScript(std::wstring(bytes.begin(), bytes.end()).c_str(),
-                                     MAXScript::ScriptSource::NonEmbedded, TRUE, nullptr, TRUE),
-              TRUE);
-    // Showing makes the window value; updating and closing take it. Each call is recorded.
-    Value* show = global_function(L"fn_From_Cpp_ShowKaleid_Dialog");
-    Value* update = global_function(L"fn_From_Cpp_UpdateKaleid_Dialog");
-    Value* close = global_function(L"fn_From_Cpp_CloseKaleid_Dialog");
-    ASSERT_NE(show, nullptr);
-    ASSERT_NE(update, nullptr);
-    ASSERT_NE(close, nullptr);
-    Value* arg = &undefined;
-    Value* window = show->apply(&arg, 1);
-    ASSERT_TRUE(is_struct(window));
-    EXPECT_EQ(static_cast<Struct*>(window)->definition->name, Name::intern(L"KaleidraListView"));
-    one_value_local(kept);
-    vl.kept = window;
-    update->apply(&vl.kept, 1);
-    close->apply(&vl.kept, 1);
-    pop_value_locals();
-    EXPECT_EQ(run_script(L"kaleidListViewCalls").result, L"#(\"show\", \"update\", \"close\")");
-    EXPECT_TRUE(script_error_log().empty());
-}
-
 TEST_F(Runtime, ThreadStateIsReachedThroughItsTlsIndex) {
     init_thread_locals();
     EXPECT_EQ(TlsGetValue(thread_locals_index), get_MAXScript_TLS());

@@ -69,6 +69,21 @@ std::size_t handler_count(Object& obj, const std::wstring& event) {
     return it == obj.handlers().end() ? 0 : it->second.size();
 }
 
+namespace {
+
+EventScope& event_scope() {
+    static EventScope scope;
+    return scope;
+}
+
+}  // namespace
+
+EventScope set_event_scope(EventScope scope) {
+    EventScope previous = std::move(event_scope());
+    event_scope() = std::move(scope);
+    return previous;
+}
+
 int raise_event(Object& sender, const std::wstring& event, const ObjectRef& args) {
     const EventInfo& info = event_of(sender, event);
     auto it = sender.handlers().find(fold(info.name));
@@ -91,17 +106,24 @@ int raise_event(Object& sender, const std::wstring& event, const ObjectRef& args
     vl.sender_value = to_script(sender.shared_from_this());
     vl.args_value = args ? to_script(args) : &undefined;
     int failures = 0;
-    for (Value* fn : to_call.values) {
-        Value* call_args[2] = {vl.sender_value, vl.args_value};
-        const bool args_only = parameter_count(fn) == 1;
-        try {
-            ScopedSaveCurrentFrames saved;
-            fn->apply(args_only ? call_args + 1 : call_args, args_only ? 1 : 2);
-        } catch (MAXScriptException& e) {
-            ++failures;
-            ProcessMAXScriptException(e, L"MAXScript .NET event handler exception", false, true,
-                                      true);
+    const auto run_handlers = [&] {
+        for (Value* fn : to_call.values) {
+            Value* call_args[2] = {vl.sender_value, vl.args_value};
+            const bool args_only = parameter_count(fn) == 1;
+            try {
+                ScopedSaveCurrentFrames saved;
+                fn->apply(args_only ? call_args + 1 : call_args, args_only ? 1 : 2);
+            } catch (MAXScriptException& e) {
+                ++failures;
+                ProcessMAXScriptException(e, L"MAXScript .NET event handler exception", false, true,
+                                          true);
+            }
         }
+    };
+    if (event_scope()) {
+        event_scope()(run_handlers);
+    } else {
+        run_handlers();
     }
     context.ExitContext();
     return failures;

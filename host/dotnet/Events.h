@@ -2,6 +2,7 @@
 // and raising an event from native code (the controls do, when the user acts on them).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "NetObject.h"
@@ -23,5 +24,11 @@ std::size_t handler_count(Object& obj, const std::wstring& event);
 // a handler is reported (ProcessMAXScriptException) and the remaining handlers still run.
 // Returns the number of handlers that raised an error. `args` may be null (no arguments).
 int raise_event(Object& sender, const std::wstring& event, const ObjectRef& args);
+
+// Runs around the handlers of every raised event that has any; it must call `handlers` once.
+// The editor opens an undo step there, so that all one user action changes is undone at once.
+// Returns the previous scope; an empty one runs the handlers alone.
+using EventScope = std::function<void(const std::function<void()>& handlers)>;
+EventScope set_event_scope(EventScope scope);
 
 }  // namespace dotnet

@@ -43,6 +43,25 @@ public:
     }
 };
 
+// Entry functions that stand in for the window: showing returns a RecordedListView value for
+// the map, closing writes undefined to the map's ListView as the window's closing handler does,
+// and every call is appended to kaleidListViewCalls. Tests of the bridge define them after the
+// embedded script has run: the bridge looks the functions up by name at every call.
+inline const wchar_t* const kRecordingEntryFunctions =
+    L"global kaleidListViewCalls = #()\n"
+    L"struct RecordedListView (texmap, isOpen = true)\n"
+    L"fn fn_From_Cpp_ShowKaleid_Dialog texmap = (\n"
+    L"    append kaleidListViewCalls \"show\"\n"
+    L"    RecordedListView texmap:texmap)\n"
+    L"fn fn_From_Cpp_UpdateKaleid_Dialog listView = (\n"
+    L"    append kaleidListViewCalls \"update\"\n"
+    L"    ok)\n"
+    L"fn fn_From_Cpp_CloseKaleid_Dialog listView = (\n"
+    L"    append kaleidListViewCalls \"close\"\n"
+    L"    listView.isOpen = false\n"
+    L"    if listView.texmap != undefined do listView.texmap.ListView = undefined\n"
+    L"    ok)\n";
+
 class ScriptBridgeFixture : public LoadedPluginTest {
 protected:
     void SetUp() override {
@@ -87,6 +106,9 @@ protected:
         Value* key = Name::intern(name);
         globals->put(key, new GlobalThunk(key, MAXClass::make_wrapper_for(map)));
     }
+
+    // Replaces the three entry functions by the recording ones above.
+    static void RecordEntryCalls() { Eval(kRecordingEntryFunctions); }
 
     // The printed value of a script expression; fails the test on a script error.
     static std::wstring Eval(const std::wstring& text) {

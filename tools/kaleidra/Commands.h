@@ -13,5 +13,6 @@ CommandAction AddStatsCommand(CLI::App& app);
 CommandAction AddSwatchCommand(CLI::App& app);
 CommandAction AddRenderCommand(CLI::App& app);
 CommandAction AddRolloutCommand(CLI::App& app);
+CommandAction AddManagerCommand(CLI::App& app);
 CommandAction AddScriptCommand(CLI::App& app);
 CommandAction AddEditCommand(CLI::App& app);

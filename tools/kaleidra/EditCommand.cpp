@@ -11,6 +11,7 @@
 #include "SceneScripting.h"
 #include "editor/EditorWindow.h"
 #include "editor/PreviewRenderer.h"
+#include "editor/ScriptWindows.h"
 #include "images/QtImage.h"
 #include "maxscript/maxscript.h"
 #include "render/ImageSize.h"
@@ -89,6 +90,7 @@ int RunEdit(const std::string& pluginPath, const EditOptions& options) {
     int code = 0;
     {
         EditorWindow window(session, std::move(document), editor);
+        InstallScriptWindows(&window);
         window.documentOpened = [&session](EditorDocument& opened) {
             install_scene_script_globals(opened.GetScene(), session.Classes());
         };

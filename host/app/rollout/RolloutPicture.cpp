@@ -10,21 +10,9 @@
 #include "WindowHandles.h"
 #include "images/QtImage.h"
 #include "iparamm2.h"
+#include "rollout/OffscreenQt.h"
 
 namespace {
-
-// Qt on the offscreen platform whatever the environment asks for (the picture must not depend on
-// a display), when the program has not started Qt itself; null when it has.
-std::unique_ptr<QApplication> StartOffscreenQt() {
-    if (QCoreApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kaleidra";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-}
 
 struct ParamDlgDeleter {
     void operator()(ParamDlg* dlg) const { dlg->DeleteThis(); }

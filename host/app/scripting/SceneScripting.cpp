@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ClassDirectory.h"
+#include "DotNet.h"
 #include "HostScriptClasses.h"
 #include "MAXWrapper.h"
 #include "ScriptClass.h"
@@ -99,6 +100,8 @@ bool is_identifier(const MCHAR* name) {
 void install_scene_script_globals(Scene& scene, const ClassDirectory& directory) {
     the_scene = &scene;
     install_host_script_classes();
+    // Scripts of a scene may build windows out of .NET objects, as the map's texture window does.
+    dotnet::install_dotnet_bridge();
     for (int i = 0; i < directory.Count(); ++i) {
         ClassDesc* cd = directory.GetEntry(i).desc;
         const MCHAR* name = cd->NonLocalizedClassName();

@@ -1,6 +1,7 @@
 #include "FormObject.h"
 
 #include <QCloseEvent>
+#include <QFont>
 
 namespace dotnet::forms {
 
@@ -43,6 +44,11 @@ NetValue none() {
 FormObject::FormObject(const Type& t) : ControlObject(t, new FormWindow) {
     static_cast<FormWindow*>(widget())->form = this;
     widget()->resize(300, 300);
+    // A form's controls write in the Windows Forms default size, 8.25 points, so that their
+    // captions fit the default control sizes.
+    QFont font = widget()->font();
+    font.setPointSizeF(8.25);
+    widget()->setFont(font);
     watch_input();
 }
 
@@ -68,6 +74,8 @@ void FormObject::show(bool modeless_child_of_host) {
     QWidget* main = host_main_window().data();
     if (modeless_child_of_host && main && widget()->parentWidget() != main) {
         widget()->setParent(main, Qt::Window);
+        // Beside the host's window, where it hides none of it.
+        widget()->move(main->frameGeometry().topRight() + QPoint(8, 0));
     }
     visible = true;
     widget()->show();

@@ -54,7 +54,9 @@ public:
         // Typed text is taken when the focus goes (after the Leave handlers ran).
         QObject::connect(qApp, &QApplication::focusChanged, qt_guard(),
                          [this](QWidget* old, QWidget*) {
-                             if (old == box()->edit()) {
+                             // The widget may be gone before the object (its window's parent
+                             // deleted it): then there is nothing to take.
+                             if (UpDownBox* b = box(); b != nullptr && old == b->edit()) {
                                  validate();
                              }
                          });

@@ -1,0 +1,128 @@
+// The texture-manager window on a map with many bitmap entries, in one run:
+// BM_OpenWindow/N: "Manage Textures" on a map of N entries, until the window is shown with its N
+// rows (closing it again is not timed);
+// BM_RefillAfterAdd/N: one bitmap appended to the map by a script while its window is open, until
+// the list shows N + 1 rows again (the map's refresh refills the whole list; removing the entry
+// again is not timed). Both report the time per row. The cost per row is flat when the ratios
+// printed at the end, 1,000 rows against 100, are near 1.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+#include "FormsTypes.h"
+#include "HostScriptClasses.h"
+#include "PluginLoader.h"
+#include "RatioReporter.h"
+#include "iparamm2.h"
+#include "map/MultiMapParamIDs.h"
+#include "maxscript/maxscript.h"
+#include "maxscript/maxwrapper.h"
+#include "standin/ScriptRuntime.h"
+#include "winuser.h"
+
+namespace {
+
+constexpr int kManageTextures = 1001;
+
+struct WindowHost {
+    WindowHost() : plugin(PluginLoader(2025).Load(KALEIDRA_PLUGIN_2025)) {
+        init_MAXScript();
+        install_host_script_classes();
+        dotnet::forms::install_forms_types();
+    }
+    std::unique_ptr<LoadedPlugin> plugin;
+};
+
+WindowHost& Host() {
+    static WindowHost host;
+    return host;
+}
+
+// A map of the plug-in with `rows` bitmap entries, bound to the script global `m`.
+Texmap* MapWithRows(int rows) {
+    auto* map = static_cast<Texmap*>(Host().plugin->Classes().at(0)->Create(FALSE));
+    Value* key = Name::intern(L"m");
+    globals->put(key, new GlobalThunk(key, MAXClass::make_wrapper_for(map)));
+    execute_script_text(L"for i = 1 to " + std::to_wstring(rows) +
+                        L" do append m.submaps (BitmapTex filename:(\"textures/plank\" + i as "
+                        L"string + \".png\"))");
+    return map;
+}
+
+// "Manage Textures" through the procedure the map installs on its block description.
+void PressManageTextures(Texmap* map) {
+    IMtlParams editor;
+    ParamDlg* dlg = map->CreateParamDlg(nullptr, &editor);
+    if (dlg != nullptr) {
+        dlg->DeleteThis();
+    }
+    auto* desc = static_cast<ClassDesc2*>(Host().plugin->Classes().at(0));
+    ParamMap2UserDlgProc* proc = desc->GetParamBlockDescByID(0)->GetUserDlgProc(0);
+    proc->DlgProc(0, nullptr, nullptr, WM_COMMAND, MAKEWPARAM(kManageTextures, BN_CLICKED), 0);
+}
+
+int ShownRows() {
+    Value* count = execute_script_text(L"m.ListView.m_theListView.Items.Count");
+    return count->to_int();
+}
+
+void CountRows(benchmark::State& state, int rows) {
+    state.counters["per_row"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rows,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_OpenWindow(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Texmap* map = MapWithRows(rows);
+    for (auto _ : state) {
+        PressManageTextures(map);
+        state.PauseTiming();
+        if (ShownRows() != rows) {
+            state.SkipWithError("the window does not show every row");
+            break;
+        }
+        execute_script_text(L"m.ListView.m_form.Close()");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    CountRows(state, rows);
+    map->DeleteThis();
+}
+BENCHMARK(BM_OpenWindow)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefillAfterAdd(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Texmap* map = MapWithRows(rows);
+    PressManageTextures(map);
+    IParamBlock2* block = map->GetParamBlock(0);
+    for (auto _ : state) {
+        execute_script_text(L"append m.submaps (BitmapTex filename:\"textures/added.png\")");
+        state.PauseTiming();
+        if (ShownRows() != rows + 1) {
+            state.SkipWithError("the window was not refilled");
+            break;
+        }
+        block->Delete(pb_submaps, rows, 1);
+        state.ResumeTiming();
+    }
+    CountRows(state, rows + 1);
+    map->DeleteThis();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_RefillAfterAdd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RunWithRatios(
+        argc, argv,
+        {{"opening, time per row, 1,000 vs 100 rows", "BM_OpenWindow/1000/real_time",
+          "BM_OpenWindow/100/real_time", 0.1},
+         {"refilling after an add, time per row, 1,000 vs 100 rows",
+          "BM_RefillAfterAdd/1000/real_time", "BM_RefillAfterAdd/100/real_time", 0.1}});
+}

@@ -1,0 +1,21 @@
+#include "editor/ScriptWindows.h"
+
+#include <QWidget>
+
+#include "FormObject.h"
+#include "FormsTypes.h"
+#include "QtDialogs.h"
+#include "hold.h"
+
+void InstallScriptWindows(QWidget* mainWindow) {
+    dotnet::forms::install_forms_types();
+    dotnet::set_dialog_presenter(dotnet::forms::make_qt_dialog_presenter());
+    dotnet::forms::set_host_main_window(mainWindow);
+    // What the handlers of one event change is one step (nested events join it); a handler
+    // that changes nothing leaves no step.
+    dotnet::set_event_scope([](const std::function<void()>& handlers) {
+        theHold.Begin();
+        handlers();
+        theHold.Accept(L"Texture Manager");
+    });
+}
