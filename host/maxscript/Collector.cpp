@@ -156,6 +156,7 @@ void Collector::collect() {
     collecting = false;
     allocated_since_collect = 0;
     live_after_collect = heap_count;
+    run_gc_finished_hooks();
 }
 
 void Collector::collect_if_due() {

@@ -1,6 +1,7 @@
 #include "GcRoots.h"
 
 #include <map>
+#include <vector>
 
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -12,7 +13,25 @@ std::map<int, std::function<void()>>& providers() {
     return all;
 }
 
+std::vector<std::function<void()>>& finished_hooks() {
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+
 }  // namespace
+
+void add_gc_finished_hook(std::function<void()> hook) {
+    finished_hooks().push_back(std::move(hook));
+}
+
+void run_gc_finished_hooks() {
+    // A hook may run scripts that allocate and collect again: iterate over a copy by index.
+    const std::size_t count = finished_hooks().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::function<void()> hook = finished_hooks()[i];
+        hook();
+    }
+}
 
 int add_gc_root_provider(std::function<void()> provider) {
     static int next_id = 0;

@@ -4,3 +4,4 @@
 
 void mark_thread_roots();
 void mark_provided_roots();
+void run_gc_finished_hooks();

@@ -1,5 +1,7 @@
 #include "MAXWrapper.h"
 
+#include <deque>
+
 #include "ArrayParameter.h"
 #include "BitmapMethods.h"
 #include "InterfaceProperties.h"
@@ -7,15 +9,54 @@
 #include "imtl.h"
 #include "iparamb2.h"
 #include "maxscript/maxwrapper.h"
+#include "standin/ScriptRuntime.h"
 #include "stdmat.h"
 
 ValueMetaClass class_tag_MAXWrapper(L"MAXWrapper");
 
+namespace {
+
+// Objects whose wrapper was collected. The wrapper's reference goes with it, but an object left
+// without dependents is deleted only after the collection (deleting a map may run scripts); a
+// HeldRef keeps each alive until then and lets go of those that are gone meanwhile.
+std::deque<HeldRef>& released_by_collection() {
+    static std::deque<HeldRef> released;
+    return released;
+}
+
+void delete_unreferenced_released() {
+    std::deque<HeldRef> released;
+    released.swap(released_by_collection());
+    for (const HeldRef& held : released) {
+        if (ReferenceTarget* target = held.Target()) {
+            target->MaybeAutoDelete();  // only when nothing refers to it any more
+        }
+    }
+    // Letting go of the HeldRefs deletes the targets MaybeAutoDelete marked.
+}
+
+void release_after_collection(ReferenceTarget* target) {
+    static const bool hooked = [] {
+        add_gc_finished_hook(delete_unreferenced_released);
+        return true;
+    }();
+    (void)hooked;
+    released_by_collection().emplace_back(target);
+}
+
+}  // namespace
+
 // Holds the reference to the wrapped object; the reference machinery clears the slot when the
-// object is deleted.
+// object is deleted. A wrapper that goes hands its object to the end of the collection, where
+// the object is deleted if nothing else refers to it (as dropping a reference does).
 class MAXWrapper::Holder : public ReferenceMaker {
 public:
     explicit Holder(ReferenceTarget* t) { ReplaceReference(0, t); }
+    ~Holder() override {
+        if (target) {
+            release_after_collection(target);
+        }
+    }
     ReferenceTarget* target = nullptr;
 
     int NumRefs() override { return 1; }

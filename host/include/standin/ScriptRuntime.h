@@ -17,6 +17,10 @@ std::size_t live_value_count();
 int add_gc_root_provider(std::function<void()> provider);
 void remove_gc_root_provider(int id);
 
+// Called after every collection, once the collector is done: the place for work that must not
+// run while values are being freed (for example deleting host objects whose last wrapper went).
+void add_gc_finished_hook(std::function<void()> hook);
+
 class ReferenceTarget;
 // Makes the script value standing for a host object (never called with null).
 using WrapperMaker = Value* (*)(ReferenceTarget* ref);
