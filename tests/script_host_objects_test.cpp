@@ -238,4 +238,56 @@ TEST_F(ScriptHostObjects, AWrapperOfADeletedObjectSaysSo) {
     EXPECT_NE(run.error.find(L"deleted"), std::wstring::npos);
 }
 
+// A target that says when it is deleted.
+class WatchedTarget : public ReferenceTarget {
+public:
+    explicit WatchedTarget(bool& flag) : deleted(flag) {}
+    ~WatchedTarget() override { deleted = true; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
+                               BOOL) override {
+        return REF_SUCCEED;
+    }
+
+private:
+    bool& deleted;
+};
+
+// A maker with one reference slot, standing for a map that uses the object.
+class OneSlotMaker : public ReferenceMaker {
+public:
+    RefTargetHandle slot = nullptr;
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return slot; }
+    void SetReference(int, RefTargetHandle t) override { slot = t; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
+                               BOOL) override {
+        return REF_SUCCEED;
+    }
+};
+
+// An object a script made and dropped goes with its wrapper, as dropping its last reference
+// does; one that something still uses stays until that lets go too.
+TEST_F(ScriptHostObjects, AnObjectGoesWithItsLastWrapperWhenNothingElseUsesIt) {
+    bool unusedDeleted = false;
+    MAXClass::make_wrapper_for(new WatchedTarget(unusedDeleted));
+    bool boundDeleted = false;
+    Bind(L"keptByAGlobal", new WatchedTarget(boundDeleted));
+    bool usedDeleted = false;
+    auto* used = new WatchedTarget(usedDeleted);
+    OneSlotMaker user;
+    user.ReplaceReference(0, used);
+    MAXClass::make_wrapper_for(used);
+
+    Collectable::gc();
+    EXPECT_TRUE(unusedDeleted);
+    EXPECT_FALSE(boundDeleted);
+    EXPECT_FALSE(usedDeleted);
+
+    user.DeleteAllRefsFromMe();
+    EXPECT_TRUE(usedDeleted);
+    globals->remove(Name::intern(L"keptByAGlobal"));
+    Collectable::gc();
+    EXPECT_TRUE(boundDeleted);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "FormsTypes.h"
 #include "SceneScripting.h"
 #include "WindowHandles.h"
+#include "images/QtImage.h"
 #include "iparamm2.h"
 #include "maxscript/maxscript.h"
 #include "rollout/OffscreenQt.h"
@@ -77,5 +78,5 @@ FloatImage DrawTextureManager(Texmap& map, Scene& scene, const ClassDirectory& d
     // Closing by the close box clears the map's window, as a user's close does.
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return ToFloatImage(picture);
+    return FromScreenImage(picture);
 }

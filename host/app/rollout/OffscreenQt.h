@@ -6,10 +6,6 @@
 #include <QImage>
 #include <memory>
 
-#include "images/FloatImage.h"
-
 // Qt on the offscreen platform whatever the environment asks for (the picture must not depend on
 // a display), when the program has not started Qt itself; null when it has.
 std::unique_ptr<QApplication> StartOffscreenQt();
-
-FloatImage ToFloatImage(const QImage& picture);
