@@ -17,15 +17,7 @@ std::string Quoted(const std::string& s) {
 // The example parquet scene, with `from` replaced by `to` in its text.
 std::string ParquetWith(const TempFolder& folder, const std::string& name, const std::string& from,
                         const std::string& to) {
-    std::string text = ReadText(KALEIDRA_EXAMPLES_DIR "/manager/parquet.json");
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    const std::string path = folder.File(name);
-    WriteText(path, text);
-    return path;
+    return EditedCopy(folder, KALEIDRA_EXAMPLES_DIR "/manager/parquet.json", name, from, to);
 }
 
 class CliManagerTest : public ::testing::Test {

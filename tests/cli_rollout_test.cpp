@@ -26,15 +26,7 @@ DecodedImage<unsigned char> ReadPicture(const std::string& path) {
 // The example scene beside its textures folder, with `from` replaced by `to` in its text.
 std::string SceneWith(const TempFolder& folder, const std::string& name, const std::string& from,
                       const std::string& to) {
-    std::string text = ReadText(KALEIDRA_EXAMPLES_DIR "/scene/floor.json");
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-    }
-    const std::string path = folder.File(name);
-    WriteText(path, text);
-    return path;
+    return EditedCopy(folder, KALEIDRA_EXAMPLES_DIR "/scene/floor.json", name, from, to);
 }
 
 class CliRolloutTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Temporary folders and whole-file reads and writes for scene-file tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -30,4 +31,20 @@ inline std::string ReadText(const std::string& path) {
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// A copy of the file at `source` written into `folder` as `name`, with the first `from` in its
+// text replaced by `to` (the test fails when `from` is not there); the copy's path.
+inline std::string EditedCopy(const TempFolder& folder, const std::string& source,
+                              const std::string& name, const std::string& from,
+                              const std::string& to) {
+    std::string text = ReadText(source);
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    const std::string path = folder.File(name);
+    WriteText(path, text);
+    return path;
 }
