@@ -112,17 +112,16 @@ Editor& TheEditor() {
     return *EditorSlot();
 }
 
-void BM_PreviewAfterEdit(benchmark::State& state) {
-    Editor& editor = TheEditor();
-    auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
-    QWidget* spinner = dialog->Control(kSeedSpinner);
+// Times `change` to the new preview on show, against a plain render of the same image after
+// each turn: counters ui_ms (the longest the interface thread was busy at once) and vs_plain.
+template <typename Change>
+void MeasurePreviewAfter(benchmark::State& state, Editor& editor, Change change) {
     double longest = 0.0;
-    const int generations = editor.window->Preview().LatestGeneration();
     double previewMs = 0.0, plainMs = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double before = ThreadMilliseconds();
-        QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
+        change();
         longest = std::max(longest, ThreadMilliseconds() - before);
         longest = std::max(longest, editor.WaitForPreview());
         previewMs +=
@@ -134,6 +133,16 @@ void BM_PreviewAfterEdit(benchmark::State& state) {
     }
     state.counters["ui_ms"] = longest;
     state.counters["vs_plain"] = previewMs / plainMs;
+}
+
+void BM_PreviewAfterEdit(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
+    QWidget* spinner = dialog->Control(kSeedSpinner);
+    const int generations = editor.window->Preview().LatestGeneration();
+    MeasurePreviewAfter(state, editor, [spinner] {
+        QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
+    });
     state.counters["renders"] =
         benchmark::Counter(editor.window->Preview().LatestGeneration() - generations,
                            benchmark::Counter::kAvgIterations);
@@ -144,23 +153,8 @@ BENCHMARK(BM_PreviewAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kM
 void BM_PreviewAfterFrameChange(benchmark::State& state) {
     Editor& editor = TheEditor();
     QSlider* slider = editor.window->Frames().Slider();
-    double longest = 0.0;
-    double previewMs = 0.0, plainMs = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double before = ThreadMilliseconds();
-        slider->setValue(slider->value() == 0 ? 1 : 0);
-        longest = std::max(longest, ThreadMilliseconds() - before);
-        longest = std::max(longest, editor.WaitForPreview());
-        previewMs +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        state.PauseTiming();
-        plainMs += PlainRenderMilliseconds(*editor.window);
-        state.ResumeTiming();
-    }
-    state.counters["ui_ms"] = longest;
-    state.counters["vs_plain"] = previewMs / plainMs;
+    MeasurePreviewAfter(state, editor,
+                        [slider] { slider->setValue(slider->value() == 0 ? 1 : 0); });
 }
 BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
