@@ -30,11 +30,7 @@ class ScriptHostObjects : public LoadedPluginTest {
 protected:
     void SetUp() override {
         init_MAXScript();
-        static bool installed = false;
-        if (!installed) {
-            install_host_script_classes();
-            installed = true;
-        }
+        install_host_script_classes();
     }
 
     // Binds the script global `name` to the wrapper of `target`.

@@ -66,11 +66,7 @@ class ScriptBridgeFixture : public LoadedPluginTest {
 protected:
     void SetUp() override {
         init_MAXScript();
-        static bool installed = false;
-        if (!installed) {
-            install_host_script_classes();
-            installed = true;
-        }
+        install_host_script_classes();
         clear_script_error_log();
     }
 

@@ -7,8 +7,12 @@
 
 void install_host_script_classes() {
     set_wrapper_maker(&make_host_wrapper);
-    auto* bitmap = new ScriptClass(L"BitmapTexture", GetBitmapTextureDesc());
-    bitmap->make_heap_static();
+    // One class value however often the globals are (re)defined.
+    static ScriptClass* const bitmap = [] {
+        auto* made = new ScriptClass(L"BitmapTexture", GetBitmapTextureDesc());
+        made->make_heap_static();
+        return made;
+    }();
     define_script_class(L"BitmapTexture", bitmap);
     define_script_class(L"BitmapTex", bitmap);
 }

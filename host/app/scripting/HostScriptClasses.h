@@ -3,5 +3,6 @@
 #pragma once
 
 // Defines `BitmapTexture` (also `BitmapTex`): `BitmapTex filename:"a.png"` makes a bitmap
-// texture and sets each keyword argument as a property.
+// texture and sets each keyword argument as a property. Calling it again only defines the
+// globals again.
 void install_host_script_classes();
