@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "AllocationWatch.h"
-#include "PluginLoader.h"
-#include "RatioReporter.h"
-#include "SimpleShadeContext.h"
-#include "SolidColorMap.h"
+#include "bench/RatioReporter.h"
 #include "core/SampleVariation.h"
 #include "core/ShadingCore.h"
+#include "host/classes/PluginLoader.h"
+#include "host/classes/SimpleShadeContext.h"
+#include "host/classes/SolidColorMap.h"
 #include "hsv.h"
 #include "map/MultiMapParamIDs.h"
+#include "tests/support/AllocationWatch.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // BM_IntervalTestAndIntersect: the interval test and intersection such an update must cost.
 #include <benchmark/benchmark.h>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 
-#include "SolidColorMap.h"
-#include "UpdateMap.h"
+#include "host/classes/SolidColorMap.h"
+#include "tests/support/UpdateMap.h"
 
 namespace {
 

@@ -24,14 +24,14 @@
 #include <memory>
 #include <thread>
 
-#include "DialogWindow.h"
-#include "RatioReporter.h"
-#include "editor/EditorWindow.h"
-#include "editor/FrameBar.h"
-#include "editor/PreviewRenderer.h"
+#include "bench/RatioReporter.h"
 #include "hold.h"
-#include "render/RenderScope.h"
-#include "session/SceneMaps.h"
+#include "host/app/editor/EditorWindow.h"
+#include "host/app/editor/FrameBar.h"
+#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/render/RenderScope.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/ui/DialogWindow.h"
 
 namespace {
 

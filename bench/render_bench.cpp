@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "BitmapTexture.h"
-#include "PluginLoader.h"
-#include "RatioReporter.h"
-#include "render/DemoScene.h"
-#include "render/Renderer.h"
-#include "scene/WideText.h"
-#include "session/SceneMaps.h"
+#include "bench/RatioReporter.h"
+#include "host/app/render/DemoScene.h"
+#include "host/app/render/Renderer.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/classes/BitmapTexture.h"
+#include "host/classes/PluginLoader.h"
+#include "host/classes/scene/WideText.h"
 
 namespace {
 

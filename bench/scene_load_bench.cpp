@@ -8,12 +8,12 @@
 #include <fstream>
 #include <memory>
 
-#include "ClassDirectory.h"
-#include "HostClasses.h"
-#include "PluginLoader.h"
-#include "RatioReporter.h"
-#include "SceneFile.h"
-#include "chain_scene.h"
+#include "bench/RatioReporter.h"
+#include "host/classes/ClassDirectory.h"
+#include "host/classes/PluginLoader.h"
+#include "host/classes/scene/HostClasses.h"
+#include "host/classes/scene/SceneFile.h"
+#include "tests/support/chain_scene.h"
 
 namespace {
 

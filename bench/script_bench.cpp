@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 

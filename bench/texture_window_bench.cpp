@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "FormsTypes.h"
-#include "HostScriptClasses.h"
-#include "PluginLoader.h"
-#include "RatioReporter.h"
+#include "bench/RatioReporter.h"
+#include "host/classes/PluginLoader.h"
+#include "host/dotnet/forms/FormsTypes.h"
+#include "host/scripting/HostScriptClasses.h"
 #include "iparamm2.h"
 #include "map/MultiMapParamIDs.h"
 #include "maxscript/maxscript.h"

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "Compiler.h"
-#include "GeneratedSource.h"
-#include "RcError.h"
+#include "host/tools/rc/Compiler.h"
+#include "host/tools/rc/GeneratedSource.h"
+#include "host/tools/rc/RcError.h"
 
 namespace {
 

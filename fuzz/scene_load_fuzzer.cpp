@@ -16,11 +16,11 @@
 
 #include <unistd.h>
 
-#include "ClassDirectory.h"
-#include "HostClasses.h"
-#include "PluginLoader.h"
-#include "SceneFile.h"
-#include "SimpleShadeContext.h"
+#include "host/classes/ClassDirectory.h"
+#include "host/classes/PluginLoader.h"
+#include "host/classes/SimpleShadeContext.h"
+#include "host/classes/scene/HostClasses.h"
+#include "host/classes/scene/SceneFile.h"
 
 namespace {
 

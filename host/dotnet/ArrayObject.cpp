@@ -1,6 +1,6 @@
-#include "ArrayObject.h"
+#include "host/dotnet/ArrayObject.h"
 
-#include "Conversions.h"
+#include "host/dotnet/Conversions.h"
 
 namespace dotnet {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "NetObject.h"
-#include "NetType.h"
+#include "host/dotnet/NetObject.h"
+#include "host/dotnet/NetType.h"
 
 namespace dotnet {
 

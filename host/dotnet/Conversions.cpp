@@ -1,11 +1,11 @@
-#include "Conversions.h"
+#include "host/dotnet/Conversions.h"
 
 #include <cmath>
 #include <limits>
 
-#include "ArrayObject.h"
-#include "NetObject.h"
-#include "ScriptValues.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/NetObject.h"
+#include "host/dotnet/ScriptValues.h"
 
 namespace dotnet {
 

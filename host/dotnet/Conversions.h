@@ -11,7 +11,7 @@
 // value of any of these.
 #pragma once
 
-#include "NetType.h"
+#include "host/dotnet/NetType.h"
 #include "maxscript/maxscript.h"
 
 namespace dotnet {

@@ -1,8 +1,8 @@
-#include "Dialogs.h"
+#include "host/dotnet/Dialogs.h"
 
-#include "ArrayObject.h"
-#include "NetType.h"
-#include "SystemTypes.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
 

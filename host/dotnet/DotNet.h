@@ -18,18 +18,18 @@
 // carried script values stay alive while the object is reachable.
 #pragma once
 
-#include "ArrayObject.h"
-#include "Conversions.h"
-#include "Dialogs.h"
-#include "Events.h"
-#include "InputState.h"
-#include "NetObject.h"
-#include "NetType.h"
-#include "ObjectGraph.h"
-#include "ScriptValueHolder.h"
-#include "ScriptValues.h"
-#include "SystemTypes.h"
-#include "UiColors.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/Conversions.h"
+#include "host/dotnet/Dialogs.h"
+#include "host/dotnet/Events.h"
+#include "host/dotnet/InputState.h"
+#include "host/dotnet/NetObject.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/ObjectGraph.h"
+#include "host/dotnet/ScriptValueHolder.h"
+#include "host/dotnet/ScriptValues.h"
+#include "host/dotnet/SystemTypes.h"
+#include "host/dotnet/UiColors.h"
 
 namespace dotnet {
 

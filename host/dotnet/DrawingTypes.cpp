@@ -1,7 +1,7 @@
 // System.Drawing's small value types: Point, Size, Rectangle and Color.
 #include <array>
 
-#include "SystemTypes.h"
+#include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
 

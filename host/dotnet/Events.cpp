@@ -1,12 +1,12 @@
-#include "Events.h"
+#include "host/dotnet/Events.h"
 
 #include <algorithm>
 
-#include "Code.h"
-#include "Conversions.h"
-#include "NetType.h"
-#include "ObjectGraph.h"
-#include "SystemTypes.h"
+#include "host/dotnet/Conversions.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/ObjectGraph.h"
+#include "host/dotnet/SystemTypes.h"
+#include "host/maxscript/Code.h"
 #include "maxscript/maxscript.h"
 
 namespace dotnet {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "NetObject.h"
+#include "host/dotnet/NetObject.h"
 
 namespace dotnet {
 

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "NetType.h"
+#include "host/dotnet/NetType.h"
 
 namespace dotnet {
 

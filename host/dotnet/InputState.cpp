@@ -1,7 +1,7 @@
-#include "InputState.h"
+#include "host/dotnet/InputState.h"
 
-#include "NetType.h"
-#include "SystemTypes.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
 

@@ -1,9 +1,9 @@
-#include "NetObject.h"
+#include "host/dotnet/NetObject.h"
 
 #include <algorithm>
 
-#include "NetType.h"
-#include "ObjectGraph.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/ObjectGraph.h"
 
 namespace dotnet {
 

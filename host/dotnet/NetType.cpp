@@ -1,12 +1,12 @@
-#include "NetType.h"
+#include "host/dotnet/NetType.h"
 
 #include <cwctype>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
-#include "ArrayObject.h"
-#include "NetObject.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/NetObject.h"
 
 namespace dotnet {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "NetValue.h"
+#include "host/dotnet/NetValue.h"
 
 namespace dotnet {
 

@@ -1,4 +1,4 @@
-#include "ObjectGraph.h"
+#include "host/dotnet/ObjectGraph.h"
 
 #include <map>
 #include <set>

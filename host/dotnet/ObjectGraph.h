@@ -10,7 +10,7 @@
 // touches it before.
 #pragma once
 
-#include "NetObject.h"
+#include "host/dotnet/NetObject.h"
 
 namespace dotnet {
 

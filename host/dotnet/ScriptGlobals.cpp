@@ -1,8 +1,8 @@
 // The bridge's script globals: dotNetObject, dotNetClass, dotNetMXSValue, the dotNet interface,
 // colorMan, the message boxes and the listing functions.
-#include "DotNet.h"
-#include "Operators.h"
-#include "ScriptOutput.h"
+#include "host/dotnet/DotNet.h"
+#include "host/maxscript/Operators.h"
+#include "host/maxscript/ScriptOutput.h"
 
 namespace dotnet {
 

@@ -1,7 +1,7 @@
-#include "ScriptValueHolder.h"
+#include "host/dotnet/ScriptValueHolder.h"
 
-#include "NetType.h"
-#include "ObjectGraph.h"
+#include "host/dotnet/NetType.h"
+#include "host/dotnet/ObjectGraph.h"
 #include "maxscript/maxscript.h"
 
 namespace dotnet {

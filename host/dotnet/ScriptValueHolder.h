@@ -3,7 +3,7 @@
 // the object is reachable (see ObjectGraph.h).
 #pragma once
 
-#include "NetObject.h"
+#include "host/dotnet/NetObject.h"
 
 namespace dotnet {
 

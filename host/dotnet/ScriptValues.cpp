@@ -1,13 +1,13 @@
-#include "ScriptValues.h"
+#include "host/dotnet/ScriptValues.h"
 
 #include <set>
 #include <unordered_map>
 
-#include "ArrayObject.h"
-#include "Conversions.h"
-#include "NetObject.h"
-#include "ObjectGraph.h"
-#include "SystemTypes.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/Conversions.h"
+#include "host/dotnet/NetObject.h"
+#include "host/dotnet/ObjectGraph.h"
+#include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
 

@@ -3,7 +3,7 @@
 // indexed property (`obj.Item[i]`).
 #pragma once
 
-#include "NetType.h"
+#include "host/dotnet/NetType.h"
 #include "maxscript/maxscript.h"
 
 namespace dotnet {

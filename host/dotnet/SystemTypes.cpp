@@ -1,10 +1,10 @@
-#include "SystemTypes.h"
+#include "host/dotnet/SystemTypes.h"
 
 #include <unordered_map>
 
-#include "ArrayObject.h"
-#include "Conversions.h"
-#include "ObjectGraph.h"
+#include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/Conversions.h"
+#include "host/dotnet/ObjectGraph.h"
 
 namespace dotnet {
 

@@ -4,8 +4,8 @@
 // and mouse state of System.Windows.Forms.Control, and dotNetMXSValue.
 #pragma once
 
-#include "NetObject.h"
-#include "NetType.h"
+#include "host/dotnet/NetObject.h"
+#include "host/dotnet/NetType.h"
 
 namespace dotnet {
 

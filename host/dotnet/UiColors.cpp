@@ -1,8 +1,8 @@
-#include "UiColors.h"
+#include "host/dotnet/UiColors.h"
 
 #include <map>
 
-#include "NetType.h"
+#include "host/dotnet/NetType.h"
 #include "standin/ScriptRuntime.h"
 
 namespace dotnet {

@@ -1,4 +1,4 @@
-#include "PrintDepth.h"
+#include "host/maxscript/PrintDepth.h"
 #include "maxscript/maxscript.h"
 
 thread_local int PrintDepth::depth = 0;

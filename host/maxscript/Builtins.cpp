@@ -1,16 +1,16 @@
-#include "Builtins.h"
+#include "host/maxscript/Builtins.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <unordered_map>
 
-#include "CaseFold.h"
-#include "Components.h"
-#include "CurrentException.h"
-#include "Operators.h"
-#include "ScriptOutput.h"
-#include "StackRoot.h"
+#include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Components.h"
+#include "host/maxscript/CurrentException.h"
+#include "host/maxscript/Operators.h"
+#include "host/maxscript/ScriptOutput.h"
+#include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CallFrame.h"
+#include "host/maxscript/CallFrame.h"
 #include "maxscript/maxscript.h"
 
 class FunctionCode;

@@ -1,8 +1,8 @@
-#include "Collector.h"
+#include "host/maxscript/Collector.h"
 
 #include <algorithm>
 
-#include "GcRoots.h"
+#include "host/maxscript/GcRoots.h"
 #include "standin/ScriptRuntime.h"
 
 Collectable* Collector::head = nullptr;

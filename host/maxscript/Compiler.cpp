@@ -1,11 +1,11 @@
-#include "Compiler.h"
+#include "host/maxscript/Compiler.h"
 
 #include <unordered_map>
 
-#include "CaseFold.h"
-#include "Components.h"
-#include "Nodes.h"
-#include "Operators.h"
+#include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Components.h"
+#include "host/maxscript/Nodes.h"
+#include "host/maxscript/Operators.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "Ast.h"
-#include "Code.h"
+#include "host/maxscript/Ast.h"
+#include "host/maxscript/Code.h"
 
 // The locals declared at the top level of one script: visible to its later top-level
 // expressions and to the functions they define, not to other scripts. Each lives in a cell

@@ -1,9 +1,9 @@
-#include "Components.h"
+#include "host/maxscript/Components.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "CaseFold.h"
+#include "host/maxscript/CaseFold.h"
 
 namespace {
 

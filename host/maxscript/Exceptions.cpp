@@ -1,4 +1,4 @@
-#include "CallFrame.h"
+#include "host/maxscript/CallFrame.h"
 #include "maxscript/maxscript.h"
 
 void MAXScriptException::sprin1(CharStream* s) const {

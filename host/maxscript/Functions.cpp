@@ -1,6 +1,6 @@
 #include <string>
 
-#include "ScriptCalls.h"
+#include "host/maxscript/ScriptCalls.h"
 #include "maxscript/maxscript.h"
 
 ValueMetaClass class_tag_Primitive(L"Primitive");

@@ -1,4 +1,4 @@
-#include "GcRoots.h"
+#include "host/maxscript/GcRoots.h"
 
 #include <map>
 #include <vector>

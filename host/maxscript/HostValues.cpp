@@ -1,6 +1,6 @@
 #include "maxscript/kernel/hostvalue.h"
 
-#include "Operators.h"
+#include "host/maxscript/Operators.h"
 #include "maxscript/maxscript.h"
 
 Value* HostValue::get_indexed(Value* key) {

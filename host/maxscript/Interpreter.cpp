@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "Code.h"
-#include "Collector.h"
-#include "CurrentException.h"
-#include "Nodes.h"
-#include "ScriptCalls.h"
+#include "host/maxscript/Code.h"
+#include "host/maxscript/Collector.h"
+#include "host/maxscript/CurrentException.h"
+#include "host/maxscript/Nodes.h"
+#include "host/maxscript/ScriptCalls.h"
 #include "standin/ScriptRuntime.h"
 
 namespace {

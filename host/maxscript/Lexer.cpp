@@ -1,4 +1,4 @@
-#include "Lexer.h"
+#include "host/maxscript/Lexer.h"
 
 #include <cerrno>
 #include <cwchar>

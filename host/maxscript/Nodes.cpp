@@ -1,9 +1,9 @@
-#include "Nodes.h"
+#include "host/maxscript/Nodes.h"
 
-#include "Collector.h"
-#include "CurrentException.h"
-#include "Operators.h"
-#include "ScriptCalls.h"
+#include "host/maxscript/Collector.h"
+#include "host/maxscript/CurrentException.h"
+#include "host/maxscript/Operators.h"
+#include "host/maxscript/ScriptCalls.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Code.h"
-#include "Operators.h"
+#include "host/maxscript/Code.h"
+#include "host/maxscript/Operators.h"
 
 struct Constant : Node {
     Constant(int l, int c, Value* v) : Node(l, c), value(v) {}

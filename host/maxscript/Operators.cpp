@@ -1,9 +1,9 @@
-#include "Operators.h"
+#include "host/maxscript/Operators.h"
 
 #include <climits>
 #include <cmath>
 
-#include "Components.h"
+#include "host/maxscript/Components.h"
 #include "maxscript/maxscript.h"
 
 namespace {

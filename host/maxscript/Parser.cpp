@@ -2,9 +2,9 @@
 // incomplete (after an operator, `then`, `do`, `=`, ...), where they are skipped.
 #include <set>
 
-#include "Ast.h"
-#include "CaseFold.h"
-#include "Lexer.h"
+#include "host/maxscript/Ast.h"
+#include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Lexer.h"
 #include "maxscript/kernel/exceptions.h"
 
 namespace {

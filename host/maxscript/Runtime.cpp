@@ -1,7 +1,7 @@
 // Starting the engine and running script text.
-#include "Builtins.h"
-#include "Compiler.h"
-#include "StackRoot.h"
+#include "host/maxscript/Builtins.h"
+#include "host/maxscript/Compiler.h"
+#include "host/maxscript/StackRoot.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"

@@ -1,4 +1,4 @@
-#include "ScriptOutput.h"
+#include "host/maxscript/ScriptOutput.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include <unordered_map>
 
-#include "CaseFold.h"
+#include "host/maxscript/CaseFold.h"
 #include "maxscript/maxscript.h"
 
 ValueMetaClass class_tag_String(L"String");

@@ -1,6 +1,6 @@
-#include "PrintDepth.h"
-#include "ScriptCalls.h"
-#include "StackRoot.h"
+#include "host/maxscript/PrintDepth.h"
+#include "host/maxscript/ScriptCalls.h"
+#include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 
 ValueMetaClass class_tag_StructDef(L"StructDef");

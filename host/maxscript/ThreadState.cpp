@@ -3,8 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include "Collector.h"
-#include "GcRoots.h"
+#include "host/maxscript/Collector.h"
+#include "host/maxscript/GcRoots.h"
 #include "maxscript/maxscript.h"
 
 DWORD thread_locals_index = TlsAlloc();

@@ -1,4 +1,4 @@
-#include "keytrack.h"
+#include "host/runtime/keytrack.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "hold.h"
+#include "host/runtime/keytrack.h"
 #include "imtl.h"
 #include "iparamb2.h"
-#include "keytrack.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "AutoParamDlg.h"
+#include "host/ui/AutoParamDlg.h"
 
 #include <algorithm>
 
-#include "OpenRollouts.h"
-#include "RolloutParamMap.h"
+#include "host/ui/OpenRollouts.h"
+#include "host/ui/RolloutParamMap.h"
 #include "maxapi.h"
 #include "standin/ParamDlgMaker.h"
 

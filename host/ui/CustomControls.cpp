@@ -1,4 +1,4 @@
-#include "CustomControls.h"
+#include "host/ui/CustomControls.h"
 
 #include <QColorDialog>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "DialogControls.h"
+#include "host/ui/DialogControls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "CustomControls.h"
-#include "DialogWindow.h"
-#include "DibImage.h"
+#include "host/ui/CustomControls.h"
+#include "host/ui/DialogWindow.h"
+#include "host/ui/DibImage.h"
 #include "winuser.h"
 
 namespace {

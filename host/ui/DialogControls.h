@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "DialogTemplate.h"
+#include "host/ui/DialogTemplate.h"
 #include "windows.h"
 
 class DialogWindow;

@@ -1,4 +1,4 @@
-#include "DialogTemplate.h"
+#include "host/ui/DialogTemplate.h"
 
 #include <stdexcept>
 

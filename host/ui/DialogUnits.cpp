@@ -1,4 +1,4 @@
-#include "DialogUnits.h"
+#include "host/ui/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
-#include "DialogWindow.h"
+#include "host/ui/DialogWindow.h"
 
 #include <QAbstractButton>
 
-#include "DialogControls.h"
-#include "WindowHandles.h"
+#include "host/ui/DialogControls.h"
+#include "host/ui/WindowHandles.h"
 
 DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, HINSTANCE module,
                            DLGPROC procedure, QWidget* parent)

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "DialogTemplate.h"
-#include "DialogUnits.h"
+#include "host/ui/DialogTemplate.h"
+#include "host/ui/DialogUnits.h"
 #include "winuser.h"
 
 class DialogWindow : public QWidget {

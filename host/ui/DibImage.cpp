@@ -1,4 +1,4 @@
-#include "DibImage.h"
+#include "host/ui/DibImage.h"
 
 #include <cstdint>
 #include <cstdlib>

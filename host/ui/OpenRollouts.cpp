@@ -1,9 +1,9 @@
-#include "OpenRollouts.h"
+#include "host/ui/OpenRollouts.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "RolloutParamMap.h"
+#include "host/ui/RolloutParamMap.h"
 #include "standin/ParamMapLink.h"
 
 namespace {

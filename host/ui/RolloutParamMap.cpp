@@ -1,15 +1,15 @@
-#include "RolloutParamMap.h"
+#include "host/ui/RolloutParamMap.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <algorithm>
 #include <cmath>
 
-#include "CustomControls.h"
-#include "DialogWindow.h"
-#include "OpenRollouts.h"
-#include "WindowHandles.h"
 #include "hold.h"
+#include "host/ui/CustomControls.h"
+#include "host/ui/DialogWindow.h"
+#include "host/ui/OpenRollouts.h"
+#include "host/ui/WindowHandles.h"
 #include "winuser.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "BlockWatcher.h"
+#include "host/ui/BlockWatcher.h"
 #include "iparamb2.h"
 #include "iparamm2.h"
 

@@ -2,9 +2,9 @@
 #include <QAbstractButton>
 #include <exception>
 
-#include "DialogTemplate.h"
-#include "DialogWindow.h"
-#include "WindowHandles.h"
+#include "host/ui/DialogTemplate.h"
+#include "host/ui/DialogWindow.h"
+#include "host/ui/WindowHandles.h"
 #include "winuser.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "WindowHandles.h"
+#include "host/ui/WindowHandles.h"
 
 #include <QObject>
 #include <unordered_set>

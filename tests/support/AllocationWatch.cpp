@@ -1,6 +1,6 @@
 // Kept in a file of its own so the compiler never pairs an inlined release with a
 // new-expression elsewhere.
-#include "AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "SolidColorMap.h"
 #include "core/ShadingCore.h"
+#include "host/classes/SolidColorMap.h"
 #include "imtl.h"
 
 class CoreMap : public Texmap {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "PluginLoader.h"
+#include "host/classes/PluginLoader.h"
 #include "imtl.h"
 #include "iparamb2.h"
 

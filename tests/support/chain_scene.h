@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SceneIds.h"
+#include "host/classes/scene/SceneIds.h"
 #include "imtl.h"
 
 inline std::string ChainSceneText(ClassDesc& mapClass, int length) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_test_files.h"
+#include "tests/support/scene_test_files.h"
 
 struct ToolRun {
     int exitCode = -1;

@@ -1,4 +1,4 @@
-#include "dotnet_test_types.h"
+#include "tests/support/dotnet_test_types.h"
 
 using namespace dotnet;
 

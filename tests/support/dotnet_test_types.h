@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DotNet.h"
+#include "host/dotnet/DotNet.h"
 
 class Gadget : public dotnet::Object {
 public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "SolidColorMap.h"
+#include "host/classes/SolidColorMap.h"
 #include "iparamb2.h"
 
 // Owns one parameter block as reference 0 and records every message it receives, together

@@ -3,8 +3,8 @@
 // that failed loads leave nothing behind.
 #pragma once
 
-#include "UpdateMap.h"
-#include "scene_test_files.h"
+#include "tests/support/UpdateMap.h"
+#include "tests/support/scene_test_files.h"
 
 #define SCENE_TEST_MAP_CLASS_ID Class_ID(0x5C0F0001, 0x5C0F0002)
 

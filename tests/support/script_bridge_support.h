@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "HostScriptClasses.h"
-#include "LoadedPluginFixture.h"
+#include "host/scripting/HostScriptClasses.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper.h"
-#include "script_test_support.h"
+#include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/script_test_support.h"
 #include "winuser.h"
 
 #define IMULTIMAP_ID Interface_ID(0x2D5D2030, 0x45C54488)

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "LoadedPluginFixture.h"
-#include "SimpleMaterial.h"
 #include "hold.h"
+#include "host/classes/SimpleMaterial.h"
 #include "map/MultiMapParamIDs.h"
-#include "paramblock_test_support.h"
+#include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/paramblock_test_support.h"
 
 // A simple material that records the messages it receives.
 class RecordingMaterial : public SimpleMaterial {

@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "commandline/CommandRun.h"
+#include "tools/kaleidra/CommandRun.h"
 
 CommandAction AddInfoCommand(CLI::App& app);
 CommandAction AddEvalCommand(CLI::App& app);

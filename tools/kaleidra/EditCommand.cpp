@@ -7,15 +7,15 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Commands.h"
-#include "SceneScripting.h"
-#include "editor/EditorWindow.h"
-#include "editor/PreviewRenderer.h"
-#include "editor/ScriptWindows.h"
-#include "images/QtImage.h"
+#include "host/app/editor/EditorWindow.h"
+#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/editor/ScriptWindows.h"
+#include "host/app/pictures/QtImage.h"
+#include "host/app/render/ImageSize.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/scripting/SceneScripting.h"
 #include "maxscript/maxscript.h"
-#include "render/ImageSize.h"
-#include "render/ImageWriter.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "eval/ResultLine.h"
-#include "eval/SampleLine.h"
-#include "render/RenderScope.h"
-#include "session/OpenedMap.h"
-#include "session/SceneMaps.h"
+#include "host/app/eval/ResultLine.h"
+#include "host/app/eval/SampleLine.h"
+#include "host/app/render/RenderScope.h"
+#include "host/app/session/OpenedMap.h"
+#include "host/app/session/SceneMaps.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "Commands.h"
-#include "scene/WideText.h"
-#include "session/HostSession.h"
+#include "host/app/session/HostSession.h"
+#include "host/classes/scene/WideText.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // an image.
 #include <memory>
 
-#include "Commands.h"
-#include "manager/ManagerPicture.h"
-#include "render/ImageWriter.h"
-#include "session/OpenedMap.h"
+#include "host/app/pictures/ManagerPicture.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/session/OpenedMap.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

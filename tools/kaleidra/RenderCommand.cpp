@@ -4,14 +4,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Commands.h"
-#include "render/ImageSize.h"
-#include "render/ImageWriter.h"
-#include "render/PreviewScene.h"
-#include "render/ProgressBar.h"
-#include "render/Renderer.h"
-#include "session/HostSession.h"
-#include "session/SceneMaps.h"
+#include "host/app/render/ImageSize.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/render/PreviewScene.h"
+#include "host/app/render/ProgressBar.h"
+#include "host/app/render/Renderer.h"
+#include "host/app/session/HostSession.h"
+#include "host/app/session/SceneMaps.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "Commands.h"
-#include "render/ImageWriter.h"
-#include "rollout/RolloutPicture.h"
-#include "session/OpenedMap.h"
+#include "host/app/pictures/RolloutPicture.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/session/OpenedMap.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

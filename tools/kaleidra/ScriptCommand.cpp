@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Commands.h"
-#include "SceneScripting.h"
+#include "host/app/session/HostSession.h"
+#include "host/classes/scene/SceneFile.h"
+#include "host/classes/scene/WideText.h"
+#include "host/scripting/SceneScripting.h"
 #include "maxscript/maxscript.h"
-#include "scene/SceneFile.h"
-#include "scene/WideText.h"
-#include "session/HostSession.h"
 #include "standin/ScriptRuntime.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

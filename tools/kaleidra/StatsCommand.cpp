@@ -2,11 +2,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Commands.h"
-#include "render/ImageWriter.h"
-#include "session/OpenedMap.h"
-#include "stats/BarChart.h"
-#include "stats/PickReportText.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/session/OpenedMap.h"
+#include "host/app/stats/BarChart.h"
+#include "host/app/stats/PickReportText.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Commands.h"
-#include "render/ImageWriter.h"
-#include "render/Swatch.h"
-#include "session/OpenedMap.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/render/Swatch.h"
+#include "host/app/session/OpenedMap.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

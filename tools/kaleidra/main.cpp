@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Commands.h"
-#include "session/HostSession.h"
+#include "host/app/session/HostSession.h"
+#include "tools/kaleidra/Commands.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "editor/EditorDocument.h"
+#include "host/app/editor/EditorDocument.h"
 
 #include <filesystem>
 #include <stdexcept>
 
 #include "hold.h"
-#include "scene/SceneFile.h"
-#include "scene/WideText.h"
+#include "host/classes/scene/SceneFile.h"
+#include "host/classes/scene/WideText.h"
 
 EditorDocument::EditorDocument(HostSession& session, const std::string& path,
                                const std::string& mapName)

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "render/PreviewScene.h"
-#include "session/HostSession.h"
+#include "host/app/render/PreviewScene.h"
+#include "host/app/session/HostSession.h"
 
 class EditorDocument {
 public:

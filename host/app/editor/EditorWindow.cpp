@@ -1,4 +1,4 @@
-#include "editor/EditorWindow.h"
+#include "host/app/editor/EditorWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,15 +18,15 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "AutoParamDlg.h"
-#include "WindowHandles.h"
-#include "editor/FrameBar.h"
-#include "editor/PreviewRenderer.h"
-#include "editor/PreviewView.h"
 #include "hold.h"
+#include "host/app/editor/FrameBar.h"
+#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/editor/PreviewView.h"
+#include "host/classes/scene/WideText.h"
+#include "host/ui/AutoParamDlg.h"
+#include "host/ui/WindowHandles.h"
 #include "iparamm2.h"
 #include "maxapi.h"
-#include "scene/WideText.h"
 
 namespace {
 

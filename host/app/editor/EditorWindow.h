@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-#include "editor/EditorDocument.h"
-#include "editor/MapWatcher.h"
-#include "render/Layout.h"
-#include "render/Renderer.h"
+#include "host/app/editor/EditorDocument.h"
+#include "host/app/editor/MapWatcher.h"
+#include "host/app/render/Layout.h"
+#include "host/app/render/Renderer.h"
 
 class FrameBar;
 class IAutoMParamDlg;

@@ -1,4 +1,4 @@
-#include "editor/FrameBar.h"
+#include "host/app/editor/FrameBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editor/MapWatcher.h"
+#include "host/app/editor/MapWatcher.h"
 
 #include "hold.h"
 

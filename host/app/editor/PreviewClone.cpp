@@ -1,7 +1,7 @@
-#include "editor/PreviewClone.h"
+#include "host/app/editor/PreviewClone.h"
 
 #include "hold.h"
-#include "session/SceneMaps.h"
+#include "host/app/session/SceneMaps.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "host/app/render/RenderScope.h"
 #include "imtl.h"
-#include "render/RenderScope.h"
 
 class PreviewClone {
 public:

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "images/FloatImage.h"
+#include "host/app/render/Renderer.h"
+#include "host/classes/images/FloatImage.h"
 #include "imtl.h"
-#include "render/Renderer.h"
 
 class PreviewClone;
 

@@ -1,4 +1,4 @@
-#include "editor/PreviewView.h"
+#include "host/app/editor/PreviewView.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
-#include "editor/ScriptWindows.h"
+#include "host/app/editor/ScriptWindows.h"
 
 #include <QWidget>
 
-#include "FormObject.h"
-#include "FormsTypes.h"
-#include "QtDialogs.h"
 #include "hold.h"
+#include "host/dotnet/forms/FormObject.h"
+#include "host/dotnet/forms/FormsTypes.h"
+#include "host/dotnet/forms/QtDialogs.h"
 
 void InstallScriptWindows(QWidget* mainWindow) {
     dotnet::forms::install_forms_types();

@@ -1,4 +1,4 @@
-#include "eval/FloatText.h"
+#include "host/app/eval/FloatText.h"
 
 #include <charconv>
 #include <cmath>

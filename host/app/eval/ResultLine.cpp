@@ -1,6 +1,6 @@
-#include "eval/ResultLine.h"
+#include "host/app/eval/ResultLine.h"
 
-#include "eval/FloatText.h"
+#include "host/app/eval/FloatText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/RenderScope.h"
+#include "host/app/render/RenderScope.h"
 
 // {"color":[r,g,b,a],"mono":m,"perturb":[x,y,z]} and a newline, each float with the fewest
 // digits that read back as the same single-precision value; JSON has no non-finite numbers, so

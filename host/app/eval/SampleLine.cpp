@@ -1,4 +1,4 @@
-#include "eval/SampleLine.h"
+#include "host/app/eval/SampleLine.h"
 
 #include <cfloat>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "BoundedJson.h"
+#include "host/classes/scene/BoundedJson.h"
 
 namespace {
 

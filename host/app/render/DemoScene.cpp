@@ -1,14 +1,14 @@
-#include "render/DemoScene.h"
+#include "host/app/render/DemoScene.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
-#include "BitmapTexture.h"
-#include "render/ImageWriter.h"
-#include "render/WoodTexture.h"
-#include "scene/WideText.h"
-#include "session/MapParams.h"
+#include "host/app/render/ImageWriter.h"
+#include "host/app/render/WoodTexture.h"
+#include "host/app/session/MapParams.h"
+#include "host/classes/BitmapTexture.h"
+#include "host/classes/scene/WideText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/ImageSize.h"
+#include "host/app/render/ImageSize.h"
 
 #include <cctype>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "render/ImageWriter.h"
+#include "host/app/render/ImageWriter.h"
 
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "scene/AtomicFile.h"
+#include "host/classes/scene/AtomicFile.h"
 
 namespace {
 

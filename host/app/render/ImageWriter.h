@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "images/FloatImage.h"
+#include "host/classes/images/FloatImage.h"
 
 class ImageWriteError : public std::runtime_error {
 public:

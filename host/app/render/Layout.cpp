@@ -1,4 +1,4 @@
-#include "render/Layout.h"
+#include "host/app/render/Layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "render/PreviewScene.h"
+#include "host/app/render/PreviewScene.h"
 
 #include <stdexcept>
 
-#include "render/DemoScene.h"
-#include "scene/WideText.h"
-#include "session/HostSession.h"
-#include "session/MapParams.h"
-#include "session/SceneMaps.h"
+#include "host/app/render/DemoScene.h"
+#include "host/app/session/HostSession.h"
+#include "host/app/session/MapParams.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/classes/scene/WideText.h"
 
 PreviewScene OpenDemoScene(HostSession& session) {
     const DemoTextures textures = EnsureDemoTextures(DemoCacheFolder());

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "host/classes/scene/Scene.h"
 #include "imtl.h"
-#include "scene/Scene.h"
 
 class HostSession;
 

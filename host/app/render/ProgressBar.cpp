@@ -1,4 +1,4 @@
-#include "render/ProgressBar.h"
+#include "host/app/render/ProgressBar.h"
 
 #include <unistd.h>
 

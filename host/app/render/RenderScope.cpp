@@ -1,4 +1,4 @@
-#include "render/RenderScope.h"
+#include "host/app/render/RenderScope.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "SimpleShadeContext.h"
+#include "host/classes/SimpleShadeContext.h"
 #include "imtl.h"
 
 // The keys of one sample: what a layout gives a pixel's sample or a line gives eval.

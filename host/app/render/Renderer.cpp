@@ -1,4 +1,4 @@
-#include "render/Renderer.h"
+#include "host/app/render/Renderer.h"
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "render/ImageSize.h"
-#include "render/ProgressBar.h"
-#include "render/VectorState.h"
+#include "host/app/render/ImageSize.h"
+#include "host/app/render/ProgressBar.h"
+#include "host/app/render/VectorState.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "images/FloatImage.h"
-#include "render/Layout.h"
-#include "render/RenderScope.h"
+#include "host/app/render/Layout.h"
+#include "host/app/render/RenderScope.h"
+#include "host/classes/images/FloatImage.h"
 
 class ProgressBar;
 

@@ -1,11 +1,11 @@
-#include "render/Swatch.h"
+#include "host/app/render/Swatch.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
-#include "SimpleTexHandleMaker.h"
+#include "host/classes/SimpleTexHandleMaker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render/VectorState.h"
+#include "host/app/render/VectorState.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -1,4 +1,4 @@
-#include "render/WoodTexture.h"
+#include "host/app/render/WoodTexture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // around, fine fibres, and a colour per species. The same index always gives the same picture.
 #pragma once
 
-#include "images/FloatImage.h"
+#include "host/classes/images/FloatImage.h"
 
 // The number of species the demo uses.
 constexpr int kWoodSpecies = 6;

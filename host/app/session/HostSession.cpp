@@ -1,15 +1,15 @@
-#include "session/HostSession.h"
+#include "host/app/session/HostSession.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
-#include "images/ImageCache.h"
-#include "scene/HostClasses.h"
-#include "scene/SceneFile.h"
-#include "scene/WideText.h"
-#include "session/SceneMaps.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/classes/images/ImageCache.h"
+#include "host/classes/scene/HostClasses.h"
+#include "host/classes/scene/SceneFile.h"
+#include "host/classes/scene/WideText.h"
 
 HostSession::HostSession(const std::string& pluginPath, int hostYear) {
     plugin = PluginLoader(hostYear).Load(pluginPath.empty() ? DefaultPluginPath() : pluginPath);

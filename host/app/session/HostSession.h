@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ClassDirectory.h"
-#include "PluginLoader.h"
+#include "host/classes/ClassDirectory.h"
+#include "host/classes/PluginLoader.h"
+#include "host/classes/scene/Scene.h"
 #include "imtl.h"
-#include "scene/Scene.h"
 
 class HostSession {
 public:

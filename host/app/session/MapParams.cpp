@@ -1,8 +1,8 @@
-#include "session/MapParams.h"
+#include "host/app/session/MapParams.h"
 
 #include <stdexcept>
 
-#include "scene/WideText.h"
+#include "host/classes/scene/WideText.h"
 
 ParamID ParamByName(IParamBlock2& block, const MCHAR* name) {
     ParamBlockDesc2* desc = block.GetDesc();

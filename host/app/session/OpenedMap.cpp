@@ -1,6 +1,6 @@
-#include "session/OpenedMap.h"
+#include "host/app/session/OpenedMap.h"
 
-#include "scene/WideText.h"
+#include "host/classes/scene/WideText.h"
 
 OpenedMap::OpenedMap(const std::string& pluginPath, const std::string& scenePath,
                      const std::string& mapName)

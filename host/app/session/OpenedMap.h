@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "session/HostSession.h"
+#include "host/app/session/HostSession.h"
 
 // A loaded plug-in, a scene and one of its maps. The scene goes before the session that made
 // its objects.

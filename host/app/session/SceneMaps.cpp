@@ -1,4 +1,4 @@
-#include "session/SceneMaps.h"
+#include "host/app/session/SceneMaps.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "stats/BarChart.h"
+#include "host/app/stats/BarChart.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "images/FloatImage.h"
+#include "host/classes/images/FloatImage.h"
 
 struct BarGroup {
     std::string name;              // UTF-8; a long name is shortened with an ellipsis

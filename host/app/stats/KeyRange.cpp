@@ -1,4 +1,4 @@
-#include "stats/KeyRange.h"
+#include "host/app/stats/KeyRange.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "stats/PickReportText.h"
+#include "host/app/stats/PickReportText.h"
 
 #include <cstdio>
 

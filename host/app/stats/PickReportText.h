@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "stats/BarChart.h"
-#include "stats/PickStats.h"
+#include "host/app/stats/BarChart.h"
+#include "host/app/stats/PickStats.h"
 
 // The table: a line with the seed, total weight and keys, then one row per entry.
 void PrintPickReport(const PickReport& report, const KeyRange& keys);

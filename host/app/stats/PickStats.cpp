@@ -1,15 +1,15 @@
-#include "stats/PickStats.h"
+#include "host/app/stats/PickStats.h"
 
 #include <memory>
 #include <stdexcept>
 
-#include "SolidColorMap.h"
-#include "render/RenderScope.h"
-#include "scene/Scene.h"
-#include "scene/WideText.h"
-#include "session/HostSession.h"
-#include "session/MapParams.h"
-#include "session/SceneMaps.h"
+#include "host/app/render/RenderScope.h"
+#include "host/app/session/HostSession.h"
+#include "host/app/session/MapParams.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/classes/SolidColorMap.h"
+#include "host/classes/scene/Scene.h"
+#include "host/classes/scene/WideText.h"
 
 namespace {
 

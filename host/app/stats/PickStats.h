@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "host/app/stats/KeyRange.h"
 #include "imtl.h"
-#include "stats/KeyRange.h"
 
 class HostSession;
 

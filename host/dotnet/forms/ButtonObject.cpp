@@ -1,7 +1,7 @@
 // System.Windows.Forms.Button: a Qt push button whose click (mouse or keyboard) raises Click.
 #include <QPushButton>
 
-#include "FormsTypes.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 namespace dotnet::forms {
 

@@ -1,4 +1,4 @@
-#include "ControlObject.h"
+#include "host/dotnet/forms/ControlObject.h"
 
 #include <QEvent>
 #include <QMouseEvent>

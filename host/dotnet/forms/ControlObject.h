@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "DotNet.h"
+#include "host/dotnet/DotNet.h"
 
 namespace dotnet::forms {
 

@@ -1,7 +1,7 @@
 // System.Windows.Forms.Control's members for scripts, and its Controls collection.
 #include <QPalette>
 
-#include "ControlObject.h"
+#include "host/dotnet/forms/ControlObject.h"
 
 namespace dotnet::forms {
 

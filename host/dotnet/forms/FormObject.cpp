@@ -1,4 +1,4 @@
-#include "FormObject.h"
+#include "host/dotnet/forms/FormObject.h"
 
 #include <QCloseEvent>
 #include <QFont>

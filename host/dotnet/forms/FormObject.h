@@ -4,7 +4,7 @@
 // longer keeps it).
 #pragma once
 
-#include "ControlObject.h"
+#include "host/dotnet/forms/ControlObject.h"
 
 namespace dotnet::forms {
 

@@ -1,4 +1,4 @@
-#include "FormsTypes.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 #include <QGuiApplication>
 

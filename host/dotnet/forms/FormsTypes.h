@@ -1,8 +1,8 @@
 // The Windows Forms controls of the .NET bridge, as Qt widgets.
 #pragma once
 
-#include "ControlObject.h"
-#include "FormObject.h"
+#include "host/dotnet/forms/ControlObject.h"
+#include "host/dotnet/forms/FormObject.h"
 
 namespace dotnet::forms {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "FormsTypes.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 namespace dotnet::forms {
 

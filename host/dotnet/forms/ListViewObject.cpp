@@ -1,4 +1,4 @@
-#include "ListViewObject.h"
+#include "host/dotnet/forms/ListViewObject.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "FormsTypes.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 namespace dotnet::forms {
 

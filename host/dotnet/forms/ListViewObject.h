@@ -5,7 +5,7 @@
 // Bounds, GetSubItemAt) in the list's client coordinates.
 #pragma once
 
-#include "ControlObject.h"
+#include "host/dotnet/forms/ControlObject.h"
 
 namespace dotnet::forms {
 

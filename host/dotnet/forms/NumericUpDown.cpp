@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <cmath>
 
-#include "FormsTypes.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 namespace dotnet::forms {
 

@@ -1,4 +1,4 @@
-#include "QtDialogs.h"
+#include "host/dotnet/forms/QtDialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

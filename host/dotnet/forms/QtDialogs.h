@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "DotNet.h"
+#include "host/dotnet/DotNet.h"
 
 namespace dotnet::forms {
 

@@ -1,4 +1,4 @@
-#include "BmpFile.h"
+#include "host/tools/rc/BmpFile.h"
 
 #include <cstdint>
 #include <cstdlib>

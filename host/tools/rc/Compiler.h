@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Resource.h"
-#include "SourceFile.h"
+#include "host/tools/rc/Resource.h"
+#include "host/tools/rc/SourceFile.h"
 
 namespace rc {
 

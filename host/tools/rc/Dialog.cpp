@@ -1,8 +1,8 @@
-#include "Dialog.h"
+#include "host/tools/rc/Dialog.h"
 
 #include <cctype>
 
-#include "ByteWriter.h"
+#include "host/tools/rc/ByteWriter.h"
 
 namespace rc {
 

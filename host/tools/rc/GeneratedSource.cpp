@@ -1,4 +1,4 @@
-#include "GeneratedSource.h"
+#include "host/tools/rc/GeneratedSource.h"
 
 namespace rc {
 

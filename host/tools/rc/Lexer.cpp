@@ -1,8 +1,8 @@
-#include "Lexer.h"
+#include "host/tools/rc/Lexer.h"
 
 #include <cctype>
 
-#include "RcError.h"
+#include "host/tools/rc/RcError.h"
 
 namespace rc {
 

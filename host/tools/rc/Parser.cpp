@@ -1,15 +1,15 @@
-#include "Parser.h"
+#include "host/tools/rc/Parser.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 #include <tuple>
 
-#include "BmpFile.h"
-#include "RcError.h"
-#include "SourceFile.h"
-#include "StringTable.h"
-#include "Text.h"
+#include "host/tools/rc/BmpFile.h"
+#include "host/tools/rc/RcError.h"
+#include "host/tools/rc/SourceFile.h"
+#include "host/tools/rc/StringTable.h"
+#include "host/tools/rc/Text.h"
 
 namespace rc {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "Compiler.h"
-#include "Dialog.h"
-#include "Lexer.h"
-#include "Resource.h"
+#include "host/tools/rc/Compiler.h"
+#include "host/tools/rc/Dialog.h"
+#include "host/tools/rc/Lexer.h"
+#include "host/tools/rc/Resource.h"
 
 namespace rc {
 

@@ -1,4 +1,4 @@
-#include "SourceFile.h"
+#include "host/tools/rc/SourceFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

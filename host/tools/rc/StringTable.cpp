@@ -1,6 +1,6 @@
-#include "StringTable.h"
+#include "host/tools/rc/StringTable.h"
 
-#include "ByteWriter.h"
+#include "host/tools/rc/ByteWriter.h"
 
 namespace rc {
 

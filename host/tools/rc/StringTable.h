@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Resource.h"
+#include "host/tools/rc/Resource.h"
 
 namespace rc {
 

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "host/tools/rc/Text.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "Compiler.h"
-#include "GeneratedSource.h"
-#include "RcError.h"
+#include "host/tools/rc/Compiler.h"
+#include "host/tools/rc/GeneratedSource.h"
+#include "host/tools/rc/RcError.h"
 
 namespace {
 

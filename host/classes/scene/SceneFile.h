@@ -1,0 +1,32 @@
+// Saving and loading scenes. The file format is described at the top of SceneWriter.cpp.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "host/classes/ClassDirectory.h"
+#include "host/classes/scene/Scene.h"
+#include "host/classes/scene/SceneError.h"
+
+// The format tag and the one version this host reads and writes.
+#define SCENE_FILE_FORMAT "kaleidra-scene"
+#define SCENE_FILE_VERSION 1
+
+// The longest chain of objects, each referring to the next, that a scene may hold. Updating
+// and evaluating a map recurse through its sub-maps on a render thread, whose stack (4 MB,
+// oneTBB's default for its workers) holds about 21,000 levels of updates (192 bytes each in
+// the optimised build, measured); the limit keeps half of that in reserve.
+constexpr std::size_t kMaxSceneReferenceChain = 10000;
+
+// Writes scene to path, replacing it atomically; the same scene always gives the same bytes.
+// Every object reachable from the roots must belong to a class listed in directory. Throws
+// SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched on failure.
+void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
+
+// Reads the scene at path, creating each object through its class descriptor in directory
+// (Create(TRUE)) and filling it through the reference protocol, its parameter blocks and the
+// material-base setters, with undo recording and animate mode suspended. Throws SceneError
+// ("<path>: <place>: <reason>", or "<path>:<line>:<column>: ..." for a file that is not JSON);
+// a failed load deletes everything it created.
+std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& directory);

@@ -1,0 +1,18 @@
+#include "host/scripting/HostScriptClasses.h"
+
+#include "host/classes/BitmapTexture.h"
+#include "host/scripting/MAXWrapper.h"
+#include "host/scripting/ScriptClass.h"
+#include "standin/ScriptRuntime.h"
+
+void install_host_script_classes() {
+    set_wrapper_maker(&make_host_wrapper);
+    // One class value however often the globals are (re)defined.
+    static ScriptClass* const bitmap = [] {
+        auto* made = new ScriptClass(L"BitmapTexture", GetBitmapTextureDesc());
+        made->make_heap_static();
+        return made;
+    }();
+    define_script_class(L"BitmapTexture", bitmap);
+    define_script_class(L"BitmapTex", bitmap);
+}

@@ -1,0 +1,121 @@
+#include "host/scripting/SceneScripting.h"
+
+#include <cwctype>
+#include <set>
+#include <vector>
+
+#include "host/classes/ClassDirectory.h"
+#include "host/classes/scene/Scene.h"
+#include "host/dotnet/DotNet.h"
+#include "host/scripting/HostScriptClasses.h"
+#include "host/scripting/MAXWrapper.h"
+#include "host/scripting/ScriptClass.h"
+#include "maxscript/maxwrapper.h"
+
+namespace {
+
+ValueMetaClass class_tag_SceneMaterials(L"MaterialLibrary");
+
+Scene* the_scene = nullptr;
+
+// Every object reachable from the scene's roots, each once, roots first.
+std::vector<ReferenceTarget*> scene_objects() {
+    std::vector<ReferenceTarget*> found;
+    std::set<ReferenceTarget*> seen;
+    std::vector<ReferenceTarget*> pending;
+    for (int i = the_scene->NumRoots() - 1; i >= 0; --i) {
+        pending.push_back(the_scene->GetRoot(i));
+    }
+    while (!pending.empty()) {
+        ReferenceTarget* t = pending.back();
+        pending.pop_back();
+        if (!t || !seen.insert(t).second) {
+            continue;
+        }
+        found.push_back(t);
+        for (int r = t->NumRefs() - 1; r >= 0; --r) {
+            pending.push_back(t->GetReference(r));
+        }
+    }
+    return found;
+}
+
+// `sceneMaterials`: the scene's roots, by name or by 1-based position.
+class SceneMaterials : public HostValue {
+public:
+    SceneMaterials() : HostValue(&class_tag_SceneMaterials) {}
+
+    Value* get_indexed(Value* key) override {
+        if (is_string(key) && !is_name(key)) {
+            MtlBase* root = the_scene->FindRoot(MSTR(static_cast<String*>(key)->text.c_str()));
+            return MAXClass::make_wrapper_for(root);
+        }
+        return HostValue::get_indexed(key);
+    }
+    Value* get_item(int index) override {
+        return index <= the_scene->NumRoots()
+                   ? MAXClass::make_wrapper_for(the_scene->GetRoot(index - 1))
+                   : &undefined;
+    }
+    Value* get_property(Value* name) override {
+        static Value* count = Name::intern(L"count");
+        return name == count ? Integer::intern(the_scene->NumRoots()) : nullptr;
+    }
+    void sprin1(CharStream* s) override { s->puts(L"sceneMaterials"); }
+};
+
+Value* get_class_instances_cf(Value** args, int count) {
+    check_arg_count_or_throw(L"getClassInstances", 1, count_positional_args(args, count));
+    if (args[0]->tag != &class_tag_MAXClass) {
+        throw RuntimeError(L"getClassInstances needs a class, got: ", args[0]);
+    }
+    auto* cls = static_cast<ScriptClass*>(args[0]);
+    one_value_local(result);
+    MXS_Exit_ValueLocal_Scope scope;
+    auto* result = new Array(0);
+    vl.result = result;
+    for (ReferenceTarget* t : scene_objects()) {
+        if (cls->is_class_of(t)) {
+            result->append(MAXClass::make_wrapper_for(t));
+        }
+    }
+    return result;
+}
+
+// A class name scripts can write as a plain identifier.
+bool is_identifier(const MCHAR* name) {
+    if (!name || !*name || std::iswdigit(static_cast<wint_t>(*name))) {
+        return false;
+    }
+    for (const MCHAR* c = name; *c; ++c) {
+        if (!std::iswalnum(static_cast<wint_t>(*c)) && *c != L'_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void install_scene_script_globals(Scene& scene, const ClassDirectory& directory) {
+    the_scene = &scene;
+    install_host_script_classes();
+    // Scripts of a scene may build windows out of .NET objects, as the map's texture window does.
+    dotnet::install_dotnet_bridge();
+    for (int i = 0; i < directory.Count(); ++i) {
+        ClassDesc* cd = directory.GetEntry(i).desc;
+        const MCHAR* name = cd->NonLocalizedClassName();
+        if (!is_identifier(name) || globals->get(Name::intern(name))) {
+            continue;  // the first class of a name wins; built-in globals stay as they are
+        }
+        auto* cls = new ScriptClass(name, cd);
+        cls->make_heap_static();
+        define_script_class(name, cls);
+    }
+    auto* materials = new SceneMaterials();
+    materials->make_heap_static();
+    define_script_class(L"sceneMaterials", materials);
+    auto* instances = new Primitive(L"getClassInstances", get_class_instances_cf);
+    instances->make_heap_static();
+    define_script_class(L"getClassInstances", instances);
+}

@@ -1,0 +1,80 @@
+// kaleidra script on the example scene: reading and editing the scene's maps, saving only
+// after a script that ran, and bad scripts reported with file, line and column.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/cli_test_support.h"
+
+namespace {
+
+const std::string kScene = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
+
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+TEST(CliScript, PrintsEachSubMapsFileAndWeight) {
+    TempFolder folder;
+    WriteText(folder.File("list.ms"),
+              "for m in getClassInstances Kaleidra do\n"
+              "    for i = 1 to m.submaps.count do (\n"
+              "        local s = m.submaps[i]\n"
+              "        local f = if s == undefined then \"none\" else "
+              "(try (s.filename) catch (\"-\"))\n"
+              "        format \"% %\\n\" f m.probability[i]\n"
+              "    )\n");
+    const ToolRun run =
+        RunTool(folder, "script " + Quoted(kScene) + " " + Quoted(folder.File("list.ms")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "textures/oak.png 3\n- 1\nnone 1\n");
+}
+
+TEST(CliScript, AddsThreeBitmapsAndSavesTheScene) {
+    TempFolder folder;
+    const ToolRun run =
+        RunTool(folder, "script " + Quoted(kScene) +
+                            " -e 'if sceneMaterials[\"Floor\"] == undefined do throw \"no Floor\"\n"
+                            "m = (getClassInstances Kaleidra)[1]\n"
+                            "for f in #(\"a.png\", \"b.png\", \"c.png\") do (\n"
+                            "    append m.submaps (BitmapTex filename:f)\n"
+                            "    m.probability[m.probability.count] = 2)' -o " +
+                            Quoted(folder.File("out.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ToolRun check =
+        RunTool(folder, "script " + Quoted(folder.File("out.json")) +
+                            " -e 'm = (getClassInstances Kaleidra)[1]\n"
+                            "format \"% % %\" m.submaps.count m.submaps[6].filename "
+                            "(m.probability as array)'");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.out, "6 c.png #(3, 1, 1, 2, 2, 2)");
+}
+
+TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"syntax error", "x = 1\ny = (2 +\n", "", "at line 3, column 1 in "},
+        {"runtime error", "x = 1\nfn f = #(1)[0]\nf()\n", "", "at line 2, column 12 in "},
+        {"endless loop", "while true do ()\n", "--timeout 1", "Interrupted"},
+        {"deep recursion", "fn r n = r (n + 1)\nr 1\n", "", "Call stack overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        WriteText(folder.File("bad.ms"), c.script);
+        const ToolRun run =
+            RunTool(folder, "script " + Quoted(kScene) + " " + Quoted(folder.File("bad.ms")) + " " +
+                                c.options + " -o " + Quoted(folder.File("out.json")));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 400);
+        EXPECT_NE(run.err.find("bad.ms"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,635 @@
+// The editor window of `kaleidra edit`, driven with Qt's test library on real widgets: edits on
+// the rollout reach the block, the title and the background preview; undo and redo go through
+// the host's undo stack; saving writes a scene that loads back equal and renders the same; errors
+// are shown and change nothing; the frame slider shows keyed values; an old render never shows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "hold.h"
+#include "host/app/editor/EditorWindow.h"
+#include "host/app/editor/FrameBar.h"
+#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/editor/PreviewView.h"
+#include "host/app/render/RenderScope.h"
+#include "host/app/session/MapParams.h"
+#include "host/app/session/SceneMaps.h"
+#include "host/classes/scene/SceneFile.h"
+#include "host/ui/CustomControls.h"
+#include "host/ui/DialogWindow.h"
+#include "iparamm2.h"
+#include "maxapi.h"
+#include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/scene_test_files.h"
+
+namespace {
+
+// Control IDs of the rollout's template.
+constexpr int kFilterSummedArea = 1008, kFilterNone = 1009, kSeedEdit = 1015, kSeedSpin = 1017,
+              kKeyObject = 1003, kHueEdit = 1491, kGammaEdit = 1490;
+constexpr int kTicksPerFrame = 160;
+// Small previews keep the tests quick; the size is the window's to choose.
+constexpr int kSide = 64;
+
+std::filesystem::path ExamplesDir() {
+    return std::filesystem::path(KALEIDRA_EXAMPLES_DIR);
+}
+
+// One session for the whole program: the plug-in is loaded once, as the command does.
+HostSession& Session() {
+    static HostSession session(PluginPath(2025));
+    return session;
+}
+
+// Renders map as it is now, as `kaleidra render` does with the preview's settings. A copy is
+// rendered, made with undo recording off: an update pushes the map's settings into its
+// sub-maps, which would count as an edit of the window's map.
+FloatImage RenderDirectly(Texmap& map, const RenderSettings& settings) {
+    theHold.Suspend();
+    RemapDir& remap = NewRemapDir();
+    auto* copy = static_cast<Texmap*>(remap.CloneRef(&map));
+    remap.DeleteThis();
+    FloatImage image;
+    {
+        RenderScope scope(*copy, ReachableMaps({copy}), settings.time);
+        image = RenderMap(scope, settings);
+    }
+    copy->DeleteThis();
+    theHold.Resume();
+    return image;
+}
+
+class EditorTest : public ::testing::Test {
+public:  // the table of edits below drives the window through these
+    void SetUp() override {
+        // The example scene beside its textures, in a folder the test may write to.
+        std::filesystem::copy(ExamplesDir() / "scene", folder.path / "scene",
+                              std::filesystem::copy_options::recursive);
+        scenePath = (folder.path / "scene" / "floor.json").string();
+        GetCOREInterface()->SetAnimateMode(FALSE);
+        OpenWindow(scenePath);
+    }
+    void TearDown() override {
+        if (window) {
+            window->askToSaveChanges = [] { return QMessageBox::Discard; };
+        }
+        window.reset();
+        GetCOREInterface()->SetAnimateMode(FALSE);
+    }
+
+    void OpenWindow(const std::string& path) {
+        EditorOptions options;
+        options.width = kSide;
+        options.height = kSide;
+        window = std::make_unique<EditorWindow>(
+            Session(), std::make_unique<EditorDocument>(Session(), path, ""), options);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WaitForPreview();
+    }
+
+    void WaitForPreview() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (window->PreviewPending() && std::chrono::steady_clock::now() < deadline) {
+            QTest::qWait(5);
+        }
+        ASSERT_FALSE(window->PreviewPending()) << "the preview never arrived";
+    }
+
+    IParamBlock2& Block() { return MainBlock(window->Document().Map()); }
+    int Param(const MCHAR* name) {
+        IParamBlock2& block = Block();
+        return block.GetInt(ParamByName(block, name));
+    }
+    template <typename T>
+    T* Control(int id) {
+        auto* dialog = qobject_cast<DialogWindow*>(window->Rollout());
+        EXPECT_NE(dialog, nullptr);
+        T* widget = dialog ? qobject_cast<T*>(dialog->Control(id)) : nullptr;
+        EXPECT_NE(widget, nullptr) << "control " << id;
+        return widget;
+    }
+    void TypeInto(int editId, const QString& text) {
+        QLineEdit* edit = Control<QLineEdit>(editId);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        WaitForPreview();
+    }
+    // Each of these lets the window handle what the edit set off (title, menu, preview).
+    void Click(int id) {
+        QTest::mouseClick(Control<QAbstractButton>(id), Qt::LeftButton);
+        WaitForPreview();
+    }
+    void PressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(window.get(), key, modifiers);
+        WaitForPreview();
+    }
+    bool TitleMarked() const {
+        const QString name = QString::fromStdString(window->Document().DisplayName());
+        return window->windowTitle().startsWith(name + QStringLiteral("*"));
+    }
+    // The preview on show is a render of the map exactly as it is now.
+    void ExpectPreviewOfCurrentMap() {
+        WaitForPreview();
+        const FloatImage expected =
+            RenderDirectly(window->Document().Map(), window->PreviewSettings());
+        EXPECT_TRUE(window->Preview().ShownImage().rgba == expected.rgba)
+            << "the preview shows another state of the map";
+    }
+
+    TempFolder folder;
+    std::string scenePath;
+    std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(EditorTest, OpensTheScenesFirstKaleidraMapWithAnUnmarkedTitleAndItsPreview) {
+    EXPECT_EQ(window->Document().MapName(), "Floor tiles");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("floor.json — Floor tiles — Kaleidra"));
+    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("12345"));
+    EXPECT_FALSE(window->UndoAction().isEnabled());
+    ExpectPreviewOfCurrentMap();
+    EXPECT_EQ(window->PreviewPicture().Picture().size(), QSize(kSide, kSide));
+}
+
+// Each kind of control: the block changes, the title is marked, one undo step is made and the
+// preview re-renders to show the new state.
+TEST_F(EditorTest, EachEditChangesTheBlockMarksTheTitleAndRerendersThePreview) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorTest&)> edit;
+        const MCHAR* param;
+        int expected;  // -1: anything but the old value
+    };
+    const Case cases[] = {
+        {"radio button", [](EditorTest& t) { t.Click(kFilterSummedArea); }, _M("filtering"), 1},
+        {"typed number", [](EditorTest& t) { t.TypeInto(kSeedEdit, QStringLiteral("4242")); },
+         _M("seed"), 4242},
+        {"spinner click",
+         [](EditorTest& t) {
+             auto* spinner = t.Control<SpinnerWidget>(kSeedSpin);
+             QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
+         },
+         _M("seed"), -1},
+        {"radio of another group", [](EditorTest& t) { t.Click(kKeyObject); }, _M("rnd_by"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = Param(c.param);
+        const int steps = theHold.NumUndoSteps();
+        const int shown = window->Preview().ShownGeneration();
+        c.edit(*this);
+        if (c.expected >= 0) {
+            EXPECT_EQ(Param(c.param), c.expected);
+        } else {
+            EXPECT_NE(Param(c.param), before);
+        }
+        EXPECT_EQ(theHold.NumUndoSteps(), steps + 1) << "one edit, one undo step";
+        WaitForPreview();
+        EXPECT_GT(window->Preview().ShownGeneration(), shown) << "no new preview";
+        EXPECT_TRUE(TitleMarked()) << window->windowTitle().toStdString();
+        EXPECT_TRUE(window->UndoAction().isEnabled());
+        ExpectPreviewOfCurrentMap();
+    }
+}
+
+TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview) {
+    const FloatImage original = window->Preview().ShownImage();
+    TypeInto(kSeedEdit, QStringLiteral("777"));
+    Click(kFilterNone);
+    WaitForPreview();
+    ASSERT_EQ(Param(_M("seed")), 777);
+    ASSERT_EQ(Param(_M("filtering")), 2);
+
+    window->setFocus();
+    PressKeys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Param(_M("filtering")), 0);
+    EXPECT_EQ(Param(_M("seed")), 777);
+    EXPECT_TRUE(Control<QAbstractButton>(1006)->isChecked()) << "the control follows the undo";
+    EXPECT_TRUE(window->RedoAction().isEnabled());
+    ExpectPreviewOfCurrentMap();
+
+    window->UndoAction().trigger();
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("12345"));
+    EXPECT_FALSE(TitleMarked()) << "back at the saved state";
+    EXPECT_FALSE(window->UndoAction().isEnabled());
+    WaitForPreview();
+    EXPECT_TRUE(window->Preview().ShownImage().rgba == original.rgba);
+
+    PressKeys(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Param(_M("seed")), 777);
+    EXPECT_TRUE(TitleMarked());
+    window->RedoAction().trigger();
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("filtering")), 2);
+    EXPECT_TRUE(Control<QAbstractButton>(kFilterNone)->isChecked());
+    EXPECT_FALSE(window->RedoAction().isEnabled());
+    ExpectPreviewOfCurrentMap();
+}
+
+// While a spinner is held down its hold stays open and the preview follows the drag; the
+// previews' copies leave nothing in that hold: the whole drag is one undo step.
+TEST_F(EditorTest, ASpinnerDragPreviewsAsItGoesAndIsOneUndoStep) {
+    auto* spinner = Control<SpinnerWidget>(kSeedSpin);
+    const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    QTest::mousePress(spinner, Qt::LeftButton, {}, start);
+    int shown = window->Preview().ShownGeneration();
+    for (int dy : {-4, -12, -20}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                         spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(spinner, &move);
+        WaitForPreview();
+        EXPECT_GT(window->Preview().ShownGeneration(), shown) << "the preview follows the drag";
+        shown = window->Preview().ShownGeneration();
+        ExpectPreviewOfCurrentMap();
+    }
+    const int dragged = Param(_M("seed"));
+    EXPECT_GT(dragged, 12345);
+    EXPECT_TRUE(TitleMarked()) << "marked while the spinner is still held";
+    QTest::mouseRelease(spinner, Qt::LeftButton, {}, start + QPoint(0, -20));
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+    // Letting go changes no value, only the undo stack: the menu follows within a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->UndoAction().isEnabled(); }, 2000));
+    EXPECT_TRUE(TitleMarked());
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_FALSE(TitleMarked());
+}
+
+// Right after a number was entered its field still has the focus: the undo keys undo the
+// map's edit there too, not the field's text.
+TEST_F(EditorTest, UndoKeysInANumberFieldUndoTheMapsEdit) {
+    TypeInto(kSeedEdit, QStringLiteral("321"));
+    QLineEdit* field = Control<QLineEdit>(kSeedEdit);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_EQ(field->text(), QStringLiteral("12345"));
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 321);
+    EXPECT_EQ(field->text(), QStringLiteral("321"));
+    field->clearFocus();  // leaving the field writes nothing more
+    WaitForPreview();
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+}
+
+// An edit made after undoing past the save point loses the saved state for good: the title
+// stays marked even when the stack is back at the saved depth.
+TEST_F(EditorTest, AnEditBelowTheSavePointKeepsTheTitleMarked) {
+    TypeInto(kSeedEdit, QStringLiteral("10"));
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(TitleMarked());
+    window->Undo();
+    WaitForPreview();
+    EXPECT_TRUE(TitleMarked());
+    TypeInto(kSeedEdit, QStringLiteral("20"));  // depth is back to the saved one
+    EXPECT_TRUE(TitleMarked());
+    EXPECT_TRUE(window->Document().Modified());
+}
+
+// The session a user has: change the seed and the filtering, undo one, save. The file loads
+// back with exactly those values, and its render equals the preview on show.
+TEST_F(EditorTest, SavedSceneLoadsBackWithTheEditsAndRendersAsThePreview) {
+    TypeInto(kSeedEdit, QStringLiteral("2024"));
+    Click(kFilterSummedArea);
+    window->Undo();
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(TitleMarked());
+    EXPECT_NE(window->statusBar()->currentMessage().indexOf(QStringLiteral("Saved")), -1);
+
+    std::unique_ptr<Scene> saved = LoadScene(scenePath, Session().Classes());
+    Texmap* map = Session().FindMap(*saved, L"Floor tiles");
+    IParamBlock2& block = MainBlock(*map);
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 2024);
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("filtering"))), 0);
+
+    const char* const layouts[] = {"planks", "grid", "stripes"};
+    for (int layout : {0, 1, 2}) {
+        SCOPED_TRACE(layouts[layout]);
+        window->LayoutChooser().setCurrentIndex(layout);
+        WaitForPreview();
+        const FloatImage fromFile = RenderDirectly(*map, window->PreviewSettings());
+        EXPECT_TRUE(window->Preview().ShownImage().rgba == fromFile.rgba);
+        // And the command's own render of the saved file, pixel for pixel as the window shows.
+        const std::string png = folder.File(std::string(layouts[layout]) + ".png");
+        const std::string command = std::string("'") + KALEIDRA_TOOL + "' render '" + scenePath +
+                                    "' --map 'Floor tiles' --layout " + layouts[layout] +
+                                    " --size " + std::to_string(kSide) + "x" +
+                                    std::to_string(kSide) + " -o '" + png + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const QImage rendered =
+            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(rendered,
+                  window->PreviewPicture().Picture().convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_NE(window->PreviewSettings().layout, LayoutKind::Planks);
+}
+
+// The demo has no file yet: Save asks where, and the scene written there opens again.
+TEST_F(EditorTest, SavingTheDemoAsksForAFileAndWritesAScene) {
+    qputenv("KALEIDRA_CACHE", QByteArray::fromStdString(folder.File("cache")));
+    OpenWindow("");
+    EXPECT_EQ(window->Document().Path(), "");
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Demo floor — ")));
+    TypeInto(kSeedEdit, QStringLiteral("7"));
+    const std::string path = folder.File("demo.json");
+    QString suggested;
+    window->chooseSavePath = [&](const QString& offered) {
+        suggested = offered;
+        return QString::fromStdString(path);
+    };
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(suggested.isEmpty());
+    EXPECT_EQ(window->Document().Path(), path);
+    EXPECT_FALSE(TitleMarked());
+    std::unique_ptr<Scene> saved = LoadScene(path, Session().Classes());
+    IParamBlock2& block = MainBlock(*Session().FindMap(*saved, L"Demo floor"));
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 7);
+    qunsetenv("KALEIDRA_CACHE");
+}
+
+TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
+    TypeInto(kSeedEdit, QStringLiteral("99"));
+    const std::string other = folder.File("scene/copy.json");
+    window->chooseSavePath = [&](const QString&) { return QString::fromStdString(other); };
+    ASSERT_TRUE(window->SaveAs());
+    EXPECT_EQ(window->Document().Path(), other);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("copy.json — ")));
+    std::unique_ptr<Scene> saved = LoadScene(other, Session().Classes());
+    IParamBlock2& block = MainBlock(*Session().FindMap(*saved, L"Floor tiles"));
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 99);
+    EXPECT_NE(ReadText(scenePath).find("\"seed\": 12345"), std::string::npos)
+        << "the old file is left as it was";
+}
+
+// A path that cannot be written: an error in the window, no file, and the document as it was.
+TEST_F(EditorTest, SaveAsToAnUnwritablePathShowsTheErrorAndWritesNothing) {
+    TypeInto(kSeedEdit, QStringLiteral("31"));
+    const std::string missingFolder = folder.File("no/such/folder/scene.json");
+    const std::string aFolder = folder.File("scene");  // a folder where the file would go
+    for (const std::string& path : {missingFolder, aFolder}) {
+        SCOPED_TRACE(path);
+        const auto before = std::filesystem::directory_entry(aFolder).last_write_time();
+        window->chooseSavePath = [&](const QString&) { return QString::fromStdString(path); };
+        EXPECT_FALSE(window->SaveAs());
+        EXPECT_TRUE(window->LastError().contains(QString::fromStdString(path)))
+            << window->LastError().toStdString();
+        EXPECT_EQ(window->statusBar()->currentMessage(), window->LastError());
+        auto* box = window->findChild<QMessageBox*>(QStringLiteral("errorBox"));
+        ASSERT_NE(box, nullptr) << "the error is shown in a message box";
+        EXPECT_EQ(box->text(), window->LastError());
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window->Document().Path(), scenePath);
+        EXPECT_TRUE(TitleMarked());
+        EXPECT_FALSE(std::filesystem::exists(missingFolder));
+        EXPECT_TRUE(std::filesystem::is_directory(aFolder));
+        EXPECT_EQ(std::filesystem::directory_entry(aFolder).last_write_time(), before)
+            << "no file, not even a temporary one, was left in the folder";
+    }
+    EXPECT_NE(ReadText(scenePath).find("\"seed\": 12345"), std::string::npos);
+}
+
+TEST_F(EditorTest, OpeningAnUnreadableSceneShowsTheErrorAndChangesNothing) {
+    TypeInto(kSeedEdit, QStringLiteral("55"));
+    const std::string broken = folder.File("broken.json");
+    WriteText(broken, "{ \"format\": \"kaleidra-scene\", ");
+    Texmap* map = &window->Document().Map();
+    const int steps = theHold.NumUndoSteps();
+    for (const std::string& path : {broken, folder.File("missing.json")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(window->OpenPath(QString::fromStdString(path)));
+        EXPECT_TRUE(window->LastError().contains(QString::fromStdString(path)))
+            << window->LastError().toStdString();
+        EXPECT_EQ(&window->Document().Map(), map);
+        EXPECT_EQ(window->Document().Path(), scenePath);
+        EXPECT_EQ(theHold.NumUndoSteps(), steps) << "the undo history is kept";
+        EXPECT_EQ(Param(_M("seed")), 55);
+        EXPECT_TRUE(TitleMarked());
+    }
+    window->Undo();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+}
+
+TEST_F(EditorTest, OpeningAnotherSceneShowsItsMapWithAFreshHistory) {
+    TypeInto(kSeedEdit, QStringLiteral("56"));
+    const std::string copy = folder.File("scene/second.json");
+    std::string text = ReadText(scenePath);
+    text.replace(text.find("\"seed\": 12345"), 13, "\"seed\": 808");
+    WriteText(copy, text);
+    window->askToSaveChanges = [] { return QMessageBox::Discard; };
+    window->chooseOpenPath = [&] { return QString::fromStdString(copy); };
+    std::vector<std::string> announced;
+    window->documentOpened = [&](EditorDocument& opened) { announced.push_back(opened.Path()); };
+    ASSERT_TRUE(window->Open());
+    EXPECT_EQ(announced, std::vector<std::string>{copy});
+    EXPECT_EQ(window->Document().Path(), copy);
+    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("808"));
+    EXPECT_FALSE(TitleMarked());
+    EXPECT_EQ(theHold.NumUndoSteps(), 0);
+    ExpectPreviewOfCurrentMap();
+    TypeInto(kSeedEdit, QStringLiteral("809"));
+    EXPECT_EQ(Param(_M("seed")), 809) << "the new rollout edits the new map";
+}
+
+// Closing asks only with unsaved changes; Save writes first, Discard closes without writing,
+// Cancel keeps the window and the changes.
+TEST_F(EditorTest, ClosingWithUnsavedChangesAsks) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {{QMessageBox::Cancel, false, false},
+                          {QMessageBox::Discard, true, false},
+                          {QMessageBox::Save, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        OpenWindow(scenePath);
+        int asked = 0;
+        window->askToSaveChanges = [&] {
+            ++asked;
+            return c.answer;
+        };
+        EXPECT_TRUE(window->close()) << "nothing changed: no question";
+        EXPECT_EQ(asked, 0);
+        window->show();
+        TypeInto(kSeedEdit, QStringLiteral("606"));
+        EXPECT_EQ(window->close(), c.closes);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        EXPECT_EQ(ReadText(scenePath).find("\"seed\": 606") != std::string::npos, c.written);
+        if (!c.closes) {
+            EXPECT_EQ(Param(_M("seed")), 606) << "cancel keeps the changes";
+        }
+    }
+}
+
+// The rollout and the preview follow the frame: keyed values show at the slider's frame, the
+// preview renders that frame, and with Auto Key an edit keys the current frame only.
+TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
+    // The example's overall hue is keyed from 0 at frame 0 to 30 at frame 30.
+    struct Case {
+        int frame;
+        const char* hue;
+    };
+    for (const Case& c : {Case{30, "30.000"}, Case{15, "15.000"}, Case{0, "0.000"}}) {
+        SCOPED_TRACE(c.frame);
+        window->Frames().Slider()->setValue(c.frame);
+        EXPECT_EQ(Control<QLineEdit>(kHueEdit)->text(), QString::fromLatin1(c.hue));
+        EXPECT_EQ(GetCOREInterface()->GetTime(), c.frame * kTicksPerFrame);
+        EXPECT_EQ(window->PreviewSettings().time, c.frame * kTicksPerFrame);
+        ExpectPreviewOfCurrentMap();
+    }
+    window->Frames().Slider()->setValue(30);
+    WaitForPreview();
+    const FloatImage atThirty = window->Preview().ShownImage();
+    window->Frames().Slider()->setValue(0);
+    WaitForPreview();
+    EXPECT_FALSE(window->Preview().ShownImage().rgba == atThirty.rgba)
+        << "the hue key changes the picture";
+
+    IParamBlock2& block = Block();
+    const ParamID gamma = ParamByName(block, _M("all_gamma"));
+    window->Frames().Slider()->setValue(20);
+    QTest::mouseClick(window->Frames().AutoKey(), Qt::LeftButton);
+    ASSERT_TRUE(GetCOREInterface()->IsAnimating());
+    TypeInto(kGammaEdit, QStringLiteral("2.5"));
+    EXPECT_NEAR(block.GetFloat(gamma, 20 * kTicksPerFrame), 2.5, 1e-6);
+    EXPECT_NEAR(block.GetFloat(gamma, 0), 1.0, 1e-6) << "frame 0 keeps its value";
+    window->Frames().Slider()->setValue(0);
+    EXPECT_EQ(Control<QLineEdit>(kGammaEdit)->text(), QStringLiteral("1.000"));
+    QTest::mouseClick(window->Frames().AutoKey(), Qt::LeftButton);
+    EXPECT_FALSE(GetCOREInterface()->IsAnimating());
+}
+
+// The stale-render rule on the renderer alone, with the moments made by the test.
+class PreviewRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(ExamplesDir() / "scene", folder.path / "scene",
+                              std::filesystem::copy_options::recursive);
+        scene = LoadScene((folder.path / "scene" / "floor.json").string(), Session().Classes());
+        map = Session().FindMap(*scene, L"Floor tiles");
+        settings.width = kSide;
+        settings.height = kSide;
+    }
+    void SetSeed(int seed) {
+        IParamBlock2& block = MainBlock(*map);
+        block.SetValue(ParamByName(block, _M("seed")), 0, seed);
+    }
+    static void WaitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(done());
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Scene> scene;
+    Texmap* map = nullptr;
+    RenderSettings settings;
+};
+
+// A render that finished before a newer request, but arrives after it, is thrown away: the
+// picture on show is only ever the newest request's.
+TEST_F(PreviewRendererTest, AFinishedButStaleRenderIsNeverShown) {
+    PreviewRenderer preview;
+    std::vector<int> shown;
+    QObject::connect(&preview, &PreviewRenderer::previewShown,
+                     [&](int generation, const QImage&, double) { shown.push_back(generation); });
+    SetSeed(1);
+    const int first = preview.Request(*map, settings);
+    // The first render ends on the worker; its result waits in the event queue.
+    WaitUntil([&] { return preview.EndedRenders() == 1; });
+    SetSeed(2);
+    const int second = preview.Request(*map, settings);
+    EXPECT_GT(second, first);
+    WaitUntil([&] { return preview.EndedRenders() == 2; });
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, std::vector<int>{second});
+    EXPECT_EQ(preview.DiscardedRenders(), 1);
+    EXPECT_EQ(preview.ShownGeneration(), second);
+    EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba)
+        << "the picture is the seed-2 state";
+}
+
+// A render that is overtaken stops at its next row, is never shown and is not even finished
+// (nothing to throw away); a request replaced before its render began is never rendered.
+TEST_F(PreviewRendererTest, ARenderOvertakenWhileRunningStopsAndIsNeverShown) {
+    PreviewRenderer preview;
+    std::vector<int> shown, started;
+    std::atomic<bool> release{false};
+    std::atomic<int> blocking{0};
+    QObject::connect(&preview, &PreviewRenderer::previewShown,
+                     [&](int generation, const QImage&, double) { shown.push_back(generation); });
+    preview.SetBeforeRenderHook([&](int generation) {
+        started.push_back(generation);
+        if (generation == 1) {
+            blocking = 1;
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    settings.width = 512;  // long enough that a stop is seen
+    settings.height = 512;
+    SetSeed(1);
+    preview.Request(*map, settings);
+    WaitUntil([&] { return blocking.load() == 1; });
+    SetSeed(2);
+    preview.Request(*map, settings);  // waits, then is replaced before it begins
+    SetSeed(3);
+    const int newest = preview.Request(*map, settings);
+    release = true;
+    WaitUntil([&] { return preview.EndedRenders() == 3; });
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started, (std::vector<int>{1, 3})) << "request 2 was replaced before it began";
+    EXPECT_EQ(shown, std::vector<int>{newest});
+    EXPECT_EQ(preview.DiscardedRenders(), 0) << "render 1 stopped instead of finishing";
+    EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
+}
+
+// Cloning for a preview leaves the user's undo history alone, also while a hold is open (a
+// spinner held down).
+TEST_F(PreviewRendererTest, RequestsRecordNothingInTheUndoHistory) {
+    theHold.ClearUndoStack();
+    PreviewRenderer preview;
+    theHold.Begin();
+    preview.Request(*map, settings);
+    WaitUntil([&] { return preview.EndedRenders() == 1; });
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    theHold.Accept(_M("nothing"));
+    EXPECT_EQ(theHold.NumUndoSteps(), 0);
+    EXPECT_EQ(preview.ShownGeneration(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The texture-manager window in the editor: "Manage Textures" on the editor's rollout opens it
+// as a window of the editor; what it changes reaches the preview and is one undo step, undone
+// with the list refilled; opening another scene closes it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "hold.h"
+#include "host/app/editor/EditorWindow.h"
+#include "host/app/editor/ScriptWindows.h"
+#include "host/dotnet/DotNet.h"
+#include "host/dotnet/forms/ControlObject.h"
+#include "host/scripting/SceneScripting.h"
+#include "host/ui/DialogWindow.h"
+#include "maxscript/maxscript.h"
+#include "maxscript/maxwrapper.h"
+#include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/scene_test_files.h"
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+constexpr int kManageTextures = 1001;
+
+HostSession& Session() {
+    static HostSession session(PluginPath(2025));
+    return session;
+}
+
+class EditorTextureWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(std::filesystem::path(KALEIDRA_EXAMPLES_DIR) / "manager",
+                              folder.path / "manager", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(KALEIDRA_EXAMPLES_DIR) / "scene",
+                              folder.path / "scene", std::filesystem::copy_options::recursive);
+        EditorOptions options;
+        options.width = 32;
+        options.height = 32;
+        auto document = std::make_unique<EditorDocument>(
+            Session(), (folder.path / "manager" / "parquet.json").string(), "");
+        init_MAXScript();
+        install_scene_script_globals(document->GetScene(), Session().Classes());
+        window = std::make_unique<EditorWindow>(Session(), std::move(document), options);
+        window->documentOpened = [](EditorDocument& opened) {
+            install_scene_script_globals(opened.GetScene(), Session().Classes());
+        };
+        InstallScriptWindows(window.get());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        WaitForPreview();
+        Value* key = Name::intern(L"m");
+        globals->put(key,
+                     new GlobalThunk(key, MAXClass::make_wrapper_for(&window->Document().Map())));
+    }
+    void TearDown() override {
+        window->askToSaveChanges = [] { return QMessageBox::Discard; };
+        window.reset();
+        run_script(L"m = undefined");
+    }
+    void WaitForPreview() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (window->PreviewPending() && std::chrono::steady_clock::now() < deadline) {
+            QTest::qWait(5);
+        }
+        ASSERT_FALSE(window->PreviewPending()) << "the preview never arrived";
+    }
+    static std::wstring Eval(const std::wstring& text) {
+        const ScriptRun run = run_script(text);
+        EXPECT_EQ(run.error, L"") << std::string(text.begin(), text.end());
+        return run.result;
+    }
+    static dotnet::forms::ControlObject* Control(const wchar_t* expression) {
+        const dotnet::ObjectRef o = dotnet::object_behind(execute_script_text(expression));
+        return dynamic_cast<dotnet::forms::ControlObject*>(o.get());
+    }
+    dotnet::forms::ControlObject* OpenManager() {
+        auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
+        EXPECT_NE(rollout, nullptr);
+        if (rollout == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+                          Qt::LeftButton);
+        return Control(L"m.ListView.m_form");
+    }
+
+    TempFolder folder;
+    std::unique_ptr<EditorWindow> window;
+};
+
+TEST_F(EditorTextureWindow, OpensAsAWindowOfTheEditor) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    QWidget* manager = form->widget();
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_TRUE(manager->isWindow());
+    EXPECT_EQ(manager->parentWidget(), window.get());
+    EXPECT_GT(manager->x(), window->frameGeometry().right()) << "beside the editor";
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"4");
+}
+
+TEST_F(EditorTextureWindow, ARemoveShowsInThePreviewAndIsUndoneInOneStep) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    const int steps = theHold.NumUndoSteps();
+    dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
+    ASSERT_NE(list, nullptr);
+    // Rows 2 and 3 selected, then "Remove".
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 17 + 8));
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(300, 24 + 34 + 8));
+    ASSERT_EQ(theHold.NumUndoSteps(), steps) << "selecting rows changes nothing";
+    QPushButton* remove = nullptr;
+    for (QPushButton* b : form->widget()->findChildren<QPushButton*>()) {
+        if (b->text() == QLatin1String("Remove")) {
+            remove = b;
+        }
+    }
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(
+        Eval(L"#(m.submaps.count, m.probability as array, m.ListView.m_theListView.Items.Count)"),
+        L"#(2, #(3, 2), 2)");
+    EXPECT_TRUE(window->PreviewPending()) << "the edit is rendered";
+    WaitForPreview();
+    EXPECT_EQ(theHold.NumUndoSteps(), steps + 1) << "one step for the whole action";
+    window->Undo();
+    EXPECT_EQ(Eval(L"#(m.submaps.count, m.probability as array, m.submap_on as array, "
+                   L"m.ListView.m_theListView.Items.Count)"),
+              L"#(4, #(3, 1, 1, 2), #(true, true, false, true), 4)");
+    WaitForPreview();
+}
+
+TEST_F(EditorTextureWindow, OpeningAnotherSceneClosesIt) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    QPointer<QWidget> manager = form->widget();
+    window->askToSaveChanges = [] { return QMessageBox::Discard; };
+    ASSERT_TRUE(
+        window->OpenPath(QString::fromStdString((folder.path / "scene" / "floor.json").string())));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!manager || !manager->isVisible());
+    WaitForPreview();
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The runtime surface native code uses: globals and their cells, applying functions, running
+// script text, error reports, nested evaluation, interrupts and the call depth limit.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+// Looks a global function up the way native callers do: through its cell(s).
+Value* global_function(const wchar_t* name) {
+    Value* v = globals->get(Name::intern(name));
+    while (v && is_globalthunk(v)) {
+        v = static_cast<GlobalThunk*>(v)->cell;
+    }
+    while (v && is_constglobalthunk(v)) {
+        v = static_cast<GlobalThunk*>(v)->cell;
+    }
+    return v;
+}
+
+std::wstring printed(Value* v) {
+    StringStream s;
+    v->sprin1(&s);
+    return s.text();
+}
+
+class Runtime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_MAXScript();
+        clear_script_error_log();
+    }
+};
+
+TEST_F(Runtime, NamesAreInternedWithoutRegardToCase) {
+    Value* first = Name::intern(L"MyWindow");
+    EXPECT_EQ(Name::intern(L"mywindow"), first);
+    EXPECT_EQ(Name::find_intern(L"MYWINDOW"), Name::intern(L"MyWindow"));
+    EXPECT_EQ(Name::find_intern(L"never interned anywhere"), nullptr);
+    EXPECT_EQ(printed(Name::intern(L"mywindow")), L"#MyWindow");
+}
+
+TEST_F(Runtime, ScriptFunctionsAreGlobalCellsAndCanBeApplied) {
+    ASSERT_EQ(ExecuteMAXScriptScript(L"fn greet who = \"hi \" + who",
+                                     MAXScript::ScriptSource::NonEmbedded, TRUE),
+              TRUE);
+    Value* entry = globals->get(Name::intern(L"GREET"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->tag, INTERNAL_GLOBAL_THUNK_TAG);
+    Value* fn = global_function(L"greet");
+    ASSERT_NE(fn, nullptr);
+    one_value_local(arg);
+    MXS_Exit_ValueLocal_Scope scope;
+    vl.arg = new String(L"bob");
+    EXPECT_EQ(printed(fn->apply(&vl.arg, 1)), L"\"hi bob\"");
+}
+
+TEST_F(Runtime, BuiltinsAreConstantGlobalCells) {
+    Value* entry = globals->get(Name::intern(L"print"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(is_constglobalthunk(entry));
+    EXPECT_EQ(entry->tag, INTERNAL_CONST_GLOBAL_THUNK_TAG);
+}
+
+TEST_F(Runtime, UnknownGlobalHasNoValue) {
+    run_script(L"fn readsMissing = neverDefinedAnywhere");
+    EXPECT_EQ(global_function(L"neverDefinedAnywhere"), nullptr);
+}
+
+TEST_F(Runtime, QuietErrorsAreLoggedOnceAndReportFailure) {
+    EXPECT_EQ(ExecuteMAXScriptScript(L"x = 1\ny = x +", MAXScript::ScriptSource::NonEmbedded, TRUE,
+                                     nullptr, TRUE),
+              FALSE);
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_NE(script_error_log()[0].find(L"Syntax error"), std::wstring::npos);
+    EXPECT_NE(script_error_log()[0].find(L"line 2"), std::wstring::npos);
+
+    EXPECT_EQ(ExecuteMAXScriptScript(L"1 / 0", MAXScript::ScriptSource::NonEmbedded, TRUE, nullptr,
+                                     FALSE),
+              FALSE);
+    EXPECT_EQ(script_error_log().size(), 1u);  // not logged when asked not to
+}
+
+TEST_F(Runtime, ErrorPositionIsKeptUntilCleared) {
+    EXPECT_THROW(execute_script_text(L"x = 1\n\nx.nothing", L"pos.ms"), RuntimeError);
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    EXPECT_EQ(tls->source_file, L"pos.ms");
+    EXPECT_EQ(tls->source_line, 3);
+    clear_error_source_data();
+    EXPECT_EQ(tls->source_file, L"");
+    EXPECT_EQ(tls->source_line, 0);
+}
+
+TEST_F(Runtime, LoudErrorsAreRaised) {
+    EXPECT_THROW(ExecuteMAXScriptScript(L"#(1)[0]", MAXScript::ScriptSource::Dynamic),
+                 RuntimeError);
+    EXPECT_TRUE(script_error_log().empty());
+}
+
+TEST_F(Runtime, ProcessMAXScriptExceptionLogsWithTheLabel) {
+    RuntimeError e(L"Unknown property: \"fileName\" in ", &undefined);
+    ProcessMAXScriptException(e, L"Kaleid BitmapList", true, false, true, false);
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_EQ(script_error_log()[0],
+              L"Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined");
+}
+
+TEST_F(Runtime, ThreadStateIsReachedThroughItsTlsIndex) {
+    init_thread_locals();
+    EXPECT_EQ(TlsGetValue(thread_locals_index), get_MAXScript_TLS());
+}
+
+// A native function that calls back into a script, as the host's native code does.
+Value* call_back_cf(Value** args, int count) {
+    check_arg_count(callBack, 1, count);
+    ScopedMaxScriptEvaluationContext context;
+    MAXScript_TLS* _tls = context.Get_TLS();
+    three_value_locals_tls(name, fn, result);
+    MXS_Exit_ValueLocal_Scope scope(true, _tls);
+    Value* outcome = &undefined;
+    try {
+        ScopedSaveCurrentFrames saved(_tls);
+        vl.fn = args[0];
+        Value* arg = Integer::intern(20);
+        vl.result = vl.fn->apply(&arg, 1);
+        outcome = vl.result;
+    } catch (MAXScriptException& e) {
+        ProcessMAXScriptException(e, L"callBack", false, false, true, false);
+    }
+    return outcome;
+}
+
+TEST_F(Runtime, NestedEvaluationLeavesTheOuterStateAsItFoundIt) {
+    Value* key = Name::intern(L"callBack");
+    globals->put(key, new GlobalThunk(key, new Primitive(L"callBack", call_back_cf)));
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    const std::size_t stack_before = tls->stack_top;
+    const ScriptRun run = run_script(
+        L"fn inner x = x + 1\n"
+        L"fn failing x = #(1)[0]\n"
+        L"fn outer = (local a = 1; local b = callBack inner; local c = callBack failing; "
+        L"#(a, b, c))\n"
+        L"outer()");
+    EXPECT_EQ(run.error, L"");
+    EXPECT_EQ(run.result, L"#(1, 21, undefined)");
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_NE(script_error_log()[0].find(L"called from failing()"), std::wstring::npos);
+    EXPECT_EQ(tls->stack_top, stack_before);
+    EXPECT_EQ(tls->current_frame, nullptr);
+    EXPECT_EQ(tls->current_locals_frame, nullptr);
+}
+
+// The native-to-script call as the plug-in's bridge makes it: evaluation context, value slots
+// linked through the TLS index, saved frames, lookup through the global cells, a kept result.
+Value* call_like_the_bridge(const wchar_t* fn_name, Value* arg, bool keep_result) {
+    ScopedMaxScriptEvaluationContext context(true, nullptr);
+    init_thread_locals();
+    push_alloc_frame();
+    auto* _tls = static_cast<MAXScript_TLS*>(TlsGetValue(thread_locals_index));
+    three_value_locals_tls(name, fn, result);
+    MXS_Exit_ValueLocal_Scope scope(true, nullptr);
+    try {
+        ScopedSaveCurrentFrames saved(_tls);
+        vl.name = Name::intern(fn_name);
+        vl.fn = globals->get(vl.name);
+        while (vl.fn && vl.fn->tag == INTERNAL_GLOBAL_THUNK_TAG) {
+            vl.fn = static_cast<GlobalThunk*>(vl.fn)->cell;
+        }
+        while (vl.fn && vl.fn->tag == INTERNAL_CONST_GLOBAL_THUNK_TAG) {
+            vl.fn = static_cast<ConstGlobalThunk*>(vl.fn)->cell;
+        }
+        if (vl.fn) {
+            vl.result = vl.fn->apply(&arg, 1, nullptr);
+        }
+    } catch (MAXScriptException& e) {
+        ProcessMAXScriptException(e, L"Kaleid BitmapList", true, false, true, false);
+        vl.result = nullptr;
+    }
+    Value* kept = keep_result && vl.result ? vl.result->make_heap_permanent() : nullptr;
+    pop_alloc_frame();
+    return kept;
+}
+
+TEST_F(Runtime, BridgeCallKeepsItsResultUntilReleased) {
+    ASSERT_EQ(ExecuteMAXScriptScript(
+                  L"struct Win (m_texture, m_rows = #())\n"
+                  L"fn showIt tex = (w = Win m_texture:tex; append w.m_rows \"row\"; w)\n"
+                  L"fn failIt tex = tex.nothing",
+                  MAXScript::ScriptSource::NonEmbedded, TRUE),
+              TRUE);
+    Collectable::gc();
+    const std::size_t before = live_value_count();
+    Value* window = call_like_the_bridge(L"showIt", &undefined, true);
+    ASSERT_NE(window, nullptr);
+    Collectable::gc();
+    EXPECT_EQ(printed(window), L"(Win m_texture:undefined m_rows:#(\"row\"))");
+    EXPECT_GT(live_value_count(), before);
+    window->make_collectable();
+    Collectable::gc();
+    EXPECT_EQ(live_value_count(), before);
+
+    EXPECT_EQ(call_like_the_bridge(L"failIt", &undefined, true), nullptr);
+    EXPECT_EQ(call_like_the_bridge(L"noSuchFunctionAnywhere", &undefined, true), nullptr);
+    ASSERT_EQ(script_error_log().size(), 1u);
+    EXPECT_EQ(
+        script_error_log()[0].rfind(L"Kaleid BitmapList\n-- Runtime error: Unknown property", 0),
+        0u);
+    EXPECT_EQ(get_MAXScript_TLS()->current_locals_frame, nullptr);
+    EXPECT_EQ(get_MAXScript_TLS()->alloc_frame_depth, 0);
+}
+
+TEST_F(Runtime, SignalsInterruptARunawayScript) {
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        MAXScript_signals = MAXScript_interrupt;
+    });
+    const ScriptRun run = run_script(L"while true do (try (x = 1) catch ())");
+    stopper.join();
+    EXPECT_NE(run.error.find(L"-- Interrupted: the script was stopped by an interrupt request"),
+              std::wstring::npos)
+        << run.error;
+    EXPECT_EQ(MAXScript_signals.load(), 0);
+    EXPECT_EQ(run_script(L"1 + 1").result, L"2");
+}
+
+TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    const std::size_t stack_before = tls->stack_top;
+    const ScriptRun run = run_script(L"fn down n = 1 + down (n + 1)\ndown 0");
+    EXPECT_NE(run.error.find(L"-- Call stack overflow: calls nested too deeply"),
+              std::wstring::npos)
+        << run.error;
+    EXPECT_EQ(tls->stack_top, stack_before);
+    EXPECT_EQ(run_script(L"fn fact n = if n < 2 then 1 else n * fact (n - 1)\nfact 12").result,
+              L"479001600");
+}
+
+}  // namespace

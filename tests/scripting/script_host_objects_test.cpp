@@ -1,0 +1,289 @@
+// Host objects in scripts, through maps made by the loaded plug-in: block parameters as
+// properties, table parameters as live arrays with the map's own change handling, the
+// constructible bitmap texture, and errors that leave the block as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "host/classes/BitmapTexture.h"
+#include "host/classes/SimpleShadeContext.h"
+#include "host/scripting/HostScriptClasses.h"
+#include "host/scripting/MAXWrapper.h"
+#include "map/MultiMapParamIDs.h"
+#include "maxscript/maxwrapper.h"
+#include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+const std::string kOak = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/textures/oak.png";
+const std::string kDemo = std::string(KALEIDRA_EXAMPLES_DIR) + "/demo/demo.png";
+
+std::wstring Wide(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+class ScriptHostObjects : public LoadedPluginTest {
+protected:
+    void SetUp() override {
+        init_MAXScript();
+        install_host_script_classes();
+    }
+
+    // Binds the script global `name` to the wrapper of `target`.
+    static void Bind(const wchar_t* name, ReferenceTarget* target) {
+        Value* key = Name::intern(name);
+        globals->put(key, new GlobalThunk(key, MAXClass::make_wrapper_for(target)));
+    }
+
+    // Runs the script and fails the test with the script's error report if it raised one.
+    static ScriptRun Run(const std::wstring& text) {
+        ScriptRun run = run_script(text);
+        EXPECT_EQ(run.error, L"") << "script: " << std::string(text.begin(), text.end());
+        return run;
+    }
+};
+
+struct MapHandle {
+    explicit MapHandle(Texmap* m) : map(m) {}
+    ~MapHandle() { map->DeleteThis(); }
+    Texmap* operator->() const { return map; }
+    IParamBlock2* Block() const { return map->GetParamBlock(0); }
+    Texmap* map;
+};
+
+std::vector<int> Ints(IParamBlock2* block, ParamID id) {
+    std::vector<int> values;
+    for (int i = 0; i < block->Count(id); ++i) {
+        values.push_back(block->GetInt(id, 0, i));
+    }
+    return values;
+}
+
+// Colours of the map over several keys and positions; equal lists mean the same render.
+std::vector<std::tuple<float, float, float>> Render(Texmap* map) {
+    Interval valid = FOREVER;
+    map->Update(0, valid);
+    std::vector<std::tuple<float, float, float>> colours;
+    SimpleShadeContext sc;
+    for (int key = 0; key < 12; ++key) {
+        for (float u : {0.1f, 0.45f, 0.8f}) {
+            sc.NewSample();
+            sc.mtlNum = key;
+            sc.SetUVW(0, Point3(u, 1.0f - u, 0.0f));
+            const AColor c = map->EvalColor(sc);
+            colours.emplace_back(c.r, c.g, c.b);
+        }
+    }
+    return colours;
+}
+
+TEST_F(ScriptHostObjects, AppendingABitmapGrowsAllListsAndRendersAsTheNativeEdit) {
+    MapHandle scripted(NewMap());
+    MapHandle native(NewMap());
+    Bind(L"m", scripted.map);
+    Run(L"append m.submaps (BitmapTex filename:\"" + Wide(kOak) +
+        L"\")\n"
+        L"append m.SUBMAPS (BitmapTexture fileName:\"" +
+        Wide(kDemo) +
+        L"\")\n"
+        L"m.probability[2] = 7\n"
+        L"m.submap_on[1] = false\n"
+        L"m.submap_on[1] = true\n"
+        L"m.seed = 5");
+
+    IParamBlock2* block = scripted.Block();
+    // The map's change handling grew the switch and weight lists with the sub-map list.
+    EXPECT_EQ(block->Count(pb_submaps), 2);
+    EXPECT_EQ(block->Count(pb_submap_on), 2);
+    EXPECT_EQ(block->Count(pb_probability), 2);
+    EXPECT_EQ(scripted->NumSubTexmaps(), 2);
+    auto* second = dynamic_cast<BitmapTex*>(block->GetTexmap(pb_submaps, 0, 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(std::wstring(second->GetMapName()), Wide(kDemo));
+
+    for (const std::string& file : {kOak, kDemo}) {
+        auto* bitmap = new BitmapTexture();
+        const std::wstring name = Wide(file);
+        bitmap->SetMapName(name.c_str());
+        Texmap* sub = bitmap;
+        native.Block()->Append(pb_submaps, 1, &sub);
+    }
+    native.Block()->SetValue(pb_probability, 0, 7, 1);
+    native.Block()->SetValue(pb_seed, 0, 5);
+
+    EXPECT_EQ(Ints(block, pb_probability), Ints(native.Block(), pb_probability));
+    EXPECT_EQ(Ints(block, pb_submap_on), Ints(native.Block(), pb_submap_on));
+    const auto colours = Render(scripted.map);
+    EXPECT_EQ(colours, Render(native.map));
+    // The images were read: the comparison is between real pictures, not two black maps.
+    const std::set<std::tuple<float, float, float>> distinct(colours.begin(), colours.end());
+    EXPECT_GT(distinct.size(), 2u);
+}
+
+TEST_F(ScriptHostObjects, TableParametersAreLiveArrays) {
+    MapHandle map(NewMap());
+    IParamBlock2* block = map.Block();
+    for (int i = 0; i < 4; ++i) {
+        Texmap* none = nullptr;
+        block->Append(pb_submaps, 1, &none);
+        block->SetValue(pb_probability, 0, 10 * (i + 1), i);
+    }
+    Bind(L"m", map.map);
+
+    // deleteItem shifts the later entries down.
+    Run(L"deleteItem m.probability 2");
+    EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{10, 30, 40}));
+
+    // An alias of the table sees later changes: it is the block, not a copy.
+    const ScriptRun alias =
+        Run(L"p = m.probability\n"
+            L"m.probability[1] = 99\n"
+            L"format \"% % % %\" p[1] p.count p[9] (p as array)");
+    EXPECT_EQ(alias.printed, L"99 3 undefined #(99, 30, 40)");
+
+    // .count changes the table; assigning a whole array replaces it.
+    Run(L"m.probability.count = 5");
+    EXPECT_EQ(block->Count(pb_probability), 5);
+    Run(L"m.probability = #(1, 2)");
+    EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{1, 2}));
+    // Another table's live array is copied in as a plain array would be.
+    Run(L"m.submap_on = m.probability");
+    EXPECT_EQ(Ints(block, pb_submap_on), (std::vector<int>{1, 1}));
+    const ScriptRun found = Run(L"findItem (m.probability as array) 2");
+    EXPECT_EQ(found.result, L"2");
+    // A loop walks the table as it was when the loop began, even when the body changes it.
+    const ScriptRun walked =
+        Run(L"for p, i in m.probability collect (append m.probability (p + 10); #(p, i))");
+    EXPECT_EQ(walked.result, L"#(#(1, 1), #(2, 2))");
+    EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{1, 2, 11, 12}));
+    Run(L"m.probability = #(1, 2)");
+
+    // Growing the sub-map list by its count also grows the others (the map's handling).
+    Run(L"m.submaps.count = 6");
+    EXPECT_EQ(block->Count(pb_submap_on), 6);
+    EXPECT_EQ(block->Count(pb_probability), 6);
+}
+
+TEST_F(ScriptHostObjects, PropertiesAreBlockParametersByNameInTheUnitsShown) {
+    MapHandle map(NewMap());
+    Bind(L"m", map.map);
+    Run(L"m.ROTATE = 90\nm.Seed = 3\nm.use_color = true\nm.blur = 2.5");
+    IParamBlock2* block = map.Block();
+    EXPECT_NEAR(block->GetFloat(pb_rotate, 0), 3.14159265f / 2.0f, 1e-5f);  // stored in radians
+    EXPECT_EQ(block->GetInt(pb_seed, 0), 3);
+    EXPECT_EQ(block->GetInt(pb_use_color, 0), 1);
+    const ScriptRun read = Run(L"format \"% % % %\" m.rotate m.seed m.use_color m.blur");
+    EXPECT_EQ(read.printed, L"90.0 3 true 2.5");
+
+    // Sub-maps are wrappers of the very object in the block.
+    Texmap* sub = new BitmapTexture();
+    block->Append(pb_submaps, 1, &sub);
+    const ScriptRun same =
+        Run(L"b = m.submaps[1]\n"
+            L"b.filename = \"x.png\"\n"
+            L"format \"% %\" (b == m.submaps[1]) b.file_name");
+    EXPECT_EQ(same.printed, L"true x.png");
+    EXPECT_EQ(std::wstring(static_cast<BitmapTex*>(sub)->GetMapName()), L"x.png");
+    EXPECT_EQ(Run(L"m.submaps[1].reload()").result, L"OK");
+}
+
+TEST_F(ScriptHostObjects, BadValuesRaiseErrorsAndLeaveTheBlockAsItWas) {
+    MapHandle map(NewMap());
+    IParamBlock2* block = map.Block();
+    for (int w : {5, 6}) {
+        Texmap* none = nullptr;
+        block->Append(pb_submaps, 1, &none);
+        block->SetValue(pb_probability, 0, w, block->Count(pb_probability) - 1);
+    }
+    Bind(L"m", map.map);
+    struct Case {
+        const wchar_t* script;
+        const wchar_t* message_part;
+    };
+    const Case cases[] = {
+        {L"m.probability[3] = 1", L"out of range"},
+        {L"deleteItem m.probability 3", L"out of range"},
+        {L"m.probability[1] = \"heavy\"", L"heavy"},
+        {L"m.probability = #(1, \"x\")", L"\"x\""},
+        {L"m.submaps[1] = 4", L"texture map"},
+        {L"m.no_such_thing", L"no_such_thing"},
+        {L"m.seed = #seven", L"seven"},
+        {L"m.probability.count = 1000000000", L"too large"},
+        {L"m.submaps.count = 1000000000", L"too large"},
+        {L"BitmapTex filename:3", L"filename"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.script, c.script + wcslen(c.script)));
+        const ScriptRun run = run_script(c.script);
+        EXPECT_NE(run.error.find(c.message_part), std::wstring::npos)
+            << "error: " << std::string(run.error.begin(), run.error.end());
+        EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{5, 6}));
+        EXPECT_EQ(block->Count(pb_submaps), 2);
+    }
+}
+
+TEST_F(ScriptHostObjects, AWrapperOfADeletedObjectSaysSo) {
+    Texmap* map = NewMap();
+    Bind(L"gone", map);
+    map->DeleteThis();
+    const ScriptRun run = run_script(L"gone.seed");
+    EXPECT_NE(run.error.find(L"deleted"), std::wstring::npos);
+}
+
+// A target that says when it is deleted.
+class WatchedTarget : public ReferenceTarget {
+public:
+    explicit WatchedTarget(bool& flag) : deleted(flag) {}
+    ~WatchedTarget() override { deleted = true; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
+                               BOOL) override {
+        return REF_SUCCEED;
+    }
+
+private:
+    bool& deleted;
+};
+
+// A maker with one reference slot, standing for a map that uses the object.
+class OneSlotMaker : public ReferenceMaker {
+public:
+    RefTargetHandle slot = nullptr;
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return slot; }
+    void SetReference(int, RefTargetHandle t) override { slot = t; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
+                               BOOL) override {
+        return REF_SUCCEED;
+    }
+};
+
+// An object a script made and dropped goes with its wrapper, as dropping its last reference
+// does; one that something still uses stays until that lets go too.
+TEST_F(ScriptHostObjects, AnObjectGoesWithItsLastWrapperWhenNothingElseUsesIt) {
+    bool unusedDeleted = false;
+    MAXClass::make_wrapper_for(new WatchedTarget(unusedDeleted));
+    bool boundDeleted = false;
+    Bind(L"keptByAGlobal", new WatchedTarget(boundDeleted));
+    bool usedDeleted = false;
+    auto* used = new WatchedTarget(usedDeleted);
+    OneSlotMaker user;
+    user.ReplaceReference(0, used);
+    MAXClass::make_wrapper_for(used);
+
+    Collectable::gc();
+    EXPECT_TRUE(unusedDeleted);
+    EXPECT_FALSE(boundDeleted);
+    EXPECT_FALSE(usedDeleted);
+
+    user.DeleteAllRefsFromMe();
+    EXPECT_TRUE(usedDeleted);
+    globals->remove(Name::intern(L"keptByAGlobal"));
+    Collectable::gc();
+    EXPECT_TRUE(boundDeleted);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "tools/kaleidra/CommandRun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+
+#include "host/app/session/HostSession.h"
+#include "host/classes/images/ImageCache.h"
+
+namespace {
+
+// Flushes both ways of writing to standard output. False, with the system's reason in error
+// (0 when it is no longer known), when either lost data at any time.
+bool StandardOutputWritten(int& error) {
+    errno = 0;
+    std::cout.flush();
+    const bool streamGood = std::cout.good();
+    error = errno;
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (error == 0) {
+        error = errno;
+    }
+    return streamGood && flushed;
+}
+
+}  // namespace
+
+std::string PluginPathOption(const CLI::App& app) {
+    const CLI::App* root = &app;
+    while (root->get_parent()) {
+        root = root->get_parent();
+    }
+    const CLI::Option* option = root->get_option_no_throw("--plugin");
+    if (!option || option->empty()) {
+        return DefaultPluginPath();
+    }
+    return option->as<std::string>();
+}
+
+void AddMapArguments(CLI::App& command, MapArguments& arguments) {
+    command.add_option("SCENE", arguments.scenePath, "The scene file (JSON)")->required();
+    command.add_option("--map", arguments.mapName, "The name of the map in the scene")->required();
+}
+
+CommandAction ActionOf(const CLI::App& command, std::function<int(const std::string&)> run) {
+    return [&command, run = std::move(run)] {
+        return RunCommand(command.get_name(), [&] { return run(PluginPathOption(command)); });
+    };
+}
+
+int RunCommand(const std::string& command, const std::function<int()>& body) {
+    int code = 0;
+    try {
+        code = body();
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "kaleidra " << command << ": " << e.what() << '\n';
+        return 1;
+    }
+    if (int error = 0; !StandardOutputWritten(error)) {
+        std::cerr << "kaleidra " << command << ": cannot write to standard output"
+                  << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+                  << '\n';
+        return 1;
+    }
+    return code;
+}
+
+void ReportMissingFiles(const std::string& command, const HostSession& session) {
+    for (const std::string& path : session.MissingFiles()) {
+        // The reason names the file itself most of the time; the line names it once.
+        std::string reason = ImageCache::Global().MissingReason(path);
+        if (reason.rfind(path + ": ", 0) == 0) {
+            reason.erase(0, path.size() + 2);
+        }
+        std::cerr << "kaleidra " << command << ": missing file " << path << " (rendered black)"
+                  << (reason.empty() ? std::string() : ": " + reason) << '\n';
+    }
+}
