@@ -13,7 +13,7 @@
 #include "host/app/session/SceneMaps.h"
 #include "host/classes/BitmapTexture.h"
 #include "host/classes/PluginLoader.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "host/classes/HostClassDescs.h"
 #include "host/classes/images/ImageSampler.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 namespace {
 
@@ -161,11 +161,9 @@ void BitmapTexture::ReloadBitmapAndUpdate() {
 // The file name as UTF-8, the cache's key; empty without a name or when the name is no valid
 // text (such a name can name no file either).
 std::string BitmapTexture::FilePath() const {
-    try {
-        return ToUtf8(std::wstring(mapName.data()));
-    } catch (const std::exception&) {
-        return std::string();
-    }
+    std::size_t invalid = kUtf8AllValid;
+    std::string path = ToUtf8(std::wstring(mapName.data()), &invalid);
+    return invalid == kUtf8AllValid ? path : std::string();
 }
 
 void BitmapTexture::Reset() {

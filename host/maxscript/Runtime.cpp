@@ -1,7 +1,11 @@
 // Starting the engine and running script text.
+#include <algorithm>
+#include <cwchar>
+
 #include "host/maxscript/Builtins.h"
 #include "host/maxscript/Compiler.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/text/Utf8.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -44,6 +48,26 @@ Value* execute_script_text(const std::wstring& text, const std::wstring& source_
         tls->current_result = result;
     }
     return result;
+}
+
+Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_name) {
+    std::size_t invalid = kUtf8AllValid;
+    std::wstring text = FromUtf8(bytes, &invalid);
+    if (invalid != kUtf8AllValid) {
+        // Lines and columns count characters, as the lexer counts them in the decoded text.
+        const std::wstring before = FromUtf8(bytes.substr(0, invalid));
+        const std::size_t line_start = before.rfind(L'\n');
+        const auto line = std::count(before.begin(), before.end(), L'\n') + 1;
+        const std::size_t column =
+            before.size() - (line_start == std::wstring::npos ? 0 : line_start + 1) + 1;
+        wchar_t byte[8];
+        std::swprintf(byte, 8, L"0x%02X", static_cast<unsigned char>(bytes[invalid]));
+        CompileError error(std::wstring(L"Not valid UTF-8 text: byte ") + byte,
+                           static_cast<int>(line), static_cast<int>(column));
+        error.source = source_name;
+        throw error;
+    }
+    return execute_script_text(text, source_name);
 }
 
 BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource, BOOL quietErrors, FPValue* fpv,

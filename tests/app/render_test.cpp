@@ -25,7 +25,7 @@
 #include "host/app/session/SceneMaps.h"
 #include "host/classes/BitmapTexture.h"
 #include "host/classes/SolidColorMap.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 #include "map/MultiMapParamIDs.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/scene_test_files.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "host/app/session/HostSession.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 #include "tools/kaleidra/Commands.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "host/app/session/HostSession.h"
 #include "host/classes/scene/SceneFile.h"
-#include "host/classes/scene/WideText.h"
 #include "host/scripting/SceneScripting.h"
+#include "host/text/Utf8.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 #include "tools/kaleidra/Commands.h"

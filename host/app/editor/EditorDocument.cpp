@@ -5,7 +5,7 @@
 
 #include "hold.h"
 #include "host/classes/scene/SceneFile.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 EditorDocument::EditorDocument(HostSession& session, const std::string& path,
                                const std::string& mapName)

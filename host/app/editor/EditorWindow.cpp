@@ -22,7 +22,7 @@
 #include "host/app/editor/FrameBar.h"
 #include "host/app/editor/PreviewRenderer.h"
 #include "host/app/editor/PreviewView.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
 #include "iparamm2.h"

@@ -8,7 +8,7 @@
 #include "host/app/render/WoodTexture.h"
 #include "host/app/session/MapParams.h"
 #include "host/classes/BitmapTexture.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "host/app/session/HostSession.h"
 #include "host/app/session/MapParams.h"
 #include "host/app/session/SceneMaps.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 PreviewScene OpenDemoScene(HostSession& session) {
     const DemoTextures textures = EnsureDemoTextures(DemoCacheFolder());

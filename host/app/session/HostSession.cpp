@@ -9,7 +9,7 @@
 #include "host/classes/images/ImageCache.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 HostSession::HostSession(const std::string& pluginPath, int hostYear) {
     plugin = PluginLoader(hostYear).Load(pluginPath.empty() ? DefaultPluginPath() : pluginPath);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 ParamID ParamByName(IParamBlock2& block, const MCHAR* name) {
     ParamBlockDesc2* desc = block.GetDesc();

@@ -1,6 +1,6 @@
 #include "host/app/session/OpenedMap.h"
 
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 OpenedMap::OpenedMap(const std::string& pluginPath, const std::string& scenePath,
                      const std::string& mapName)

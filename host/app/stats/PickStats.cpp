@@ -9,7 +9,7 @@
 #include "host/app/session/SceneMaps.h"
 #include "host/classes/SolidColorMap.h"
 #include "host/classes/scene/Scene.h"
-#include "host/classes/scene/WideText.h"
+#include "host/text/Utf8.h"
 
 namespace {
 

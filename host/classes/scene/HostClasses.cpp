@@ -13,7 +13,7 @@ namespace {
 class BitmapTexturePersistence : public ObjectPersistence {
 public:
     void Save(ReferenceTarget& obj, SceneJson& data) const override {
-        data["fileName"] = ToUtf8(static_cast<BitmapTexture&>(obj).GetMapName());
+        data["fileName"] = SceneUtf8(static_cast<BitmapTexture&>(obj).GetMapName());
     }
     void Load(ReferenceTarget& obj, const SceneJson& data,
               const std::string& place) const override {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/classes/scene/SceneError.h"
+#include "host/text/Utf8.h"
 #include "imtl.h"
 
 namespace {
@@ -227,7 +228,7 @@ SceneJson ParamBlockToJson(IParamBlock2& block, const TexmapToJson& texmapId) {
         if (!IsSaved(def)) {
             continue;
         }
-        SceneJson& value = out[ToUtf8(def.int_name)];
+        SceneJson& value = out[SceneUtf8(def.int_name)];
         if (def.IsTab()) {
             value = SceneJson::array();
             for (int i = 0; i < block.Count(def.ID); ++i) {

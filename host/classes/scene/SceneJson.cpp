@@ -7,6 +7,7 @@
 
 #include "host/classes/scene/BoundedJson.h"
 #include "host/classes/scene/SceneError.h"
+#include "host/text/Utf8.h"
 
 namespace {
 
@@ -162,7 +163,17 @@ std::wstring JsonToText(const SceneJson& v, const std::string& place) {
     if (!v.is_string()) {
         throw SceneErrorAt(place, "expected a string, found " + DescribeJson(v));
     }
+    // The JSON parser accepts only valid UTF-8 in strings.
     return FromUtf8(v.get_ref<const std::string&>());
+}
+
+std::string SceneUtf8(const std::wstring& text) {
+    std::size_t invalid = kUtf8AllValid;
+    std::string bytes = ToUtf8(text, &invalid);
+    if (invalid != kUtf8AllValid) {
+        throw SceneError("text holds an invalid character");
+    }
+    return bytes;
 }
 
 const SceneJson& JsonMember(const SceneJson& v, const char* key, const std::string& place) {

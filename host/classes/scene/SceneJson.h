@@ -9,7 +9,6 @@
 
 #include "acolor.h"
 #include "color.h"
-#include "host/classes/scene/WideText.h"
 #include "point3.h"
 #include "strclass.h"
 
@@ -36,6 +35,9 @@ Color JsonToColor(const SceneJson& v, const std::string& place);
 AColor JsonToAColor(const SceneJson& v, const std::string& place);
 Point3 JsonToPoint3(const SceneJson& v, const std::string& place);
 std::wstring JsonToText(const SceneJson& v, const std::string& place);
+// Text as the UTF-8 a scene file holds; SceneError "text holds an invalid character" when it
+// holds a character with no UTF-8 form (a lone surrogate), which no file could load again.
+std::string SceneUtf8(const std::wstring& text);
 // The member key of object v; SceneError when v is not an object or lacks key.
 const SceneJson& JsonMember(const SceneJson& v, const char* key, const std::string& place);
 

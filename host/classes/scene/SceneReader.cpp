@@ -11,6 +11,7 @@
 #include "host/classes/scene/SceneFile.h"
 #include "host/classes/scene/SceneIds.h"
 #include "host/classes/scene/SceneText.h"
+#include "host/text/Utf8.h"
 
 namespace {
 
@@ -332,8 +333,8 @@ private:
                            "the class has no parameter block \"" + ShortExcerpt(name) + "\"");
     }
 
-    // Every slot where the class keeps a parameter block holds one, whether the file named it or
-    // the object built it.
+    // Every slot where the class keeps a parameter block holds one, whether the file named it
+    // or the object built it.
     static void CheckBlockSlots(ReferenceTarget& obj, ClassDesc& desc, const std::string& place) {
         for (const auto& [slot, pbd] : BlockSlots(desc)) {
             IParamBlock2* block = AsParamBlock(obj.GetReference(slot));

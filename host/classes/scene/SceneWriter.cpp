@@ -33,6 +33,7 @@
 #include "host/classes/scene/SceneFile.h"
 #include "host/classes/scene/SceneIds.h"
 #include "host/classes/scene/SceneLayout.h"
+#include "host/text/Utf8.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ private:
 };
 
 SceneJson ClassToJson(ClassDesc& desc) {
-    return SceneJson{{"name", ToUtf8(desc.NonLocalizedClassName())},
+    return SceneJson{{"name", SceneUtf8(desc.NonLocalizedClassName())},
                      {"superClassID", HexId(desc.SuperClassID())},
                      {"classID", {HexId(desc.ClassID().PartA()), HexId(desc.ClassID().PartB())}}};
 }
@@ -86,7 +87,7 @@ SceneJson ObjectToJson(ReferenceTarget& obj, const ObjectNumbering& numbering,
     }
     SceneJson out{{"id", numbering.IdOf(&obj)}, {"class", ClassToJson(*entry->desc)}};
     if (auto* mtl = dynamic_cast<MtlBase*>(&obj)) {
-        out["name"] = ToUtf8(mtl->GetName().ToStdWString());
+        out["name"] = SceneUtf8(mtl->GetName().ToStdWString());
         out["gbufID"] = mtl->GetGBufID();
     }
     SceneJson refs = SceneJson::array();
@@ -103,7 +104,7 @@ SceneJson ObjectToJson(ReferenceTarget& obj, const ObjectNumbering& numbering,
         if (block->GetOwner() != &obj) {
             throw SceneErrorAt(refPlace, "refers to a parameter block of another object");
         }
-        const std::string blockName = ToUtf8(block->GetDesc()->int_name);
+        const std::string blockName = SceneUtf8(block->GetDesc()->int_name);
         if (blocks.contains(blockName)) {
             throw SceneErrorAt(refPlace, "a second block named \"" + blockName + "\"");
         }
@@ -129,7 +130,7 @@ SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory) {
     }
     SceneJson roots = SceneJson::array();
     for (int r = 0; r < scene.NumRoots(); ++r) {
-        roots.push_back({{"name", ToUtf8(scene.RootName(r).ToStdWString())},
+        roots.push_back({{"name", SceneUtf8(scene.RootName(r).ToStdWString())},
                          {"object", numbering.IdOf(scene.GetRoot(r))}});
     }
     SceneJson objects = SceneJson::array();

@@ -43,6 +43,10 @@ void set_script_step_limit(std::uint64_t steps);
 // Compiles and runs `text`; returns the value of the last expression. Raises the script's
 // exceptions. `source_name` names the text in error reports.
 Value* execute_script_text(const std::wstring& text, const std::wstring& source_name = L"");
+// Runs a script given as UTF-8 bytes (a script file) as execute_script_text does. Bytes that are
+// no UTF-8 raise a syntax error at the line and column of the first faulty byte, before any of
+// the script runs.
+Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_name = L"");
 
 // A Point3 value `[x,y,z]`, as the runtime makes them.
 Value* make_point3(float x, float y, float z);

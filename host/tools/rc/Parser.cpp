@@ -5,11 +5,11 @@
 #include <limits>
 #include <tuple>
 
+#include "host/text/Utf8.h"
 #include "host/tools/rc/BmpFile.h"
 #include "host/tools/rc/RcError.h"
 #include "host/tools/rc/SourceFile.h"
 #include "host/tools/rc/StringTable.h"
-#include "host/tools/rc/Text.h"
 
 namespace rc {
 
@@ -515,11 +515,12 @@ std::u16string Parser::Text(const Token& string) {
             }
         }
     }
-    std::optional<std::u16string> text = Utf8ToUtf16(string.text);
-    if (!text) {
+    std::size_t invalid = kUtf8AllValid;
+    std::u16string text = Utf16FromUtf8(string.text, &invalid);
+    if (invalid != kUtf8AllValid) {
         throw RcError(path_, string.line, "text is not valid UTF-8");
     }
-    return *text;
+    return text;
 }
 
 void Parser::StringTable() {
