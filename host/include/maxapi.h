@@ -40,6 +40,9 @@ private:
     std::vector<BaseInterface*> services;
 };
 
+// Ticks per frame at the scene's frame rate (160 at the host's default 30 frames a second).
+CoreExport int GetTicksPerFrame();
+
 // The host's one core interface; never null in the stand-in host.
 CoreExport Interface* GetCOREInterface();
 // The host service with the given ID, or null.

@@ -81,6 +81,11 @@ BaseInterface* Interface::GetInterface(Interface_ID id) {
     return nullptr;
 }
 
+int GetTicksPerFrame() {
+    // The stand-in host's scenes all run at the default 30 frames a second.
+    return TIME_TICKSPERSEC / 30;
+}
+
 Interface* GetCOREInterface() {
     static Interface core;
     return &core;

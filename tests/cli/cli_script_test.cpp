@@ -62,6 +62,9 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
         {"runtime error", "x = 1\nfn f = #(1)[0]\nf()\n", "", "at line 2, column 12 in "},
         {"endless loop", "while true do ()\n", "--timeout 1", "Interrupted"},
         {"deep recursion", "fn r n = r (n + 1)\nr 1\n", "", "Call stack overflow"},
+        // An encoded surrogate: no UTF-8, found before any of the script runs.
+        {"invalid UTF-8", "print \"ok\"\nx = \"a\xED\xA0\x80\"\n", "",
+         "Syntax error: Not valid UTF-8 text: byte 0xED\n-- at line 2, column 7 in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,6 +77,9 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 400);
         EXPECT_NE(run.err.find("bad.ms"), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));
+        if (std::string(c.what) == "invalid UTF-8") {
+            EXPECT_EQ(run.out, "");
+        }
     }
 }
 

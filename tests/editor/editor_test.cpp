@@ -23,8 +23,8 @@
 #include <thread>
 
 #include "hold.h"
-#include "host/app/editor/EditorWindow.h"
 #include "host/app/editor/FrameBar.h"
+#include "host/app/editor/OpenEditor.h"
 #include "host/app/editor/PreviewRenderer.h"
 #include "host/app/editor/PreviewView.h"
 #include "host/app/render/RenderScope.h"
@@ -43,7 +43,6 @@ namespace {
 // Control IDs of the rollout's template.
 constexpr int kFilterSummedArea = 1008, kFilterNone = 1009, kSeedEdit = 1015, kSeedSpin = 1017,
               kKeyObject = 1003, kHueEdit = 1491, kGammaEdit = 1490;
-constexpr int kTicksPerFrame = 160;
 // Small previews keep the tests quick; the size is the window's to choose.
 constexpr int kSide = 64;
 
@@ -97,8 +96,8 @@ public:  // the table of edits below drives the window through these
         EditorOptions options;
         options.width = kSide;
         options.height = kSide;
-        window = std::make_unique<EditorWindow>(
-            Session(), std::make_unique<EditorDocument>(Session(), path, ""), options);
+        window = OpenEditorWindow(Session(), std::make_unique<EditorDocument>(Session(), path, ""),
+                                  options);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -501,8 +500,8 @@ TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
         SCOPED_TRACE(c.frame);
         window->Frames().Slider()->setValue(c.frame);
         EXPECT_EQ(Control<QLineEdit>(kHueEdit)->text(), QString::fromLatin1(c.hue));
-        EXPECT_EQ(GetCOREInterface()->GetTime(), c.frame * kTicksPerFrame);
-        EXPECT_EQ(window->PreviewSettings().time, c.frame * kTicksPerFrame);
+        EXPECT_EQ(GetCOREInterface()->GetTime(), c.frame * GetTicksPerFrame());
+        EXPECT_EQ(window->PreviewSettings().time, c.frame * GetTicksPerFrame());
         ExpectPreviewOfCurrentMap();
     }
     window->Frames().Slider()->setValue(30);
@@ -519,7 +518,7 @@ TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
     QTest::mouseClick(window->Frames().AutoKey(), Qt::LeftButton);
     ASSERT_TRUE(GetCOREInterface()->IsAnimating());
     TypeInto(kGammaEdit, QStringLiteral("2.5"));
-    EXPECT_NEAR(block.GetFloat(gamma, 20 * kTicksPerFrame), 2.5, 1e-6);
+    EXPECT_NEAR(block.GetFloat(gamma, 20 * GetTicksPerFrame()), 2.5, 1e-6);
     EXPECT_NEAR(block.GetFloat(gamma, 0), 1.0, 1e-6) << "frame 0 keeps its value";
     window->Frames().Slider()->setValue(0);
     EXPECT_EQ(Control<QLineEdit>(kGammaEdit)->text(), QStringLiteral("1.000"));

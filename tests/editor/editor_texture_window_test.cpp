@@ -15,11 +15,9 @@
 #include <string>
 
 #include "hold.h"
-#include "host/app/editor/EditorWindow.h"
-#include "host/app/editor/ScriptWindows.h"
+#include "host/app/editor/OpenEditor.h"
 #include "host/dotnet/DotNet.h"
 #include "host/dotnet/forms/ControlObject.h"
-#include "host/scripting/SceneScripting.h"
 #include "host/ui/DialogWindow.h"
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper.h"
@@ -46,15 +44,11 @@ protected:
         EditorOptions options;
         options.width = 32;
         options.height = 32;
-        auto document = std::make_unique<EditorDocument>(
-            Session(), (folder.path / "manager" / "parquet.json").string(), "");
-        init_MAXScript();
-        install_scene_script_globals(document->GetScene(), Session().Classes());
-        window = std::make_unique<EditorWindow>(Session(), std::move(document), options);
-        window->documentOpened = [](EditorDocument& opened) {
-            install_scene_script_globals(opened.GetScene(), Session().Classes());
-        };
-        InstallScriptWindows(window.get());
+        window = OpenEditorWindow(
+            Session(),
+            std::make_unique<EditorDocument>(
+                Session(), (folder.path / "manager" / "parquet.json").string(), ""),
+            options);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -6,9 +6,6 @@
 #include <exception>
 #include <iostream>
 
-#include "host/app/session/HostSession.h"
-#include "host/classes/images/ImageCache.h"
-
 namespace {
 
 // Flushes both ways of writing to standard output. False, with the system's reason in error
@@ -67,16 +64,4 @@ int RunCommand(const std::string& command, const std::function<int()>& body) {
         return 1;
     }
     return code;
-}
-
-void ReportMissingFiles(const std::string& command, const HostSession& session) {
-    for (const std::string& path : session.MissingFiles()) {
-        // The reason names the file itself most of the time; the line names it once.
-        std::string reason = ImageCache::Global().MissingReason(path);
-        if (reason.rfind(path + ": ", 0) == 0) {
-            reason.erase(0, path.size() + 2);
-        }
-        std::cerr << "kaleidra " << command << ": missing file " << path << " (rendered black)"
-                  << (reason.empty() ? std::string() : ": " + reason) << '\n';
-    }
 }

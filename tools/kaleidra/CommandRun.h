@@ -1,24 +1,20 @@
 // What every subcommand of the kaleidra command shares: the plug-in path chosen on the main
 // command line, the SCENE and --map arguments, and the boundary that turns an exception or a
-// failed standard output into the message and exit code of an error.
+// failed standard output into the message and exit code of an error. What a command does is
+// one call into the host application (host/app/commands, host/app/editor).
 #pragma once
 
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <string>
 
-class HostSession;
+#include "host/app/session/OpenedMap.h"
 
 // The function a subcommand runs when it was chosen: it returns the process's exit code.
 using CommandAction = std::function<int()>;
 
 // The value of the main command's --plugin option (DefaultPluginPath() when it is not there).
 std::string PluginPathOption(const CLI::App& app);
-
-struct MapArguments {
-    std::string scenePath;  // the scene file
-    std::string mapName;    // the map's name (its material-base name), UTF-8
-};
 
 // Adds the positional SCENE and the required --map NAME to command.
 void AddMapArguments(CLI::App& command, MapArguments& arguments);
@@ -31,7 +27,3 @@ CommandAction ActionOf(const CLI::App& command, std::function<int(const std::str
 // gives exit code 1. When body succeeds, standard output must have taken all it was given:
 // otherwise (a full disk, a closed pipe) the command says so and exits 1 as well.
 int RunCommand(const std::string& command, const std::function<int()>& body);
-
-// Lists, on standard error, each bitmap file the session could not read (they rendered black):
-// "kaleidra <command>: missing file <path> (rendered black): <why>".
-void ReportMissingFiles(const std::string& command, const HostSession& session);

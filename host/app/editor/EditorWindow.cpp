@@ -30,9 +30,6 @@
 
 namespace {
 
-// Ticks per frame at the host's default 30 frames per second.
-constexpr int kTicksPerFrame = 160;
-
 struct LayoutChoice {
     const char* label;
     LayoutKind kind;
@@ -123,7 +120,7 @@ RenderSettings EditorWindow::PreviewSettings() const {
     settings.layout = options_.layout;
     settings.width = options_.width;
     settings.height = options_.height;
-    settings.time = frameBar_->Frame() * kTicksPerFrame;
+    settings.time = frameBar_->Frame() * GetTicksPerFrame();
     return settings;
 }
 
@@ -230,7 +227,7 @@ void EditorWindow::ShowRollout() {
         rolloutTitle_->setText(tr("This map has no rollout"));
         return;
     }
-    paramDlg_->SetTime(frameBar_->Frame() * kTicksPerFrame);
+    paramDlg_->SetTime(frameBar_->Frame() * GetTicksPerFrame());
     rollout_ = WidgetOf(paramDlg_->GetMap()->GetHWnd());
     rolloutTitle_->setText(RolloutTitle(*paramDlg_->GetMap()));
     MSTR className;
@@ -400,7 +397,7 @@ void EditorWindow::SetFrame(int frame) {
         frameBar_->SetFrame(frame);  // comes back here through the bar's signal
         return;
     }
-    const TimeValue t = frame * kTicksPerFrame;
+    const TimeValue t = frame * GetTicksPerFrame();
     GetCOREInterface()->SetTime(t);
     if (paramDlg_ != nullptr) {
         paramDlg_->SetTime(t);

@@ -6,6 +6,12 @@
 
 #include "host/app/session/HostSession.h"
 
+// Which map of which scene a command works on, as the user named them.
+struct MapArguments {
+    std::string scenePath;  // the scene file
+    std::string mapName;    // the map's name (its material-base name), UTF-8
+};
+
 // A loaded plug-in, a scene and one of its maps. The scene goes before the session that made
 // its objects.
 class OpenedMap {

@@ -1,0 +1,59 @@
+#include "host/app/commands/Script.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/app/session/HostSession.h"
+#include "host/classes/scene/SceneFile.h"
+#include "host/scripting/SceneScriptRun.h"
+#include "host/text/Utf8.h"
+
+namespace {
+
+// What scripts print goes to standard output.
+class StdoutStream : public CharStream {
+public:
+    void puts(const MCHAR* text) override { std::cout << ToUtf8(text); }
+    using CharStream::puts;
+};
+
+std::string ReadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read script file " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
+    if (request.scriptPath.empty() == request.text.empty()) {
+        throw std::runtime_error("give either a script FILE or -e TEXT");
+    }
+    SceneScript script;
+    script.text = request.text.empty() ? ReadScript(request.scriptPath) : request.text;
+    const std::string source = request.text.empty() ? request.scriptPath : "-e";
+    script.sourceName = FromUtf8(source);
+    script.timeoutSeconds = request.timeoutSeconds;
+
+    HostSession session(pluginPath);
+    std::unique_ptr<Scene> scene = session.OpenScene(request.scenePath);
+    StdoutStream out;
+    const std::optional<std::wstring> error =
+        RunSceneScript(*scene, session.Classes(), script, out);
+    if (error) {
+        std::cout.flush();
+        std::cerr << "kaleidra script: " << source << ": " << ToUtf8(*error) << '\n';
+        return 1;
+    }
+    if (!request.outPath.empty()) {
+        SaveScene(request.outPath, *scene, session.Classes());
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+// kaleidra script: a script run against a scene, and the edited scene saved.
+#pragma once
+
+#include <string>
+
+struct ScriptRequest {
+    std::string scenePath;
+    std::string scriptPath;     // the script file; or
+    std::string text;           // the script's text itself (-e)
+    std::string outPath;        // when not empty: where the edited scene is saved
+    double timeoutSeconds = 0;  // above 0: the script is stopped after this long
+};
+
+// Opens the scene, runs the script against it (its output on standard output) and saves the
+// scene only when the script ran without error. A script error is reported on standard error
+// with the script's name, line and column, and gives exit code 1. Throws std::runtime_error for
+// a script file that cannot be read, a scene that does not load or a save that fails.
+int RunScript(const std::string& pluginPath, const ScriptRequest& request);

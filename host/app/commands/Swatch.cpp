@@ -1,0 +1,19 @@
+#include "host/app/commands/Swatch.h"
+
+#include <stdexcept>
+
+#include "host/app/render/ImageWriter.h"
+#include "host/app/render/Swatch.h"
+#include "host/app/session/MissingFilesReport.h"
+
+int RunSwatch(const std::string& pluginPath, const SwatchRequest& request) {
+    if (request.size <= 0 || request.size > kLargestSwatch) {
+        throw std::runtime_error("--size " + std::to_string(request.size) +
+                                 ": the swatch's edge must be 1 to " +
+                                 std::to_string(kLargestSwatch) + " pixels");
+    }
+    OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
+    WriteImageFile(request.output, DrawSwatch(*opened.Map(), request.time, request.size));
+    ReportMissingFiles("swatch", opened.Session());
+    return 0;
+}

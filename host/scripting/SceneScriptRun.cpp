@@ -1,0 +1,74 @@
+#include "host/scripting/SceneScriptRun.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "host/scripting/SceneScripting.h"
+#include "standin/ScriptRuntime.h"
+
+namespace {
+
+// Raises the interrupt signal when the time runs out before the watch is dropped.
+class Watchdog {
+public:
+    explicit Watchdog(double seconds) {
+        if (seconds <= 0.0) {
+            return;
+        }
+        thread = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!done.wait_for(lock, std::chrono::duration<double>(seconds),
+                               [this] { return finished; })) {
+                MAXScript_signals = MAXScript_interrupt;
+            }
+        });
+    }
+    ~Watchdog() {
+        if (thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                finished = true;
+            }
+            done.notify_one();
+            thread.join();
+        }
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
+// Sends the runtime's output to a stream for as long as it lives.
+class OutputTo {
+public:
+    explicit OutputTo(CharStream& out) { set_script_output(&out); }
+    ~OutputTo() { set_script_output(nullptr); }
+    OutputTo(const OutputTo&) = delete;
+    OutputTo& operator=(const OutputTo&) = delete;
+};
+
+}  // namespace
+
+std::optional<std::wstring> RunSceneScript(Scene& scene, const ClassDirectory& classes,
+                                           const SceneScript& script, CharStream& output) {
+    init_MAXScript();
+    install_scene_script_globals(scene, classes);
+    OutputTo redirect(output);
+    try {
+        Watchdog watch(script.timeoutSeconds);
+        ScopedSaveCurrentFrames saved;
+        execute_script_utf8(script.text, script.sourceName);
+    } catch (MAXScriptException& e) {
+        StringStream report;
+        e.sprin1(&report);
+        return report.text();
+    }
+    return std::nullopt;
+}
