@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -24,34 +22,12 @@ public:
     using CharStream::puts;
 };
 
-std::unordered_set<Value*> GlobalNames() {
-    std::unordered_set<Value*> names;
-    globals->map_keys_and_vals([&](Value* key, Value*) { names.insert(key); });
-    return names;
-}
-
-// The assignable built-in globals' cells and their first values.
-std::vector<std::pair<GlobalThunk*, Value*>> AssignableBuiltins() {
-    std::vector<std::pair<GlobalThunk*, Value*>> cells;
-    globals->map_keys_and_vals([&](Value*, Value* entry) {
-        if (is_globalthunk(entry)) {
-            auto* thunk = static_cast<GlobalThunk*>(entry);
-            cells.emplace_back(thunk, thunk->cell);
-        }
-    });
-    return cells;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static NullStream sink;
-    static const std::unordered_set<Value*> builtins = [] {
-        init_MAXScript();
-        set_script_output(&sink);
-        return GlobalNames();
-    }();
-    static const std::vector<std::pair<GlobalThunk*, Value*>> assignable = AssignableBuiltins();
+    static const ScriptGlobalsSnapshot builtins;
+    set_script_output(&sink);
 
     const std::wstring text(data, data + size);
     set_script_step_limit(kStepBudget);
@@ -64,18 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set_script_step_limit(0);
     MAXScript_signals = 0;
 
-    std::vector<Value*> added;
-    globals->map_keys_and_vals([&](Value* key, Value*) {
-        if (builtins.count(key) == 0) {
-            added.push_back(key);
-        }
-    });
-    for (Value* key : added) {
-        globals->remove(key);
-    }
-    for (const auto& builtin : assignable) {
-        builtin.first->cell = builtin.second;
-    }
+    builtins.restore();
     Collectable::gc();
     return 0;
 }

@@ -72,6 +72,24 @@ TEST_F(Runtime, UnknownGlobalHasNoValue) {
     EXPECT_EQ(global_function(L"neverDefinedAnywhere"), nullptr);
 }
 
+// What one script leaves in the globals is gone for the next: its new globals, and what it
+// assigned to a built-in or to an older global, even when a collection ran in between.
+TEST_F(Runtime, GlobalsSnapshotPutsTheGlobalsBack) {
+    ASSERT_EQ(run_script(L"global olderGlobal = #(\"old\")").error, L"");
+    const ScriptGlobalsSnapshot before;
+    const ScriptRun run = run_script(
+        L"olderGlobal = 5; length = 3; global madeLater = 1\n"
+        L"fn madeLaterFn = 2\n#(olderGlobal, length, madeLater)");
+    ASSERT_EQ(run.result, L"#(5, 3, 1)");
+    Collectable::gc();
+    before.restore();
+    EXPECT_EQ(globals->get(Name::intern(L"madeLater")), nullptr);
+    EXPECT_EQ(globals->get(Name::intern(L"madeLaterFn")), nullptr);
+    Collectable::gc();
+    EXPECT_EQ(run_script(L"#(olderGlobal, length [3,4,0], madeLater, madeLaterFn)").result,
+              L"#(#(\"old\"), 5.0, undefined, undefined)");
+}
+
 TEST_F(Runtime, QuietErrorsAreLoggedOnceAndReportFailure) {
     EXPECT_EQ(ExecuteMAXScriptScript(L"x = 1\ny = x +", MAXScript::ScriptSource::NonEmbedded, TRUE,
                                      nullptr, TRUE),

@@ -12,7 +12,9 @@ struct ScriptRun {
     std::wstring error;    // the error report, empty when the script ran
 };
 
-inline ScriptRun run_script(const std::wstring& text) {
+// `source_name` names the script in its error report.
+inline ScriptRun run_script(const std::wstring& text,
+                            const std::wstring& source_name = L"test.ms") {
     init_MAXScript();
     ScriptRun run;
     StringStream out;
@@ -21,7 +23,7 @@ inline ScriptRun run_script(const std::wstring& text) {
     tls->current_stdout = &out;
     try {
         ScopedSaveCurrentFrames saved(tls);
-        Value* v = execute_script_text(text, L"test.ms");
+        Value* v = execute_script_text(text, source_name);
         StringStream r;
         v->sprin1(&r);
         run.result = r.text();

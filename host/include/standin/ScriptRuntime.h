@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "maxscript/maxscript.h"
@@ -47,6 +48,30 @@ Value* execute_script_text(const std::wstring& text, const std::wstring& source_
 // no UTF-8 raise a syntax error at the line and column of the first faulty byte, before any of
 // the script runs.
 Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_name = L"");
+
+// The script globals as they are when it is made. restore() removes every global defined since
+// and gives the assignable ones back the values they had then, so that of many scripts run in
+// one process (the language's test scripts, the fuzzer's inputs) none sees what another left.
+// The values it would give back stay alive as long as it exists.
+class ScriptGlobalsSnapshot {
+public:
+    ScriptGlobalsSnapshot();  // starts the runtime when it has not started yet
+    ~ScriptGlobalsSnapshot();
+    ScriptGlobalsSnapshot(const ScriptGlobalsSnapshot&) = delete;
+    ScriptGlobalsSnapshot& operator=(const ScriptGlobalsSnapshot&) = delete;
+
+    void restore() const;
+
+private:
+    struct Entry {
+        Value* name;
+        Value* entry;  // the global's cell object
+        Value* value;  // what that cell held, when scripts may assign it
+    };
+    std::vector<Entry> entries;
+    std::unordered_set<Value*> names;
+    int root_provider = 0;
+};
 
 // A Point3 value `[x,y,z]`, as the runtime makes them.
 Value* make_point3(float x, float y, float z);

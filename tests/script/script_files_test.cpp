@@ -1,0 +1,106 @@
+// The script language's tests: every .ms file under tests/script/ is one test, named after its
+// path ("loops/for_where.ms" is Language/ScriptFiles.Run/loops_for_where). A file is a small script
+// with what it must do in comments, each a line of its own:
+//
+//   -- expect: TEXT                       the printed form of the last value
+//   -- expect output: TEXT                one line printed (one comment per line, in order)
+//   -- expect output (no newline): TEXT   the text printed last, not ended by a newline
+//   -- expect error: LINE:COLUMN MESSAGE  the error report's first line and place
+//   -- expect called from: FRAME          the report's call stack, innermost first
+//
+// script_expectations.cpp says exactly how they are read and checked. Each script runs under its
+// path as the source name, with the globals put back afterwards as they were before it, so that
+// scripts do not see each other's globals whatever order they run in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/script/script_expectations.h"
+#include "tests/support/script_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kScriptFolder = fs::path(KALEIDRA_SOURCE_DIR) / "tests" / "script";
+
+// Every .ms file under the folder, as paths relative to it, in name order.
+std::vector<std::string> script_files() {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(kScriptFolder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".ms") {
+            found.push_back(fs::relative(entry.path(), kScriptFolder).generic_string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param.substr(0, info.param.size() - 3);  // without ".ms"
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+std::wstring widen(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+// Puts the globals back however the script ends.
+struct GlobalsPutBack {
+    ScriptGlobalsSnapshot before;
+    ~GlobalsPutBack() { before.restore(); }
+};
+
+class ScriptFiles : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScriptFiles, Run) {
+    const std::string& name = GetParam();
+    std::ifstream in(kScriptFolder / name, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(in.good() || in.eof()) << "cannot read " << name;
+    // Bytes become characters one for one: test scripts are ASCII.
+    ASSERT_TRUE(std::all_of(text.begin(), text.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        << name << ": a test script must be ASCII";
+
+    const ReadExpectations read = read_expectations(widen(text));
+    ASSERT_EQ(read.problem, "") << name << ": the expectations are malformed";
+    const ScriptExpectations& expect = read.expectations;
+
+    ScriptRun run;
+    {
+        GlobalsPutBack put_back;
+        run = run_script(widen(text), widen(name));
+    }
+    const std::string wanted_report =
+        expect.error ? narrow(expected_report(*expect.error, widen(name))) : "";
+    EXPECT_EQ(narrow(run.error), wanted_report) << "the error report of " << name;
+    EXPECT_EQ(narrow(run.printed), narrow(expect.output)) << "what " << name << " printed";
+    if (expect.result) {
+        EXPECT_EQ(narrow(run.result), narrow(*expect.result)) << "the last value of " << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, ScriptFiles, ::testing::ValuesIn(script_files()), test_name);
+
+// A wrong folder would otherwise leave nothing to run, and nothing to fail.
+TEST(ScriptFolder, HoldsScripts) {
+    EXPECT_FALSE(script_files().empty()) << kScriptFolder;
+}
+
+}  // namespace
