@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/text/Utf8.h"
 #include "tests/script/script_expectations.h"
 #include "tests/support/script_test_support.h"
 
@@ -53,11 +54,11 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
+    return ToUtf8(w);
 }
 
 std::wstring widen(const std::string& s) {
-    return std::wstring(s.begin(), s.end());
+    return FromUtf8(s);
 }
 
 // Puts the globals back however the script ends.
@@ -73,19 +74,19 @@ TEST_P(ScriptFiles, Run) {
     std::ifstream in(kScriptFolder / name, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_TRUE(in.good() || in.eof()) << "cannot read " << name;
-    // Bytes become characters one for one: test scripts are ASCII.
-    ASSERT_TRUE(std::all_of(text.begin(), text.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << name << ": a test script must be ASCII";
+    // Test scripts are UTF-8, as script files are.
+    std::size_t invalid = kUtf8AllValid;
+    const std::wstring wide = FromUtf8(text, &invalid);
+    ASSERT_EQ(invalid, kUtf8AllValid) << name << ": a test script must be UTF-8";
 
-    const ReadExpectations read = read_expectations(widen(text));
+    const ReadExpectations read = read_expectations(wide);
     ASSERT_EQ(read.problem, "") << name << ": the expectations are malformed";
     const ScriptExpectations& expect = read.expectations;
 
     ScriptRun run;
     {
         GlobalsPutBack put_back;
-        run = run_script(widen(text), widen(name));
+        run = run_script(wide, widen(name));
     }
     const std::string wanted_report =
         expect.error ? narrow(expected_report(*expect.error, widen(name))) : "";
