@@ -32,11 +32,11 @@
 #include "host/app/render/RenderScope.h"
 #include "host/app/session/SceneMaps.h"
 #include "host/ui/DialogWindow.h"
+#include "resources/resource.h"
 
 namespace {
 
 constexpr int kSide = 512;
-constexpr int kSeedSpinner = 1017;
 
 // CPU time of the calling thread, in ms.
 double ThreadMilliseconds() {
@@ -138,7 +138,7 @@ void MeasurePreviewAfter(benchmark::State& state, Editor& editor, Change change)
 void BM_PreviewAfterEdit(benchmark::State& state) {
     Editor& editor = TheEditor();
     auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
-    QWidget* spinner = dialog->Control(kSeedSpinner);
+    QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
     const int generations = editor.window->Preview().LatestGeneration();
     MeasurePreviewAfter(state, editor, [spinner] {
         QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));

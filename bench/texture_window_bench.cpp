@@ -19,12 +19,11 @@
 #include "map/MultiMapParamIDs.h"
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper.h"
+#include "resources/resource.h"
 #include "standin/ScriptRuntime.h"
 #include "winuser.h"
 
 namespace {
-
-constexpr int kManageTextures = 1001;
 
 struct WindowHost {
     WindowHost() : plugin(PluginLoader(2025).Load(KALEIDRA_PLUGIN_2025)) {
@@ -60,7 +59,7 @@ void PressManageTextures(Texmap* map) {
     }
     auto* desc = static_cast<ClassDesc2*>(Host().plugin->Classes().at(0));
     ParamMap2UserDlgProc* proc = desc->GetParamBlockDescByID(0)->GetUserDlgProc(0);
-    proc->DlgProc(0, nullptr, nullptr, WM_COMMAND, MAKEWPARAM(kManageTextures, BN_CLICKED), 0);
+    proc->DlgProc(0, nullptr, nullptr, WM_COMMAND, MAKEWPARAM(IDC_MANAGE_TEXTURES, BN_CLICKED), 0);
 }
 
 int ShownRows() {

@@ -1,18 +1,11 @@
 #include "ui/MultiMapDlgProc.h"
 
 #include "map/MultiMap.h"
+#include "resources/resource.h"
 #include "shellapi.h"
 #include "windows.h"
 
 const wchar_t* const kMakerWebAddress = L"https://www.kaleidra.example/";
-
-namespace {
-
-// Control IDs of the rollout's template that the plug-in serves itself.
-constexpr int kManageTexturesButton = 1001;
-constexpr int kLogoPicture = 1007;
-
-}  // namespace
 
 INT_PTR MultiMapDlgProc::DlgProc(TimeValue t, IParamMap2* pmap, HWND hWnd, UINT msg, WPARAM wParam,
                                  LPARAM lParam) {
@@ -21,10 +14,10 @@ INT_PTR MultiMapDlgProc::DlgProc(TimeValue t, IParamMap2* pmap, HWND hWnd, UINT 
         return FALSE;
     }
     switch (LOWORD(wParam)) {
-        case kManageTexturesButton:
+        case IDC_MANAGE_TEXTURES:
             map->ShowListView();
             break;
-        case kLogoPicture:
+        case IDC_LOGO:
             // A page that fails to open leaves the rollout as it is.
             ShellExecuteW(nullptr, L"open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
             break;

@@ -35,14 +35,13 @@
 #include "host/ui/DialogWindow.h"
 #include "iparamm2.h"
 #include "maxapi.h"
+#include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/rollout_input.h"
 #include "tests/support/scene_test_files.h"
 
 namespace {
 
-// Control IDs of the rollout's template.
-constexpr int kFilterSummedArea = 1008, kFilterNone = 1009, kSeedEdit = 1015, kSeedSpin = 1017,
-              kKeyObject = 1003, kHueEdit = 1491, kGammaEdit = 1490;
 // Small previews keep the tests quick; the size is the window's to choose.
 constexpr int kSide = 64;
 
@@ -119,18 +118,10 @@ public:  // the table of edits below drives the window through these
     }
     template <typename T>
     T* Control(int id) {
-        auto* dialog = qobject_cast<DialogWindow*>(window->Rollout());
-        EXPECT_NE(dialog, nullptr);
-        T* widget = dialog ? qobject_cast<T*>(dialog->Control(id)) : nullptr;
-        EXPECT_NE(widget, nullptr) << "control " << id;
-        return widget;
+        return RolloutControl<T>(window->Rollout(), id);
     }
     void TypeInto(int editId, const QString& text) {
-        QLineEdit* edit = Control<QLineEdit>(editId);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        TypeIntoControl(window->Rollout(), editId, text);
         WaitForPreview();
     }
     // Each of these lets the window handle what the edit set off (title, menu, preview).
@@ -163,7 +154,7 @@ public:  // the table of edits below drives the window through these
 TEST_F(EditorTest, OpensTheScenesFirstKaleidraMapWithAnUnmarkedTitleAndItsPreview) {
     EXPECT_EQ(window->Document().MapName(), "Floor tiles");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("floor.json — Floor tiles — Kaleidra"));
-    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(Control<QLineEdit>(IDC_SEED_EDIT)->text(), QStringLiteral("12345"));
     EXPECT_FALSE(window->UndoAction().isEnabled());
     ExpectPreviewOfCurrentMap();
     EXPECT_EQ(window->PreviewPicture().Picture().size(), QSize(kSide, kSide));
@@ -179,16 +170,17 @@ TEST_F(EditorTest, EachEditChangesTheBlockMarksTheTitleAndRerendersThePreview) {
         int expected;  // -1: anything but the old value
     };
     const Case cases[] = {
-        {"radio button", [](EditorTest& t) { t.Click(kFilterSummedArea); }, _M("filtering"), 1},
-        {"typed number", [](EditorTest& t) { t.TypeInto(kSeedEdit, QStringLiteral("4242")); },
+        {"radio button", [](EditorTest& t) { t.Click(IDC_FILTER_SUMMED_AREA); }, _M("filtering"),
+         1},
+        {"typed number", [](EditorTest& t) { t.TypeInto(IDC_SEED_EDIT, QStringLiteral("4242")); },
          _M("seed"), 4242},
         {"spinner click",
          [](EditorTest& t) {
-             auto* spinner = t.Control<SpinnerWidget>(kSeedSpin);
+             auto* spinner = t.Control<SpinnerWidget>(IDC_SEED_SPIN);
              QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
          },
          _M("seed"), -1},
-        {"radio of another group", [](EditorTest& t) { t.Click(kKeyObject); }, _M("rnd_by"), 1},
+        {"radio of another group", [](EditorTest& t) { t.Click(IDC_RND_OBJECT); }, _M("rnd_by"), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,8 +204,8 @@ TEST_F(EditorTest, EachEditChangesTheBlockMarksTheTitleAndRerendersThePreview) {
 
 TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview) {
     const FloatImage original = window->Preview().ShownImage();
-    TypeInto(kSeedEdit, QStringLiteral("777"));
-    Click(kFilterNone);
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("777"));
+    Click(IDC_FILTER_NONE);
     WaitForPreview();
     ASSERT_EQ(Param(_M("seed")), 777);
     ASSERT_EQ(Param(_M("filtering")), 2);
@@ -229,7 +221,7 @@ TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview)
     window->UndoAction().trigger();
     WaitForPreview();
     EXPECT_EQ(Param(_M("seed")), 12345);
-    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(Control<QLineEdit>(IDC_SEED_EDIT)->text(), QStringLiteral("12345"));
     EXPECT_FALSE(TitleMarked()) << "back at the saved state";
     EXPECT_FALSE(window->UndoAction().isEnabled());
     WaitForPreview();
@@ -241,7 +233,7 @@ TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview)
     window->RedoAction().trigger();
     WaitForPreview();
     EXPECT_EQ(Param(_M("filtering")), 2);
-    EXPECT_TRUE(Control<QAbstractButton>(kFilterNone)->isChecked());
+    EXPECT_TRUE(Control<QAbstractButton>(IDC_FILTER_NONE)->isChecked());
     EXPECT_FALSE(window->RedoAction().isEnabled());
     ExpectPreviewOfCurrentMap();
 }
@@ -249,7 +241,7 @@ TEST_F(EditorTest, UndoAndRedoByKeysAndMenuRestoreValuesControlsTitleAndPreview)
 // While a spinner is held down its hold stays open and the preview follows the drag; the
 // previews' copies leave nothing in that hold: the whole drag is one undo step.
 TEST_F(EditorTest, ASpinnerDragPreviewsAsItGoesAndIsOneUndoStep) {
-    auto* spinner = Control<SpinnerWidget>(kSeedSpin);
+    auto* spinner = Control<SpinnerWidget>(IDC_SEED_SPIN);
     const QPoint start(spinner->width() / 2, spinner->height() / 2);
     QTest::mousePress(spinner, Qt::LeftButton, {}, start);
     int shown = window->Preview().ShownGeneration();
@@ -280,8 +272,8 @@ TEST_F(EditorTest, ASpinnerDragPreviewsAsItGoesAndIsOneUndoStep) {
 // Right after a number was entered its field still has the focus: the undo keys undo the
 // map's edit there too, not the field's text.
 TEST_F(EditorTest, UndoKeysInANumberFieldUndoTheMapsEdit) {
-    TypeInto(kSeedEdit, QStringLiteral("321"));
-    QLineEdit* field = Control<QLineEdit>(kSeedEdit);
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("321"));
+    QLineEdit* field = Control<QLineEdit>(IDC_SEED_EDIT);
     ASSERT_TRUE(field->hasFocus());
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     WaitForPreview();
@@ -299,13 +291,13 @@ TEST_F(EditorTest, UndoKeysInANumberFieldUndoTheMapsEdit) {
 // An edit made after undoing past the save point loses the saved state for good: the title
 // stays marked even when the stack is back at the saved depth.
 TEST_F(EditorTest, AnEditBelowTheSavePointKeepsTheTitleMarked) {
-    TypeInto(kSeedEdit, QStringLiteral("10"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("10"));
     ASSERT_TRUE(window->Save());
     EXPECT_FALSE(TitleMarked());
     window->Undo();
     WaitForPreview();
     EXPECT_TRUE(TitleMarked());
-    TypeInto(kSeedEdit, QStringLiteral("20"));  // depth is back to the saved one
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("20"));  // depth is back to the saved one
     EXPECT_TRUE(TitleMarked());
     EXPECT_TRUE(window->Document().Modified());
 }
@@ -313,8 +305,8 @@ TEST_F(EditorTest, AnEditBelowTheSavePointKeepsTheTitleMarked) {
 // The session a user has: change the seed and the filtering, undo one, save. The file loads
 // back with exactly those values, and its render equals the preview on show.
 TEST_F(EditorTest, SavedSceneLoadsBackWithTheEditsAndRendersAsThePreview) {
-    TypeInto(kSeedEdit, QStringLiteral("2024"));
-    Click(kFilterSummedArea);
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("2024"));
+    Click(IDC_FILTER_SUMMED_AREA);
     window->Undo();
     ASSERT_TRUE(window->Save());
     EXPECT_FALSE(TitleMarked());
@@ -354,7 +346,7 @@ TEST_F(EditorTest, SavingTheDemoAsksForAFileAndWritesAScene) {
     OpenWindow("");
     EXPECT_EQ(window->Document().Path(), "");
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Demo floor — ")));
-    TypeInto(kSeedEdit, QStringLiteral("7"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("7"));
     const std::string path = folder.File("demo.json");
     QString suggested;
     window->chooseSavePath = [&](const QString& offered) {
@@ -372,7 +364,7 @@ TEST_F(EditorTest, SavingTheDemoAsksForAFileAndWritesAScene) {
 }
 
 TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
-    TypeInto(kSeedEdit, QStringLiteral("99"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("99"));
     const std::string other = folder.File("scene/copy.json");
     window->chooseSavePath = [&](const QString&) { return QString::fromStdString(other); };
     ASSERT_TRUE(window->SaveAs());
@@ -387,7 +379,7 @@ TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
 
 // A path that cannot be written: an error in the window, no file, and the document as it was.
 TEST_F(EditorTest, SaveAsToAnUnwritablePathShowsTheErrorAndWritesNothing) {
-    TypeInto(kSeedEdit, QStringLiteral("31"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("31"));
     const std::string missingFolder = folder.File("no/such/folder/scene.json");
     const std::string aFolder = folder.File("scene");  // a folder where the file would go
     for (const std::string& path : {missingFolder, aFolder}) {
@@ -414,7 +406,7 @@ TEST_F(EditorTest, SaveAsToAnUnwritablePathShowsTheErrorAndWritesNothing) {
 }
 
 TEST_F(EditorTest, OpeningAnUnreadableSceneShowsTheErrorAndChangesNothing) {
-    TypeInto(kSeedEdit, QStringLiteral("55"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("55"));
     const std::string broken = folder.File("broken.json");
     WriteText(broken, "{ \"format\": \"kaleidra-scene\", ");
     Texmap* map = &window->Document().Map();
@@ -435,7 +427,7 @@ TEST_F(EditorTest, OpeningAnUnreadableSceneShowsTheErrorAndChangesNothing) {
 }
 
 TEST_F(EditorTest, OpeningAnotherSceneShowsItsMapWithAFreshHistory) {
-    TypeInto(kSeedEdit, QStringLiteral("56"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("56"));
     const std::string copy = folder.File("scene/second.json");
     std::string text = ReadText(scenePath);
     text.replace(text.find("\"seed\": 12345"), 13, "\"seed\": 808");
@@ -447,11 +439,11 @@ TEST_F(EditorTest, OpeningAnotherSceneShowsItsMapWithAFreshHistory) {
     ASSERT_TRUE(window->Open());
     EXPECT_EQ(announced, std::vector<std::string>{copy});
     EXPECT_EQ(window->Document().Path(), copy);
-    EXPECT_EQ(Control<QLineEdit>(kSeedEdit)->text(), QStringLiteral("808"));
+    EXPECT_EQ(Control<QLineEdit>(IDC_SEED_EDIT)->text(), QStringLiteral("808"));
     EXPECT_FALSE(TitleMarked());
     EXPECT_EQ(theHold.NumUndoSteps(), 0);
     ExpectPreviewOfCurrentMap();
-    TypeInto(kSeedEdit, QStringLiteral("809"));
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("809"));
     EXPECT_EQ(Param(_M("seed")), 809) << "the new rollout edits the new map";
 }
 
@@ -477,7 +469,7 @@ TEST_F(EditorTest, ClosingWithUnsavedChangesAsks) {
         EXPECT_TRUE(window->close()) << "nothing changed: no question";
         EXPECT_EQ(asked, 0);
         window->show();
-        TypeInto(kSeedEdit, QStringLiteral("606"));
+        TypeInto(IDC_SEED_EDIT, QStringLiteral("606"));
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(window->isVisible(), !c.closes);
@@ -499,7 +491,7 @@ TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
     for (const Case& c : {Case{30, "30.000"}, Case{15, "15.000"}, Case{0, "0.000"}}) {
         SCOPED_TRACE(c.frame);
         window->Frames().Slider()->setValue(c.frame);
-        EXPECT_EQ(Control<QLineEdit>(kHueEdit)->text(), QString::fromLatin1(c.hue));
+        EXPECT_EQ(Control<QLineEdit>(IDC_ALL_HUE_EDIT)->text(), QString::fromLatin1(c.hue));
         EXPECT_EQ(GetCOREInterface()->GetTime(), c.frame * GetTicksPerFrame());
         EXPECT_EQ(window->PreviewSettings().time, c.frame * GetTicksPerFrame());
         ExpectPreviewOfCurrentMap();
@@ -517,11 +509,11 @@ TEST_F(EditorTest, FrameSliderShowsKeyedValuesAndAutoKeyKeysTheFrame) {
     window->Frames().Slider()->setValue(20);
     QTest::mouseClick(window->Frames().AutoKey(), Qt::LeftButton);
     ASSERT_TRUE(GetCOREInterface()->IsAnimating());
-    TypeInto(kGammaEdit, QStringLiteral("2.5"));
+    TypeInto(IDC_ALL_GAMMA_EDIT, QStringLiteral("2.5"));
     EXPECT_NEAR(block.GetFloat(gamma, 20 * GetTicksPerFrame()), 2.5, 1e-6);
     EXPECT_NEAR(block.GetFloat(gamma, 0), 1.0, 1e-6) << "frame 0 keeps its value";
     window->Frames().Slider()->setValue(0);
-    EXPECT_EQ(Control<QLineEdit>(kGammaEdit)->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(Control<QLineEdit>(IDC_ALL_GAMMA_EDIT)->text(), QStringLiteral("1.000"));
     QTest::mouseClick(window->Frames().AutoKey(), Qt::LeftButton);
     EXPECT_FALSE(GetCOREInterface()->IsAnimating());
 }

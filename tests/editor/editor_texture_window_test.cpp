@@ -21,13 +21,12 @@
 #include "host/ui/DialogWindow.h"
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper.h"
+#include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
-
-constexpr int kManageTextures = 1001;
 
 HostSession& Session() {
     static HostSession session(PluginPath(2025));
@@ -84,7 +83,7 @@ protected:
         if (rollout == nullptr) {
             return nullptr;
         }
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
                           Qt::LeftButton);
         return Control(L"m.ListView.m_form");
     }

@@ -12,10 +12,12 @@
 
 namespace {
 
-// One parameter as the block must describe it. Defaults and ranges are compared as floats or
-// ints according to the type; a control count of 0 means no control.
+// One parameter as saved scenes and scripts know it: its ID, internal name, type, flags, label,
+// default and range. Defaults and ranges are compared as floats or ints according to the type.
+// Which controls of the rollout a parameter binds to is the rollout's business (its tests click
+// them).
 struct Row {
-    ParamID id;
+    ParamID id;  // as saved: a number, never renumbered
     const wchar_t* name;
     ParamType2 type;
     DWORD flags;
@@ -23,58 +25,33 @@ struct Row {
     double def;
     bool hasRange;
     double lo, hi;
-    int ctrlCount;
-    ControlType2 ctrl;
-    std::vector<int> ids;
-    EditSpinnerType edit;
-    float scale;
-    std::vector<int> vals;
 };
 
 constexpr DWORD kAnim = P_ANIMATABLE;
 constexpr DWORD kVar = P_VARIABLE_SIZE;
-constexpr ControlType2 kSpin = TYPE_SPINNER;
-constexpr ControlType2 kRadio = TYPE_RADIO;
-constexpr EditSpinnerType kFloat = EDITTYPE_FLOAT;
 
 // In definition order: 0 to 11, then 13, then 12, then 14 to 18.
 // clang-format off
 const std::vector<Row> kRows = {
-    {pb_submaps, L"submaps", TYPE_TEXMAP_TAB, kVar, IDS_KEY_MAPS, 0, false, 0, 0, 0, kSpin, {}, kFloat, 0, {}},
-    {pb_all_gamma, L"all_gamma", TYPE_FLOAT, kAnim, IDS_GENERAL_GAMMA, 1.0, true, 0, 100,
-     2, kSpin, {IDC_ALL_GAMMA_EDIT, IDC_ALL_GAMMA_SPIN}, kFloat, 0.01f, {}},
-    {pb_all_hue, L"all_hue", TYPE_FLOAT, kAnim, IDS_GENERAL_HUE, 0.0, true, -360, 360,
-     2, kSpin, {IDC_ALL_HUE_EDIT, IDC_ALL_HUE_SPIN}, kFloat, 1.0f, {}},
-    {pb_all_sat, L"all_sat", TYPE_FLOAT, kAnim, IDS_GENERAL_SATURATION, 100.0, true, 0, 10000,
-     2, kSpin, {IDC_ALL_SAT_EDIT, IDC_ALL_SAT_SPIN}, kFloat, 1.0f, {}},
-    {pb_rnd_gamma, L"rnd_gamma", TYPE_FLOAT, kAnim, IDS_RANDOM_GAMMA, 0.2, true, 0, 100,
-     2, kSpin, {IDC_RND_GAMMA_EDIT, IDC_RND_GAMMA_SPIN}, kFloat, 0.01f, {}},
-    {pb_rnd_hue, L"rnd_hue", TYPE_FLOAT, kAnim, IDS_RANDOM_HUE, 15.0, true, 0, 360,
-     2, kSpin, {IDC_RND_HUE_EDIT, IDC_RND_HUE_SPIN}, kFloat, 1.0f, {}},
-    {pb_rnd_sat, L"rnd_sat", TYPE_FLOAT, kAnim, IDS_RANDOM_SATURATION, 10.0, true, 0, 10000,
-     2, kSpin, {IDC_RND_SAT_EDIT, IDC_RND_SAT_SPIN}, kFloat, 1.0f, {}},
-    {pb_occ_gamma, L"occ_gamma", TYPE_FLOAT, kAnim, IDS_OCCURANCE_GAMMA, 50.0, true, 0, 100,
-     2, kSpin, {IDC_OCC_GAMMA_EDIT, IDC_OCC_GAMMA_SPIN}, kFloat, 1.0f, {}},
-    {pb_occ_hue, L"occ_hue", TYPE_FLOAT, kAnim, IDS_OCCURANCE_HUE, 50.0, true, 0, 100,
-     2, kSpin, {IDC_OCC_HUE_EDIT, IDC_OCC_HUE_SPIN}, kFloat, 1.0f, {}},
-    {pb_occ_sat, L"occ_sat", TYPE_FLOAT, kAnim, IDS_OCCURANCE_SATURATION, 50.0, true, 0, 100,
-     2, kSpin, {IDC_OCC_SAT_EDIT, IDC_OCC_SAT_SPIN}, kFloat, 1.0f, {}},
-    {pb_rnd_by, L"rnd_by", TYPE_INT, 0, IDS_RANDOMIZE_BY, 0, true, 0, 2,
-     3, kRadio, {IDC_RND_MATERIAL_ID, IDC_RND_OBJECT, IDC_RND_TILE}, kFloat, 0, {0, 1, 2}},
-    {pb_seed, L"seed", TYPE_INT, kAnim, IDS_RANDOM_SEED, 12345, true, 1, 99999,
-     2, kSpin, {IDC_SEED_EDIT, IDC_SEED_SPIN}, EDITTYPE_POS_INT, SPIN_AUTOSCALE, {}},
-    {pb_filtering, L"filtering", TYPE_INT, 0, IDS_FILTERING, 0, true, 0, 2,
-     3, kRadio, {IDC_FILTER_PYRAMIDAL, IDC_FILTER_SUMMED_AREA, IDC_FILTER_NONE}, kFloat, 0, {0, 1, 2}},
-    {pb_blur, L"blur", TYPE_FLOAT, kAnim, IDS_BLUR, 1.0, true, 0.01, 100,
-     2, kSpin, {IDC_BLUR_EDIT, IDC_BLUR_SPIN}, kFloat, 0.01f, {}},
-    {pb_sub_color, L"sub_color", TYPE_RGBA, kAnim, IDS_SUB_COLOR, 0.5, false, 0, 0,
-     1, TYPE_COLORSWATCH, {IDC_SUB_COLOR}, kFloat, 0, {}},
-    {pb_use_color, L"use_color", TYPE_BOOL, kAnim, IDS_USE_COLOR, 0, false, 0, 0,
-     2, kRadio, {IDC_USE_TEXTURES, IDC_USE_COLOR}, kFloat, 0, {0, 1}},
-    {pb_submap_on, L"submap_on", TYPE_BOOL_TAB, kVar, 0, 1, false, 0, 0, 0, kSpin, {}, kFloat, 0, {}},
-    {pb_probability, L"probability", TYPE_INT_TAB, kVar, 0, 1, false, 0, 0, 0, kSpin, {}, kFloat, 0, {}},
-    {pb_rotate, L"rotate", TYPE_ANGLE, kAnim, IDS_ROTATE, 0.0, true, 0, 360,
-     2, kSpin, {IDC_ROTATE_EDIT, IDC_ROTATE_SPIN}, kFloat, 0.01f, {}},
+    {0, L"submaps", TYPE_TEXMAP_TAB, kVar, IDS_KEY_MAPS, 0, false, 0, 0},
+    {1, L"all_gamma", TYPE_FLOAT, kAnim, IDS_GENERAL_GAMMA, 1.0, true, 0, 100},
+    {2, L"all_hue", TYPE_FLOAT, kAnim, IDS_GENERAL_HUE, 0.0, true, -360, 360},
+    {3, L"all_sat", TYPE_FLOAT, kAnim, IDS_GENERAL_SATURATION, 100.0, true, 0, 10000},
+    {4, L"rnd_gamma", TYPE_FLOAT, kAnim, IDS_RANDOM_GAMMA, 0.2, true, 0, 100},
+    {5, L"rnd_hue", TYPE_FLOAT, kAnim, IDS_RANDOM_HUE, 15.0, true, 0, 360},
+    {6, L"rnd_sat", TYPE_FLOAT, kAnim, IDS_RANDOM_SATURATION, 10.0, true, 0, 10000},
+    {7, L"occ_gamma", TYPE_FLOAT, kAnim, IDS_OCCURANCE_GAMMA, 50.0, true, 0, 100},
+    {8, L"occ_hue", TYPE_FLOAT, kAnim, IDS_OCCURANCE_HUE, 50.0, true, 0, 100},
+    {9, L"occ_sat", TYPE_FLOAT, kAnim, IDS_OCCURANCE_SATURATION, 50.0, true, 0, 100},
+    {10, L"rnd_by", TYPE_INT, 0, IDS_RANDOMIZE_BY, 0, true, 0, 2},
+    {11, L"seed", TYPE_INT, kAnim, IDS_RANDOM_SEED, 12345, true, 1, 99999},
+    {13, L"filtering", TYPE_INT, 0, IDS_FILTERING, 0, true, 0, 2},
+    {12, L"blur", TYPE_FLOAT, kAnim, IDS_BLUR, 1.0, true, 0.01, 100},
+    {14, L"sub_color", TYPE_RGBA, kAnim, IDS_SUB_COLOR, 0.5, false, 0, 0},
+    {15, L"use_color", TYPE_BOOL, kAnim, IDS_USE_COLOR, 0, false, 0, 0},
+    {16, L"submap_on", TYPE_BOOL_TAB, kVar, 0, 1, false, 0, 0},
+    {17, L"probability", TYPE_INT_TAB, kVar, 0, 1, false, 0, 0},
+    {18, L"rotate", TYPE_ANGLE, kAnim, IDS_ROTATE, 0.0, true, 0, 360},
 };
 // clang-format on
 
@@ -126,18 +103,6 @@ TEST(MultiMapParams, EveryParameterIsDescribedAsTheMapExpects) {
         } else if (row.hasRange) {
             EXPECT_EQ(def.range_low.f, static_cast<float>(row.lo));
             EXPECT_EQ(def.range_high.f, static_cast<float>(row.hi));
-        }
-        EXPECT_EQ(def.ctrl_count, row.ctrlCount);
-        if (row.ctrlCount > 0) {
-            EXPECT_EQ(def.ctrl_type, row.ctrl);
-            EXPECT_EQ(def.ctrl_IDs, row.ids);
-        }
-        if (row.ctrlCount > 0 && row.ctrl == TYPE_SPINNER) {
-            EXPECT_EQ(def.edit_type, row.edit);
-            EXPECT_EQ(def.scale, row.scale);
-        }
-        for (std::size_t k = 0; k < row.vals.size(); ++k) {
-            EXPECT_EQ(def.RadioValue(static_cast<int>(k)), row.vals[k]);
         }
         EXPECT_EQ(params.IDtoIndex(row.id), index);
     }

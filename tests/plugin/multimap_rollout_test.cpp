@@ -12,14 +12,13 @@
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/DialogWindow.h"
 #include "host/ui/WindowHandles.h"
+#include "resources/resource.h"
 #include "standin/ShellLaunches.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "winuser.h"
 
 namespace {
 
-constexpr int kManageTextures = 1001;
-constexpr int kLogo = 1007;
 constexpr ParamID kSeed = 11, kFiltering = 13;
 
 // Every control the host's automatic interface binds to a parameter.
@@ -113,7 +112,7 @@ TEST_F(MultiMapRolloutTest, CommandsOfBoundControlsAreAnsweredAndIgnored) {
 
 TEST_F(MultiMapRolloutTest, OtherMessagesAreLeftToTheHost) {
     for (UINT message : {UINT{WM_INITDIALOG}, UINT{WM_USER}, UINT{0}, UINT{WM_COMMAND + 1}}) {
-        for (int control : {kManageTextures, kLogo, 1015}) {
+        for (int control : {IDC_MANAGE_TEXTURES, IDC_LOGO, 1015}) {
             SCOPED_TRACE("message " + std::to_string(message) + " control " +
                          std::to_string(control));
             EXPECT_EQ(Send(message, control, BN_CLICKED), FALSE);
@@ -127,7 +126,7 @@ TEST_F(MultiMapRolloutTest, AnyNotificationFromTheLogoOpensTheMakersPageOnce) {
     for (int code : {STN_CLICKED, 1 /* double click */, EN_KILLFOCUS, 0xFFFF}) {
         SCOPED_TRACE("code " + std::to_string(code));
         ClearShellLaunches();
-        EXPECT_EQ(Send(WM_COMMAND, kLogo, code), TRUE);
+        EXPECT_EQ(Send(WM_COMMAND, IDC_LOGO, code), TRUE);
         ExpectOneLaunchOfTheMakersPage();
     }
 }
@@ -135,16 +134,16 @@ TEST_F(MultiMapRolloutTest, AnyNotificationFromTheLogoOpensTheMakersPageOnce) {
 TEST_F(MultiMapRolloutTest, AnyNotificationFromManageTexturesIsAnswered) {
     for (int code : {BN_CLICKED, 5 /* double click */, 0xFFFF}) {
         SCOPED_TRACE("code " + std::to_string(code));
-        EXPECT_EQ(Send(WM_COMMAND, kManageTextures, code), TRUE);
+        EXPECT_EQ(Send(WM_COMMAND, IDC_MANAGE_TEXTURES, code), TRUE);
     }
     EXPECT_TRUE(ShellLaunches().empty());
 }
 
 TEST_F(MultiMapRolloutTest, ClickingTheLogoOpensTheMakersPageOnce) {
-    QTest::mouseClick(dialog->Control(kLogo), Qt::LeftButton);
+    QTest::mouseClick(dialog->Control(IDC_LOGO), Qt::LeftButton);
     ExpectOneLaunchOfTheMakersPage();
     ClearShellLaunches();
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Control(kManageTextures)),
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->Control(IDC_MANAGE_TEXTURES)),
                       Qt::LeftButton);
     EXPECT_TRUE(ShellLaunches().empty());
 }
@@ -153,9 +152,9 @@ TEST_F(MultiMapRolloutTest, ClickingTheLogoOpensTheMakersPageOnce) {
 TEST_F(MultiMapRolloutTest, SetThingKeepsTheProcedureWorking) {
     Texmap* other = NewMap();
     proc->SetThing(other);
-    EXPECT_EQ(Send(WM_COMMAND, kLogo, STN_CLICKED), TRUE);
+    EXPECT_EQ(Send(WM_COMMAND, IDC_LOGO, STN_CLICKED), TRUE);
     ExpectOneLaunchOfTheMakersPage();
-    EXPECT_EQ(Send(WM_COMMAND, kManageTextures, BN_CLICKED), TRUE);
+    EXPECT_EQ(Send(WM_COMMAND, IDC_MANAGE_TEXTURES, BN_CLICKED), TRUE);
     proc->SetThing(map);
     other->DeleteThis();
 }

@@ -8,7 +8,6 @@
 #include "core/SampleVariation.h"
 #include "host/classes/SimpleShadeContext.h"
 #include "host/classes/SolidColorMap.h"
-#include "hsv.h"
 #include "tests/support/CoreMap.h"
 
 namespace {
@@ -19,6 +18,14 @@ const float kInf = std::numeric_limits<float>::infinity();
 AColor EvalFresh(Texmap& map, SimpleShadeContext& sc) {
     sc.NewSample();
     return map.EvalColor(sc);
+}
+
+// Each channel within a few units of the last place of the value worked out by hand.
+void ExpectColorNear(const AColor& actual, const AColor& expected) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-6f);
+    EXPECT_NEAR(actual.g, expected.g, 1e-6f);
+    EXPECT_NEAR(actual.b, expected.b, 1e-6f);
+    EXPECT_EQ(actual.a, expected.a);
 }
 
 // Three distinguishable sub-maps A, B, C.
@@ -42,11 +49,10 @@ TEST(EvalColor, PicksByTheFirstDrawAndVariesByTheOtherThree) {
     EXPECT_EQ(m.a.colorCalls.load(), 0);
 
     // The sub-map colour goes through gamma 0.85175937, hue -0.026539659 turn and saturation
-    // factor 0.97610092 (the values of this key under default settings), then clamps.
-    const Color hsv = RGBtoHSV(ApplyGamma(Color(0.0f, 0.0f, 1.0f), 0.85175937f));
-    const Color expected = HSVtoRGB(
-        Color(WrapHue(hsv.r + -0.026539659f), ClampSaturation(0.97610092f * hsv.g), hsv.b));
-    EXPECT_EQ(out, AColor(expected, 1.0f));
+    // factor 0.97610092 (the values of this key under default settings): pure blue keeps its
+    // value 1 under the gamma step; its hue 2/3 becomes 0.64012701 and its saturation
+    // 0.97610092, which is (0.02389908, 0.17933139, 1) in RGB (worked out by hand).
+    ExpectColorNear(out, AColor(0.02389908f, 0.17933139f, 1.0f, 1.0f));
 
     // The bump of the same sample comes from the same sub-map.
     sc.NewSample();
@@ -59,14 +65,10 @@ TEST(EvalColor, WorkedExampleColourThroughTheWholeChain) {
     map.SetTable({{&sub, 1}});
     SimpleShadeContext sc;
     sc.mtlNum = 1;
-    const Color hsv = RGBtoHSV(Color(0.55410856f, 0.30703631f, 0.17013146f));
-    const Color expected =
-        HSVtoRGB(Color(WrapHue(hsv.r - 0.026539659f), ClampSaturation(0.97610092f * hsv.g), hsv.b));
-    const AColor out = EvalFresh(map, sc);
-    EXPECT_NEAR(out.r, expected.r, 1e-6f);
-    EXPECT_NEAR(out.g, expected.g, 1e-6f);
-    EXPECT_NEAR(out.b, expected.b, 1e-6f);
-    EXPECT_EQ(out.a, 1.0f);
+    // (0.5, 0.25, 0.125) after the gamma step is (0.55410856, 0.30703631, 0.17013146): hue
+    // 0.059424... turn, saturation 0.69296..., value 0.55410856. The hue shift and saturation
+    // factor of key 1 turn it into (0.55410856, 0.25325866, 0.17930816) (worked out by hand).
+    ExpectColorNear(EvalFresh(map, sc), AColor(0.55410856f, 0.25325866f, 0.17930816f, 1.0f));
 }
 
 TEST(EvalColor, NeutralSettingsReturnTheSubMapColourWithAlphaOne) {
@@ -335,10 +337,9 @@ TEST(EvalColor, FiniteOutOfRangeChannelsKeepTheirMeaning) {
     map.core.settings = NeutralSettings();
     map.SetTable({{&sub, 1}});
     SimpleShadeContext sc;
-    const Color hsv = RGBtoHSV(Color(2.0f, -0.5f, 0.5f));
-    AColor expected(HSVtoRGB(Color(hsv.r, ClampSaturation(hsv.g), hsv.b)), 1.0f);
-    expected.ClampMinMax();
-    EXPECT_EQ(EvalFresh(map, sc), expected);
+    // In HSV: hue 14/15 turn, saturation 1.25 clamped to 1, value 2; back in RGB (2, 0, 0.8),
+    // clamped to (1, 0, 0.8).
+    ExpectColorNear(EvalFresh(map, sc), AColor(1.0f, 0.0f, 0.8f, 1.0f));
 }
 
 TEST(EvalColor, NestedMapDoesNotDisturbTheOuterDraws) {

@@ -23,6 +23,7 @@
 #include "host/ui/DialogWindow.h"
 #include "host/ui/WindowHandles.h"
 #include "map/MultiMapParamIDs.h"
+#include "resources/resource.h"
 #include "tests/support/script_bridge_support.h"
 #include "winuser.h"
 
@@ -30,8 +31,6 @@ namespace {
 
 using dotnet::ObjectRef;
 using dotnet::forms::ControlObject;
-
-constexpr int kManageTextures = 1001;
 
 std::wstring Wide(const std::string& s) {
     return std::wstring(s.begin(), s.end());
@@ -95,7 +94,7 @@ protected:
 
     // "Manage Textures" clicked on the rollout; the window's widgets found through the map.
     void OpenWindow() {
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
                           Qt::LeftButton);
         ASSERT_EQ(script_error_log().size(), 0u) << Narrow(script_error_log().front());
         form = Control(L"m.ListView.m_form");
@@ -455,7 +454,7 @@ TEST_F(TextureWindow, AnEntryWithoutAFileShowsNoWindowAndReportsOneError) {
         Texmap* entry = empty ? nullptr : new SolidColorMap(AColor(0.8f, 0.2f, 0.1f, 1.0f));
         block->Append(pb_submaps, 1, &entry);
         clear_script_error_log();
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures)),
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
                           Qt::LeftButton);
         ASSERT_EQ(script_error_log().size(), 1u);
         EXPECT_EQ(script_error_log()[0].rfind(L"Kaleid BitmapList\n", 0), 0u)

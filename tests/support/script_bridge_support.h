@@ -11,6 +11,7 @@
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper.h"
+#include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/script_test_support.h"
 #include "winuser.h"
@@ -92,7 +93,8 @@ protected:
         ASSERT_EQ(dlg, nullptr) << "these tests run without a window system";
         ParamMap2UserDlgProc* proc = Params()->GetUserDlgProc(0);
         ASSERT_NE(proc, nullptr);
-        proc->DlgProc(0, nullptr, nullptr, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), 0);
+        proc->DlgProc(0, nullptr, nullptr, WM_COMMAND, MAKEWPARAM(IDC_MANAGE_TEXTURES, BN_CLICKED),
+                      0);
         Params()->SetUserDlgProc(0, nullptr);
         proc->DeleteThis();
     }

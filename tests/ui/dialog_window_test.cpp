@@ -25,6 +25,7 @@
 #include "host/ui/DialogTemplate.h"
 #include "host/ui/DialogWindow.h"
 #include "host/ui/WindowHandles.h"
+#include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/dialog_template_reader.h"
 #include "winuser.h"
@@ -237,7 +238,7 @@ TEST_F(DialogWindowTest, ClicksAndEditsReachTheProcedureAsCommands) {
     };
     const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); };
     const Case cases[] = {
-        {"push button", 1001, BN_CLICKED, click},
+        {"push button", IDC_MANAGE_TEXTURES, BN_CLICKED, click},
         {"auto radio button", 1008, BN_CLICKED, click},
         {"notifying picture", 1007, STN_CLICKED, click},
         {"number field typed into", 1015, EN_CHANGE,

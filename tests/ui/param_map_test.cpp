@@ -20,7 +20,9 @@
 #include "host/ui/DialogWindow.h"
 #include "host/ui/WindowHandles.h"
 #include "maxapi.h"
+#include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/rollout_input.h"
 #include "winuser.h"
 
 namespace {
@@ -77,17 +79,9 @@ protected:
 
     template <typename T>
     T* Control(int id) {
-        T* widget = qobject_cast<T*>(dialog->Control(id));
-        EXPECT_NE(widget, nullptr) << "control " << id;
-        return widget;
+        return RolloutControl<T>(dialog, id);
     }
-    void TypeInto(int editId, const QString& text) {
-        QLineEdit* edit = Control<QLineEdit>(editId);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void TypeInto(int editId, const QString& text) { TypeIntoControl(dialog, editId, text); }
     // A parameter's value as the rollout shows it (degrees for angles).
     double Shown(ParamID id) {
         if (block->GetParameterType(id) == TYPE_INT) {
@@ -275,10 +269,10 @@ TEST_F(ParamMapTest, AnimateModeEditMakesAKeyAtTheDialogsTime) {
 TEST_F(ParamMapTest, UserProcedureGetsInitDialogAndEveryCommandOfTheRollout) {
     // WM_INITDIALOG came while the dialog was built.
     userProc.calls.clear();
-    QTest::mouseClick(Control<QAbstractButton>(1001), Qt::LeftButton);
+    QTest::mouseClick(Control<QAbstractButton>(IDC_MANAGE_TEXTURES), Qt::LeftButton);
     ClickSpinner(1017, true);
     ASSERT_EQ(userProc.calls.size(), 2u);
-    EXPECT_EQ(LOWORD(userProc.calls[0].wParam), 1001);
+    EXPECT_EQ(LOWORD(userProc.calls[0].wParam), IDC_MANAGE_TEXTURES);
     EXPECT_EQ(LOWORD(userProc.calls[1].wParam), 1017);
     EXPECT_EQ(userProc.lastMap, dlg->GetMap());
     EXPECT_EQ(userProc.lastWindow, dlg->GetMap()->GetHWnd());

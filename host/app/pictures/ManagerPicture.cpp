@@ -23,11 +23,19 @@
 
 namespace {
 
-constexpr int kManageTextures = 1001;
-
 struct ParamDlgDeleter {
     void operator()(ParamDlg* dlg) const { dlg->DeleteThis(); }
 };
+
+// The rollout's button captioned "Manage Textures", as a user finds it; null when none.
+QAbstractButton* ManageTexturesButton(QWidget* rollout) {
+    for (QAbstractButton* button : rollout->findChildren<QAbstractButton*>()) {
+        if (button->text() == QLatin1String("Manage Textures")) {
+            return button;
+        }
+    }
+    return nullptr;
+}
 
 // The visible window titled "Manage Textures" that was not there before.
 QWidget* NewManagerWindow(const QWidgetList& before) {
@@ -55,9 +63,7 @@ FloatImage DrawTextureManager(Texmap& map, Scene& scene, const ClassDirectory& d
     auto* rollout = master != nullptr && master->GetMap() != nullptr
                         ? qobject_cast<DialogWindow*>(WidgetOf(master->GetMap()->GetHWnd()))
                         : nullptr;
-    auto* button = rollout != nullptr
-                       ? qobject_cast<QAbstractButton*>(rollout->Control(kManageTextures))
-                       : nullptr;
+    QAbstractButton* button = rollout != nullptr ? ManageTexturesButton(rollout) : nullptr;
     if (button == nullptr) {
         throw std::runtime_error("it has no \"Manage Textures\" button: it is not a Kaleidra map");
     }
