@@ -26,8 +26,8 @@
 
 #include "bench/RatioReporter.h"
 #include "hold.h"
-#include "host/app/editor/EditorWindow.h"
 #include "host/app/editor/FrameBar.h"
+#include "host/app/editor/OpenEditor.h"
 #include "host/app/editor/PreviewRenderer.h"
 #include "host/app/render/RenderScope.h"
 #include "host/app/session/SceneMaps.h"
@@ -50,8 +50,8 @@ struct Editor {
         EditorOptions options;
         options.width = kSide;
         options.height = kSide;
-        window = std::make_unique<EditorWindow>(
-            session, std::make_unique<EditorDocument>(session, "", ""), options);
+        window =
+            OpenEditorWindow(session, std::make_unique<EditorDocument>(session, "", ""), options);
         window->show();
         WaitForPreview();  // the first preview loads the demo's textures
     }
@@ -158,14 +158,20 @@ void BM_PreviewAfterFrameChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void BM_PlainRender(benchmark::State& state) {
-    Editor& editor = TheEditor();
-    const RenderSettings settings = editor.window->PreviewSettings();
-    // A copy of the window's map, so that its update changes nothing the window watches.
-    theHold.Suspend();
+// A copy of the window's map, so that its update changes nothing the window watches. Made with
+// undo recording suspended.
+Texmap* CopyOfWindowMap(Editor& editor) {
     RemapDir& remap = NewRemapDir();
     auto* map = static_cast<Texmap*>(remap.CloneRef(&editor.window->Document().Map()));
     remap.DeleteThis();
+    return map;
+}
+
+void BM_PlainRender(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    const RenderSettings settings = editor.window->PreviewSettings();
+    theHold.Suspend();
+    Texmap* map = CopyOfWindowMap(editor);
     {
         RenderScope scope(*map, ReachableMaps({map}), settings.time);
         for (auto _ : state) {
@@ -182,9 +188,7 @@ void BM_PlainRenderOnAnotherThread(benchmark::State& state) {
     Editor& editor = TheEditor();
     const RenderSettings settings = editor.window->PreviewSettings();
     theHold.Suspend();
-    RemapDir& remap = NewRemapDir();
-    auto* map = static_cast<Texmap*>(remap.CloneRef(&editor.window->Document().Map()));
-    remap.DeleteThis();
+    Texmap* map = CopyOfWindowMap(editor);
     {
         RenderScope scope(*map, ReachableMaps({map}), settings.time);
         scope.Update(settings.time);

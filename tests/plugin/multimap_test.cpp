@@ -25,15 +25,6 @@ public:
     int updates = 0;
 };
 
-// Owns a map for the length of a test.
-struct MapHandle {
-    explicit MapHandle(Texmap* m) : map(m) {}
-    ~MapHandle() { map->DeleteThis(); }
-    Texmap* operator->() const { return map; }
-    IParamBlock2* Block() const { return map->GetParamBlock(0); }
-    Texmap* map;
-};
-
 void Append(IParamBlock2* block, Texmap* sub) {
     block->Append(pb_submaps, 1, &sub);
 }

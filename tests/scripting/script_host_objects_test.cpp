@@ -47,14 +47,6 @@ protected:
     }
 };
 
-struct MapHandle {
-    explicit MapHandle(Texmap* m) : map(m) {}
-    ~MapHandle() { map->DeleteThis(); }
-    Texmap* operator->() const { return map; }
-    IParamBlock2* Block() const { return map->GetParamBlock(0); }
-    Texmap* map;
-};
-
 std::vector<int> Ints(IParamBlock2* block, ParamID id) {
     std::vector<int> values;
     for (int i = 0; i < block->Count(id); ++i) {

@@ -15,6 +15,17 @@ inline std::string PluginPath(int year) {
     return std::string(KALEIDRA_PLUGIN_DIR) + "/" + std::to_string(year) + "/Kaleidra.dlt";
 }
 
+// Owns a map for the length of a test.
+struct MapHandle {
+    explicit MapHandle(Texmap* m) : map(m) {}
+    ~MapHandle() { map->DeleteThis(); }
+    MapHandle(const MapHandle&) = delete;
+    MapHandle& operator=(const MapHandle&) = delete;
+    Texmap* operator->() const { return map; }
+    IParamBlock2* Block() const { return map->GetParamBlock(0); }
+    Texmap* map;
+};
+
 class LoadedPluginTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
