@@ -23,6 +23,7 @@
 #include "host/dotnet/Dialogs.h"
 #include "host/dotnet/Events.h"
 #include "host/dotnet/InputState.h"
+#include "host/dotnet/InputValues.h"
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/NetType.h"
 #include "host/dotnet/ObjectGraph.h"

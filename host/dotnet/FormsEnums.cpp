@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "host/dotnet/InputValues.h"
 #include "host/dotnet/NetType.h"
 
 namespace dotnet {
@@ -34,11 +35,11 @@ void define_keys() {
     for (int f = 1; f <= 12; ++f) {
         keys.enum_member(L"F" + std::to_wstring(f), 111 + f);
     }
-    keys.enum_member(L"KeyCode", 0xFFFF)
-        .enum_member(L"Shift", 0x10000)
-        .enum_member(L"Control", 0x20000)
-        .enum_member(L"Alt", 0x40000)
-        .enum_member(L"Modifiers", static_cast<std::int64_t>(static_cast<std::int32_t>(0xFFFF0000)))
+    keys.enum_member(L"KeyCode", Keys::kKeyCode)
+        .enum_member(L"Shift", Keys::kShift)
+        .enum_member(L"Control", Keys::kControl)
+        .enum_member(L"Alt", Keys::kAlt)
+        .enum_member(L"Modifiers", Keys::kModifiers)
         .flags();
 }
 
@@ -58,12 +59,12 @@ void define_forms_enums() {
     enumeration(
         L"System.Windows.Forms.View",
         {{L"LargeIcon", 0}, {L"Details", 1}, {L"SmallIcon", 2}, {L"List", 3}, {L"Tile", 4}});
-    enumeration(L"System.Windows.Forms.MouseButtons", {{L"None", 0},
-                                                       {L"Left", 0x100000},
-                                                       {L"Right", 0x200000},
-                                                       {L"Middle", 0x400000},
-                                                       {L"XButton1", 0x800000},
-                                                       {L"XButton2", 0x1000000}})
+    enumeration(L"System.Windows.Forms.MouseButtons", {{L"None", MouseButtons::kNone},
+                                                       {L"Left", MouseButtons::kLeft},
+                                                       {L"Right", MouseButtons::kRight},
+                                                       {L"Middle", MouseButtons::kMiddle},
+                                                       {L"XButton1", MouseButtons::kXButton1},
+                                                       {L"XButton2", MouseButtons::kXButton2}})
         .flags();
     enumeration(L"System.Windows.Forms.DialogResult", {{L"None", 0},
                                                        {L"OK", 1},

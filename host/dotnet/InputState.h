@@ -8,7 +8,8 @@
 
 namespace dotnet {
 
-// Keys values (Shift 0x10000, Control 0x20000, Alt 0x40000, or'ed) and MouseButtons values.
+// Keys modifier values (Keys::kShift, kControl, kAlt, or'ed) and MouseButtons values
+// (InputValues.h).
 void set_modifier_keys(std::int64_t keys);
 void set_mouse_buttons(std::int64_t buttons);
 std::int64_t modifier_keys();

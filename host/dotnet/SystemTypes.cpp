@@ -4,6 +4,7 @@
 
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/Conversions.h"
+#include "host/dotnet/InputValues.h"
 #include "host/dotnet/ObjectGraph.h"
 
 namespace dotnet {
@@ -138,15 +139,15 @@ void define_event_args() {
         .property(L"KeyCode", L"System.Windows.Forms.Keys",
                   [](Object* self) -> NetValue {
                       return enum_value(L"System.Windows.Forms.Keys",
-                                        enum_of(record(self).fields[0]) & 0xFFFF);
+                                        enum_of(record(self).fields[0]) & Keys::kKeyCode);
                   })
         .property(L"Modifiers", L"System.Windows.Forms.Keys",
                   [](Object* self) -> NetValue {
                       return enum_value(L"System.Windows.Forms.Keys",
-                                        enum_of(record(self).fields[0]) & ~0xFFFFLL);
+                                        enum_of(record(self).fields[0]) & Keys::kModifiers);
                   })
         .property(L"KeyValue", L"System.Int32", [](Object* self) -> NetValue {
-            return static_cast<std::int32_t>(enum_of(record(self).fields[0]) & 0xFFFF);
+            return static_cast<std::int32_t>(enum_of(record(self).fields[0]) & Keys::kKeyCode);
         });
 }
 

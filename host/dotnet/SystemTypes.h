@@ -22,7 +22,7 @@ ObjectRef make_record(const std::wstring& type_name, std::vector<NetValue> field
 // Event arguments, as the controls raise them.
 ObjectRef make_event_args();
 ObjectRef make_cancel_event_args(bool cancel);
-// `button` is a MouseButtons value (1048576 for Left, ...).
+// `button` is a MouseButtons value (InputValues.h).
 ObjectRef make_mouse_event_args(std::int64_t button, int clicks, int x, int y, int delta);
 // `new_value` and `current_value` are CheckState values (0 Unchecked, 1 Checked).
 ObjectRef make_item_check_event_args(int index, int new_value, int current_value);

@@ -218,6 +218,16 @@ TEST_F(DotNetEvents, HandlersRunInOrderAndWriteEventArguments) {
     EXPECT_EQ(enum_of(static_cast<RecordObject&>(*check).fields[1]), 0);
 }
 
+TEST_F(DotNetEvents, KeyArgumentsSplitKeyDataIntoTheKeyAndItsModifiers) {
+    run(L"g = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
+        L"dotNet.addEventHandler g \"Click\" (fn key s e = (k = dotNetClass \"Keys\"\n"
+        L"  seen = #(e.KeyCode.ToString(), e.KeyValue, e.Modifiers.HasFlag k.Control, "
+        L"e.Modifiers.HasFlag k.Alt, e.Modifiers.HasFlag k.A, e.KeyData.HasFlag k.Shift)))");
+    raise_event(*global_object(L"g"), L"Click",
+                make_key_event_args(Keys::kControl | Keys::kShift | L'A'));
+    EXPECT_EQ(run(L"seen"), L"#(\"A\", 65, true, false, false, true)");
+}
+
 TEST_F(DotNetEvents, RemovedHandlersAreNotCalled) {
     run(L"g = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
         L"fn onClick s e = clicks += 1\n"

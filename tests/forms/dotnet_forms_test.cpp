@@ -503,6 +503,20 @@ TEST_F(DotNetListView, ClicksSelectRowsAndEventsComeInWindowsFormsOrder) {
     EXPECT_EQ(run(L"theList.SelectedIndices.Count"), "1");
 }
 
+TEST_F(DotNetListView, ScriptsAndShiftClicksKeepTheSelectionInOrder) {
+    // Items selected from a script come in index order, whatever the order they were set in.
+    run(L"for i in #(3, 0, 2) do theList.Items.Item[i].Selected = true\n"
+        L"theList.Items.Item[2].Selected = false");
+    EXPECT_EQ(
+        run(L"s = theList.SelectedIndices\n"
+            L"#(s.Count, s.Item[0], s.Item[1], s.Contains 2, theList.Items.Item[3].Selected)"),
+        "#(2, 0, 3, false, true)");
+    // A shift-click selects the rows from the focused one to the clicked one.
+    QTest::mouseClick(area(), Qt::LeftButton, {}, in_row(4, 200));
+    QTest::mouseClick(area(), Qt::LeftButton, Qt::ShiftModifier, in_row(1, 200));
+    EXPECT_EQ(run(L"s = theList.SelectedIndices; #(s.Count, s.Item[0], s.Item[3])"), "#(4, 1, 4)");
+}
+
 TEST_F(DotNetListView, CheckBoxChangesAskItemCheckBeforeTheyHappen) {
     // Row 1 starts unchecked: the click on its box asks with the new value while the item still
     // has the old one, between the button's down and up.

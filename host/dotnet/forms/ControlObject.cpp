@@ -1,102 +1,6 @@
 #include "host/dotnet/forms/ControlObject.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-
 namespace dotnet::forms {
-
-namespace {
-
-std::int64_t mouse_button_value(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton:
-            return 0x100000;
-        case Qt::RightButton:
-            return 0x200000;
-        case Qt::MiddleButton:
-            return 0x400000;
-        default:
-            return 0;
-    }
-}
-
-// Turns Qt's input on a control's widget into the control's .NET events.
-class InputEvents : public QObject {
-public:
-    InputEvents(ControlObject* c, QObject* parent, bool outer_widget)
-        : QObject(parent), owner(c), outer(outer_widget) {}
-
-    bool eventFilter(QObject*, QEvent* e) override {
-        // Mouse input the inner widget leaves unhandled passes to the outer one: seen once.
-        const bool mouse_event = e->type() == QEvent::MouseButtonPress ||
-                                 e->type() == QEvent::MouseButtonRelease ||
-                                 e->type() == QEvent::MouseMove;
-        if (outer && mouse_event) {
-            return false;
-        }
-        switch (e->type()) {
-            case QEvent::MouseButtonPress:
-                mouse(L"MouseDown", e);
-                break;
-            case QEvent::MouseButtonRelease:
-                // Windows Forms' order: Click and MouseClick, then MouseUp.
-                if (owner->raises_click_on_mouse()) {
-                    auto* m = static_cast<QMouseEvent*>(e);
-                    if (owner->input_widget()->rect().contains(m->position().toPoint())) {
-                        raise(L"Click", make_event_args());
-                        mouse(L"MouseClick", e);
-                    }
-                }
-                mouse(L"MouseUp", e);
-                break;
-            case QEvent::MouseMove:
-                mouse(L"MouseMove", e);
-                break;
-            case QEvent::FocusIn:
-                raise(L"Enter", make_event_args());
-                raise(L"GotFocus", make_event_args());
-                break;
-            case QEvent::FocusOut:
-                raise(L"Leave", make_event_args());
-                raise(L"LostFocus", make_event_args());
-                break;
-            case QEvent::Resize:
-                owner->layout_children();
-                break;
-            default:
-                break;
-        }
-        return false;
-    }
-
-private:
-    void raise(const wchar_t* event, const ObjectRef& args) {
-        if (!owner->is_disposed()) {
-            raise_event(*owner, event, args);
-        }
-    }
-    void mouse(const wchar_t* event, QEvent* e) {
-        auto* m = static_cast<QMouseEvent*>(e);
-        // MouseMove reports the buttons held; the others the button that changed.
-        std::int64_t button = mouse_button_value(m->button());
-        if (e->type() == QEvent::MouseMove) {
-            button = 0;
-            for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-                if (m->buttons() & b) {
-                    button |= mouse_button_value(b);
-                }
-            }
-        }
-        const QPoint p = owner->input_widget()->mapTo(owner->widget(), m->position().toPoint());
-        raise(event, make_mouse_event_args(button, e->type() == QEvent::MouseMove ? 0 : 1, p.x(),
-                                           p.y(), 0));
-    }
-
-    ControlObject* owner;
-    bool outer;
-};
-
-}  // namespace
 
 ControlObject::ControlObject(const Type& t, QWidget* w) : Object(t), view(w) {}
 
@@ -108,17 +12,6 @@ ControlObject::~ControlObject() {
         w->hide();
         w->deleteLater();
     }
-}
-
-void ControlObject::watch_input() {
-    QWidget* input = input_widget();
-    input->installEventFilter(new InputEvents(this, qt_guard(), false));
-    if (input != widget()) {
-        // Resizes and focus may reach the control itself (the inner widget's focus proxy);
-        // its mouse input arrives through the inner widget.
-        widget()->installEventFilter(new InputEvents(this, qt_guard(), true));
-    }
-    input->setMouseTracking(true);
 }
 
 ControlObject* ControlObject::parent_control() const {

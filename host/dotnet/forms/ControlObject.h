@@ -1,7 +1,8 @@
 // System.Windows.Forms.Control over a Qt widget: the members every control has (name, text,
-// tag, bounds, docking, visibility, colours, focus, its child controls) and the events Qt's
-// input gives it (mouse, focus). A control owns its widget; a parent control holds its child
-// controls, and their widgets are children of its widget.
+// tag, bounds, docking, visibility, colours, focus, its child controls); Qt's input raises its
+// events (mouse, focus) through ControlInput.h, which every control's constructor sets up once
+// its widgets exist. A control owns its widget; a parent control holds its child controls, and
+// their widgets are children of its widget.
 #pragma once
 
 #include <QPointer>
@@ -62,10 +63,6 @@ public:
     // The widget that takes the focus and the mouse (the control's inner editor, if any).
     virtual QWidget* input_widget() const { return widget(); }
 
-    // Connects Qt's input on the input widget to the control's .NET events; called by every
-    // control's constructor once its widgets exist.
-    void watch_input();
-
 private:
     QPointer<QWidget> view;
     std::unique_ptr<QObject> guard = std::make_unique<QObject>();
@@ -74,15 +71,6 @@ private:
     std::weak_ptr<Object> parent;
     bool disposed = false;
 };
-
-// Registers System.Windows.Forms.Control's members and Control.ControlCollection.
-void define_control_type();
-
-// Control.Controls of `owner`; `collection_type` names the collection's type (layout panels
-// have collections with more Add overloads).
-ObjectRef make_control_collection(const ObjectRef& owner, const wchar_t* collection_type);
-// The control whose Controls collection `o` is.
-ControlObject& collection_owner(Object* o);
 
 // The control behind an object, or a .NET invalid-cast exception.
 ControlObject& control(Object* o);

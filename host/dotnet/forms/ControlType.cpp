@@ -1,7 +1,9 @@
 // System.Windows.Forms.Control's members for scripts, and its Controls collection.
 #include <QPalette>
 
+#include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/ControlObject.h"
+#include "host/dotnet/forms/FormsTypes.h"
 
 namespace dotnet::forms {
 
@@ -11,23 +13,15 @@ const wchar_t* kControl = L"System.Windows.Forms.Control";
 const wchar_t* kCollection = L"System.Windows.Forms.Control+ControlCollection";
 
 // Control.Controls: a view of the owner's child list.
-class ControlCollection : public Object {
+class ControlCollection : public CollectionObject {
 public:
     ControlCollection(ObjectRef o, const wchar_t* type_name)
-        : Object(type_named(type_name)), owner(std::move(o)) {}
-    ObjectRef owner;
+        : CollectionObject(type_name, std::move(o)) {}
     ControlObject& list() const { return control(owner.get()); }
-    void each_child(const std::function<void(const ObjectRef&)>& visit) const override {
-        visit(owner);
-    }
 };
 
 ControlCollection& collection(Object* o) {
     return self_as<ControlCollection>(o, kCollection);
-}
-
-NetValue none() {
-    return std::monostate{};
 }
 
 NetValue color_value(const QColor& c) {
@@ -159,7 +153,7 @@ void define_control_type() {
                   [](const std::vector<NetValue>&) -> ObjectRef {
                       auto c = std::make_shared<ControlObject>(type_named(kControl), new QWidget);
                       c->widget()->resize(0, 0);  // Control.DefaultSize is empty
-                      c->watch_input();
+                      watch_control_input(*c);
                       return c;
                   })
         .property(

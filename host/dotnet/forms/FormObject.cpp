@@ -1,7 +1,9 @@
 #include "host/dotnet/forms/FormObject.h"
 
-#include <QCloseEvent>
 #include <QFont>
+
+#include "host/dotnet/forms/ControlInput.h"
+#include "host/dotnet/forms/FormWidget.h"
 
 namespace dotnet::forms {
 
@@ -12,48 +14,21 @@ QPointer<QWidget>& host_main_window() {
     return w;
 }
 
-// The form's window: its close box asks the form, which may refuse.
-class FormWindow : public QWidget {
-public:
-    FormObject* form = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        if (form && !form->is_disposed()) {
-            // The form may be released by its own handlers; keep it for the call.
-            const ObjectRef keep = form->shared_from_this();
-            if (!form->close()) {
-                e->ignore();
-                return;
-            }
-        }
-        e->accept();
-    }
-};
-
-FormObject& form(Object* o) {
-    return self_as<FormObject>(o, L"System.Windows.Forms.Form");
-}
-
-NetValue none() {
-    return std::monostate{};
-}
-
 }  // namespace
 
-FormObject::FormObject(const Type& t) : ControlObject(t, new FormWindow) {
-    static_cast<FormWindow*>(widget())->form = this;
+FormObject::FormObject(const Type& t) : ControlObject(t, new FormWidget) {
+    static_cast<FormWidget*>(widget())->form = this;
     widget()->resize(300, 300);
     // A form's controls write in the Windows Forms default size, 8.25 points, so that their
     // captions fit the default control sizes.
     QFont font = widget()->font();
     font.setPointSizeF(8.25);
     widget()->setFont(font);
-    watch_input();
+    watch_control_input(*this);
 }
 
 FormObject::~FormObject() {
-    if (auto* w = static_cast<FormWindow*>(widget())) {
+    if (auto* w = static_cast<FormWidget*>(widget())) {
         w->form = nullptr;
     }
 }
@@ -100,48 +75,6 @@ bool FormObject::close() {
 
 void set_host_main_window(QWidget* w) {
     host_main_window() = w;
-}
-
-void define_form_types() {
-    const wchar_t* F = L"System.Windows.Forms.Form";
-    define_type(F, TypeKind::Class)
-        .inherits(L"System.Windows.Forms.Control")
-        .constructor(
-            {},
-            [](const std::vector<NetValue>&) -> ObjectRef {
-                return std::make_shared<FormObject>(type_named(L"System.Windows.Forms.Form"));
-            })
-        .property(
-            L"TopMost", L"System.Boolean",
-            [](Object* s) -> NetValue {
-                return form(s).widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            },
-            [](Object* s, const NetValue& v) {
-                form(s).widget()->setWindowFlag(Qt::WindowStaysOnTopHint, bool_of(v));
-            })
-        .method(L"Show", {}, L"System.Void",
-                [](Object* s, const std::vector<NetValue>&) {
-                    form(s).show(false);
-                    return none();
-                })
-        .method(L"Close", {}, L"System.Void",
-                [](Object* s, const std::vector<NetValue>&) {
-                    form(s).close();
-                    return none();
-                })
-        .event(L"Closing", L"System.ComponentModel.CancelEventArgs")
-        .event(L"Closed", L"System.EventArgs");
-    define_type(L"MaxCustomControls.MaxForm", TypeKind::Class)
-        .inherits(F)
-        .constructor(
-            {},
-            [](const std::vector<NetValue>&) -> ObjectRef {
-                return std::make_shared<FormObject>(type_named(L"MaxCustomControls.MaxForm"));
-            })
-        .method(L"ShowModeless", {}, L"System.Void", [](Object* s, const std::vector<NetValue>&) {
-            form(s).show(true);
-            return none();
-        });
 }
 
 }  // namespace dotnet::forms

@@ -23,6 +23,4 @@ public:
 // The window modeless host forms belong to (the editor's main window), or null.
 void set_host_main_window(QWidget* w);
 
-void define_form_types();
-
 }  // namespace dotnet::forms

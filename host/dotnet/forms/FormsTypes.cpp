@@ -2,32 +2,9 @@
 
 #include <QGuiApplication>
 
+#include "host/dotnet/forms/ControlInput.h"
+
 namespace dotnet::forms {
-
-namespace {
-
-std::int64_t qt_modifier_keys() {
-    const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
-    std::int64_t keys = 0;
-    if (m & Qt::ShiftModifier) {
-        keys |= 0x10000;
-    }
-    if (m & Qt::ControlModifier) {
-        keys |= 0x20000;
-    }
-    if (m & Qt::AltModifier) {
-        keys |= 0x40000;
-    }
-    return keys;
-}
-
-std::int64_t qt_mouse_buttons() {
-    const Qt::MouseButtons b = QGuiApplication::mouseButtons();
-    return (b & Qt::LeftButton ? 0x100000 : 0) | (b & Qt::RightButton ? 0x200000 : 0) |
-           (b & Qt::MiddleButton ? 0x400000 : 0);
-}
-
-}  // namespace
 
 void install_forms_types() {
     static const bool installed = [] {
@@ -35,10 +12,13 @@ void install_forms_types() {
         define_control_type();
         define_form_types();
         define_button_type();
-        define_layout_panels();
-        define_numeric_up_down();
-        define_list_view();
-        set_input_state_source(qt_modifier_keys, qt_mouse_buttons);
+        define_table_layout_panel_types();
+        define_flow_layout_panel_type();
+        define_numeric_up_down_type();
+        define_list_view_types();
+        set_input_state_source(
+            [] { return modifier_keys_value(QGuiApplication::keyboardModifiers()); },
+            [] { return mouse_buttons_value(QGuiApplication::mouseButtons()); });
         return true;
     }();
     (void)installed;

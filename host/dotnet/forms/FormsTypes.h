@@ -1,4 +1,6 @@
-// The Windows Forms controls of the .NET bridge, as Qt widgets.
+// The Windows Forms controls of the .NET bridge, as Qt widgets. Each control has its .NET object
+// (<Control>Object.h and .cpp), the registration of its types for scripts (<Control>Type.cpp)
+// and, where it has a Qt widget class of its own, that widget (<Control>Widget.h and .cpp).
 #pragma once
 
 #include "host/dotnet/forms/ControlObject.h"
@@ -6,10 +8,37 @@
 
 namespace dotnet::forms {
 
+// The registrations of the controls' types, in the order install_forms_types makes them.
+void define_control_type();
+void define_form_types();
 void define_button_type();
-void define_layout_panels();
-void define_numeric_up_down();
-void define_list_view();
+void define_table_layout_panel_types();
+void define_flow_layout_panel_type();
+void define_numeric_up_down_type();
+void define_list_view_types();
+
+// A collection of a control or of a list item (Controls, ColumnStyles, Items, SubItems, ...): a
+// view of lists its owner holds, which keeps the owner alive while a script holds it.
+class CollectionObject : public Object {
+public:
+    CollectionObject(const wchar_t* type_name, ObjectRef collection_owner)
+        : Object(type_named(type_name)), owner(std::move(collection_owner)) {}
+    ObjectRef owner;
+    void each_child(const std::function<void(const ObjectRef&)>& visit) const override {
+        visit(owner);
+    }
+};
+
+// Control.Controls of `owner`; `collection_type` names the collection's type (layout panels
+// have collections with more Add overloads).
+ObjectRef make_control_collection(const ObjectRef& owner, const wchar_t* collection_type);
+// The control whose Controls collection `o` is.
+ControlObject& collection_owner(Object* o);
+
+// What a System.Void member returns.
+inline NetValue none() {
+    return std::monostate{};
+}
 
 // Installs the bridge and registers the controls (once); needs a QApplication. The keyboard
 // and mouse state scripts read (Control.ModifierKeys, Control.MouseButtons) then follow Qt's,

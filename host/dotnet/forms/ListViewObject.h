@@ -1,8 +1,8 @@
-// System.Windows.Forms.ListView in details view, drawn by a Qt scroll area: columns with
-// widths (-2 fills the rest of the row), items with check boxes and named sub-items, full-row
-// and multiple selection, grid lines, ItemCheck raised before a check box changes (a handler
-// may change the new value), and the geometry Windows Forms reports (item and sub-item
-// Bounds, GetSubItemAt) in the list's client coordinates.
+// System.Windows.Forms.ListView in details view: columns with widths (-2 fills the rest of the
+// row), items with check boxes and named sub-items, full-row and multiple selection, grid lines,
+// ItemCheck raised before a check box changes (a handler may change the new value), and the
+// geometry Windows Forms reports (item and sub-item Bounds, GetSubItemAt) in the list's client
+// coordinates. The list draws and takes its input in a ListViewWidget.
 #pragma once
 
 #include "host/dotnet/forms/ControlObject.h"
@@ -10,6 +10,14 @@
 namespace dotnet::forms {
 
 class ListViewObject;
+class ListViewWidget;
+
+// The .NET names of the list's own type, of its items and of its column headers.
+inline constexpr const wchar_t* kListViewType = L"System.Windows.Forms.ListView";
+inline constexpr const wchar_t* kListViewItemType = L"System.Windows.Forms.ListViewItem";
+inline constexpr const wchar_t* kListViewSubItemType =
+    L"System.Windows.Forms.ListViewItem+ListViewSubItem";
+inline constexpr const wchar_t* kColumnHeaderType = L"System.Windows.Forms.ColumnHeader";
 
 class SubItemObject : public Object {
 public:
@@ -19,24 +27,36 @@ public:
     NetValue tag;
     std::weak_ptr<Object> item;  // the ListViewItem holding it
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
+    // Its Bounds in the list; empty when its item is in no list.
+    QRect bounds() const;
 };
 
 class ItemObject : public Object {
 public:
     ItemObject();
+    // A new ListViewItem showing `text`.
+    static ObjectRef make(const std::wstring& text);
+
     // Sub-item 0 holds the item's own text.
     std::vector<ObjectRef> sub_items;
     bool checked = false;
     NetValue tag;
     ListViewObject* list = nullptr;  // the list view it is in, or null
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
+    // Its index in its list, or -1.
     int index() const;
     SubItemObject& sub(std::size_t i) const { return static_cast<SubItemObject&>(*sub_items[i]); }
-};
+    // SubItems[i], or .NET's exception for an index out of range.
+    const ObjectRef& sub_item(int i) const;
+    ObjectRef add_sub_item(const std::wstring& text);
 
-struct ColumnInfo {
-    std::wstring text;
-    int width;  // as set: -1 sizes to the content, -2 to the rest of the row
+    // In a list, the check state changes through its ItemCheck event.
+    void set_checked(bool value);
+    bool selected() const;
+    void set_selected(bool value);
+    // Bounds in the list (empty when in none); the sub-item under a point of the list, or null.
+    QRect bounds() const;
+    ObjectRef sub_item_at(QPoint p) const;
 };
 
 class ListViewObject : public ControlObject {
@@ -61,24 +81,57 @@ public:
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
     QWidget* input_widget() const override;
 
+    // The item collection. Indices out of range are .NET exceptions.
     void add_item(const ObjectRef& item);
+    ObjectRef add_item(const std::wstring& text);
     void clear_items();
     void remove_item(int index);
+    const ObjectRef& item(int index) const;
+    // The item at an index known to be in range.
+    ItemObject& item_object(int index) const;
+
+    // The column collection: ColumnHeader records of text and width (-1 sizes the column to
+    // its content, -2 to the rest of the row).
+    ObjectRef add_column(const std::wstring& text, std::int32_t width);
+    void clear_columns();
+    const ObjectRef& column(int index) const;
+
+    // The selection.
+    bool is_selected(int index) const;
+    // SelectedIndices[at].
+    int selected_index(int at) const;
+    // SelectedIndices.CopyTo: the indices into `to` from `start`.
+    void copy_selected_to(ArrayObject& to, std::int32_t start) const;
+    void select_only(int index);
+    void clear_selection();
+    // A control-click: the item joins or leaves the selection and takes the focus.
+    void toggle_selected(int index);
+    // A shift-click: the items from the focused one to `index` become the selection.
+    void select_range_to(int index);
+    // Up and Down: the item `delta` rows from the focused one (held to the list) alone.
+    void step_focus(int delta);
+
     // Changes an item's check state through ItemCheck; returns the state it ends in.
     bool set_checked(ItemObject& item, bool value);
-    void select_only(int index);
+    // Space: the selected items (or the focused one) take the opposite of the focused item's
+    // check state.
+    void toggle_checks();
 
     // Column widths as laid out now, and their left edges.
     std::vector<int> column_widths() const;
     int scroll_rows() const;
     QRect item_bounds(int index) const;
     QRect sub_item_bounds(int index, std::size_t sub) const;
+    QRect check_box_bounds(int index) const;
     // The sub-item under a point, or -1.
     int sub_item_at(int index, QPoint p) const;
     int item_at(QPoint p) const;
+    // After a change of the items, the columns or the widget's size: fits the scroll bar to
+    // the rows and draws again.
     void changed();
-};
 
-void define_list_view();
+private:
+    ListViewWidget* view_widget() const;
+};
 
 }  // namespace dotnet::forms

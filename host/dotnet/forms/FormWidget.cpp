@@ -1,0 +1,21 @@
+#include "host/dotnet/forms/FormWidget.h"
+
+#include <QCloseEvent>
+
+#include "host/dotnet/forms/FormObject.h"
+
+namespace dotnet::forms {
+
+void FormWidget::closeEvent(QCloseEvent* e) {
+    if (form && !form->is_disposed()) {
+        // The form may be released by its own handlers; keep it for the call.
+        const ObjectRef keep = form->shared_from_this();
+        if (!form->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    e->accept();
+}
+
+}  // namespace dotnet::forms
