@@ -39,5 +39,12 @@ bool ScriptClass::is_class_of(ReferenceTarget* obj) {
 
 void define_script_class(const MCHAR* name, Value* cls) {
     Value* key = Name::intern(name);
+    // Defined again (every scene installs its globals): the cell that compiled scripts already
+    // read takes the value, so that no script keeps reading an earlier definition.
+    Value* entry = globals->get(key);
+    if (entry != nullptr && is_constglobalthunk(entry)) {
+        static_cast<GlobalThunk*>(entry)->cell = cls;
+        return;
+    }
     globals->put(key, new ConstGlobalThunk(key, cls));
 }

@@ -279,3 +279,16 @@ TEST_F(ScriptHostObjects, AnObjectGoesWithItsLastWrapperWhenNothingElseUsesIt) {
 }
 
 }  // namespace
+
+// Every scene installs the host's classes as globals again; a script compiled before (the
+// texture window's script runs once per process) must read the class as it is defined now.
+TEST_F(ScriptHostObjects, ScriptsCompiledBeforeTheClassesAreDefinedAgainReadTheCurrentOnes) {
+    Run(L"fn bitmapClassNow = BitmapTex");
+    install_host_script_classes();
+    auto* cell = static_cast<GlobalThunk*>(globals->get(Name::intern(L"BitmapTex")));
+    Value* real = cell->cell;
+    cell->cell = Name::intern(L"probe");
+    const ScriptRun run = Run(L"bitmapClassNow()");
+    cell->cell = real;
+    EXPECT_EQ(run.result, L"#probe");
+}
