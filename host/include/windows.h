@@ -45,6 +45,9 @@ typedef void* LPVOID;
 #define WINAPI
 #define APIENTRY
 #define CALLBACK
+// A Windows call that a host library provides stays visible from that library, which may hide
+// everything else it defines.
+#define WINBASEAPI __attribute__((visibility("default")))
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))

@@ -24,6 +24,8 @@ void add_gc_finished_hook(std::function<void()> hook) {
     finished_hooks().push_back(std::move(hook));
 }
 
+namespace mxs::detail {
+
 void run_gc_finished_hooks() {
     // A hook may run scripts that allocate and collect again: iterate over a copy by index.
     const std::size_t count = finished_hooks().size();
@@ -32,6 +34,8 @@ void run_gc_finished_hooks() {
         hook();
     }
 }
+
+}  // namespace mxs::detail
 
 int add_gc_root_provider(std::function<void()> provider) {
     static int next_id = 0;
@@ -43,8 +47,12 @@ void remove_gc_root_provider(int id) {
     providers().erase(id);
 }
 
+namespace mxs::detail {
+
 void mark_provided_roots() {
     for (const auto& entry : providers()) {
         entry.second();
     }
 }
+
+}  // namespace mxs::detail
