@@ -631,6 +631,9 @@ private:
     NodePtr while_loop(const ast::While& a) {
         auto n = std::make_unique<While>(a.at, a.test_first);
         ++fn->loop_depth;
+        // The condition is compiled first in `do ... while` too, so a variable that the body
+        // assigns first is not yet a local of the function when the condition reads it (it
+        // reads the global of that name).
         n->condition = compile(*a.condition);
         n->body = compile(*a.body);
         --fn->loop_depth;

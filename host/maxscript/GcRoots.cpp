@@ -20,23 +20,6 @@ std::vector<std::function<void()>>& finished_hooks() {
 
 }  // namespace
 
-void add_gc_finished_hook(std::function<void()> hook) {
-    finished_hooks().push_back(std::move(hook));
-}
-
-namespace mxs::detail {
-
-void run_gc_finished_hooks() {
-    // A hook may run scripts that allocate and collect again: iterate over a copy by index.
-    const std::size_t count = finished_hooks().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::function<void()> hook = finished_hooks()[i];
-        hook();
-    }
-}
-
-}  // namespace mxs::detail
-
 int add_gc_root_provider(std::function<void()> provider) {
     static int next_id = 0;
     providers().emplace(++next_id, std::move(provider));
@@ -47,11 +30,24 @@ void remove_gc_root_provider(int id) {
     providers().erase(id);
 }
 
+void add_gc_finished_hook(std::function<void()> hook) {
+    finished_hooks().push_back(std::move(hook));
+}
+
 namespace mxs::detail {
 
 void mark_provided_roots() {
     for (const auto& entry : providers()) {
         entry.second();
+    }
+}
+
+void run_gc_finished_hooks() {
+    // A hook may run scripts that allocate and collect again: iterate over a copy by index.
+    const std::size_t count = finished_hooks().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::function<void()> hook = finished_hooks()[i];
+        hook();
     }
 }
 
