@@ -2,10 +2,11 @@
 //
 // One struct per kind of expression, each with its parts as named fields, all deriving from
 // ast::Node, which carries the kind tag and the source location. The compiler switches on the
-// tag and reads the struct through as<T>(), which checks the tag; the parser builds each
-// struct directly. A class per kind (rather than one std::variant) lets the parser fill a
-// node in as it reads it and lets the two `for` loops share their common clauses through a
-// base. An optional part is a null pointer (or an empty name) in a named field.
+// tag (a kind it forgets is a compiler warning) and reads the struct through as<T>(), which
+// checks the tag; the parser builds each struct directly. A class per kind (rather than one
+// std::variant) lets the parser fill a node in as it reads it and lets the two `for` loops
+// share their common clauses through a base. An optional part is a null pointer (or an empty
+// name) in a named field.
 #pragma once
 
 #include <cassert>
@@ -74,7 +75,8 @@ struct Node {
 
 using NodePtr = std::unique_ptr<Node>;
 
-// The base of every kind: sets the tag that as<T>() checks.
+// The base of every kind but the two `for` loops (see ForLoop): sets the tag that as<T>()
+// checks.
 template <Kind K>
 struct Tagged : Node {
     static constexpr Kind kKind = K;
