@@ -6,8 +6,8 @@
 #include "host/dotnet/NetType.h"
 #include "host/dotnet/ObjectGraph.h"
 #include "host/dotnet/SystemTypes.h"
-#include "host/maxscript/Code.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 namespace dotnet {
 
@@ -21,13 +21,10 @@ const EventInfo& event_of(const Object& obj, const std::wstring& event) {
     return *info;
 }
 
-// The number of positional parameters a handler takes.
+// The number of positional parameters a handler takes; a native function gets both.
 int parameter_count(Value* fn) {
-    if (fn->tag == &class_tag_MAXScriptFunction) {
-        Value* code = static_cast<MAXScriptFunction*>(fn)->code;
-        return static_cast<FunctionCode*>(code)->positional_count;
-    }
-    return 2;
+    const int arity = script_function_arity(fn);
+    return arity >= 0 ? arity : 2;
 }
 
 }  // namespace

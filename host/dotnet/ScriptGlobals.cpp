@@ -1,8 +1,7 @@
 // The bridge's script globals: dotNetObject, dotNetClass, dotNetMXSValue, the dotNet interface,
 // colorMan, the message boxes and the listing functions.
 #include "host/dotnet/DotNet.h"
-#include "host/maxscript/Operators.h"
-#include "host/maxscript/ScriptOutput.h"
+#include "standin/ScriptRuntime.h"
 
 namespace dotnet {
 

@@ -15,7 +15,13 @@ typedef wchar_t MCHAR;
 #define UtilExport
 #define GeomExport
 #define PB2Export
+// The script library is built with its symbols hidden: what the SDK marks ScripterExport is
+// what other modules link against. Windows builds keep the decorator empty.
+#if defined(_WIN32)
 #define ScripterExport
+#else
+#define ScripterExport __attribute__((visibility("default")))
+#endif
 
 // Time in ticks, 4800 per second.
 typedef int TimeValue;

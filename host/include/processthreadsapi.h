@@ -5,6 +5,6 @@
 
 #define TLS_OUT_OF_INDEXES (static_cast<DWORD>(0xFFFFFFFF))
 
-DWORD TlsAlloc();
-LPVOID TlsGetValue(DWORD index);
-BOOL TlsSetValue(DWORD index, LPVOID value);
+WINBASEAPI DWORD WINAPI TlsAlloc();
+WINBASEAPI LPVOID WINAPI TlsGetValue(DWORD index);
+WINBASEAPI BOOL WINAPI TlsSetValue(DWORD index, LPVOID value);

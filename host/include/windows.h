@@ -45,6 +45,9 @@ typedef void* LPVOID;
 #define WINAPI
 #define APIENTRY
 #define CALLBACK
+// Declares a call of the system's base library, as the platform's headers do. Here a host
+// library provides it, and __declspec (below) keeps it visible from that library.
+#define WINBASEAPI __declspec(dllimport)
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))

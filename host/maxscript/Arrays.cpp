@@ -1,6 +1,8 @@
 #include "host/maxscript/PrintDepth.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::PrintDepth;
+
 thread_local int PrintDepth::depth = 0;
 
 ValueMetaClass class_tag_Array(L"Array");

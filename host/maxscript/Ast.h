@@ -1,74 +1,359 @@
-// The parsed form of a script: a tree of generic nodes, compiled by Compiler.
+// The parsed form of a script, which Compiler turns into evaluation nodes.
+//
+// One struct per kind of expression, each with its parts as named fields, all deriving from
+// ast::Node, which carries the kind tag and the source location. The compiler switches on the
+// tag (a kind it forgets is a compiler warning) and reads the struct through as<T>(), which
+// checks the tag; the parser builds each struct directly. A class per kind (rather than one
+// std::variant) lets the parser fill a node in as it reads it and lets the two `for` loops
+// share their common clauses through a base. An optional part is a null pointer (or an empty
+// name) in a named field.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
 
-enum class AstKind {
-    Block,         // kids: expressions
-    Integer,       // int_value
-    Integer64,     // int64_value
-    Float,         // float_value
-    String,        // text
-    Name,          // text (#name)
-    Identifier,    // text
-    GlobalRef,     // ::text
-    Declarations,  // kids: LocalDecl or GlobalDecl (`local a = 1, b`), in the enclosing scope
-    LocalDecl,     // text = name, kids: [init]
-    GlobalDecl,    // text = name, kids: [init]
-    Assign,        // text = "=", "+=", ...; kids: target, value
-    Call,          // kids: callee, positional args..., keyword values...; names: keywords
-    Property,      // kids: object; text = property
-    Index,         // kids: object, index
-    Binary,        // text = operator; kids: left, right
-    And,
-    Or,
+#include "maxscript/kernel/exceptions.h"
+
+namespace mxs::detail::ast {
+
+enum class Kind {
+    Block,
+    Integer,
+    Integer64,
+    Float,
+    String,
+    Name,
+    Identifier,
+    GlobalRef,
+    Declarations,
+    Declaration,
+    Assign,
+    Call,
+    Reference,
+    Property,
+    Index,
+    Binary,
+    Logical,
     Not,
     Negate,
-    As,       // kids: value, class
-    If,       // kids: condition, then, [else]
-    While,    // kids: condition, body
-    DoWhile,  // kids: body, condition
-    ForTo,    // text = variable; kids: from, to, by-or-null, where-or-null, while-or-null, body;
-              // flag collect
-    ForIn,    // text = variable; names: [index variable, [filtered index variable]];
-              // kids: collection, where-or-null, while-or-null, body; flag collect
-    Try,      // kids: body, handler
-    Return,   // kids: [value]
-    Exit,     // kids: [value]
+    As,
+    If,
+    While,
+    ForTo,
+    ForIn,
+    Try,
+    Return,
+    Exit,
     Continue,
-    Throw,         // kids: [value]
-    Function,      // text = name; names = positional; keywords = keyword params; kids: body,
-                   // then one default per keyword (null when none); by_ref per positional;
-                   // flag mapped
-    Reference,     // `&target` as a call argument; kids: target
-    Struct,        // text = name; kids: StructField or Function members
-    StructField,   // text = name; kids: [init]
-    StructEvent,   // text = event (create, clone); kids: body
-    ArrayLiteral,  // kids: elements
-    PointLiteral,  // kids: 2 or 3 components ([x, y] or [x, y, z])
-    Case,          // kids: [subject-or-null], then (label, value) pairs; a null label = default
+    Throw,
+    Function,
+    Struct,
+    StructField,
+    StructEvent,
+    ArrayLiteral,
+    PointLiteral,
+    Case,
 };
 
-struct Ast {
-    Ast(AstKind k, int at_line, int at_column) : kind(k), line(at_line), column(at_column) {}
-    AstKind kind;
-    int line;
-    int column;
+struct Node {
+    Node(Kind k, SourceLocation location) : kind(k), at(location) {}
+    virtual ~Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    template <typename T>
+    const T& as() const {
+        assert(kind == T::kKind);
+        return static_cast<const T&>(*this);
+    }
+
+    const Kind kind;
+    SourceLocation at;
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+// The base of every kind but the two `for` loops (see ForLoop): sets the tag that as<T>()
+// checks.
+template <Kind K>
+struct Tagged : Node {
+    static constexpr Kind kKind = K;
+    explicit Tagged(SourceLocation location) : Node(K, location) {}
+};
+
+// `( e1; e2 )`: its own scope; the value of the last expression.
+struct Block : Tagged<Kind::Block> {
+    using Tagged::Tagged;
+    std::vector<NodePtr> expressions;
+};
+
+struct Integer : Tagged<Kind::Integer> {
+    using Tagged::Tagged;
+    int value = 0;
+};
+
+struct Integer64 : Tagged<Kind::Integer64> {
+    using Tagged::Tagged;
+    long long value = 0;
+};
+
+struct Float : Tagged<Kind::Float> {
+    using Tagged::Tagged;
+    float value = 0.0f;
+};
+
+struct String : Tagged<Kind::String> {
+    using Tagged::Tagged;
     std::wstring text;
-    int int_value = 0;
-    long long int64_value = 0;
-    float float_value = 0.0f;
-    bool collect = false;
-    bool mapped = false;
-    std::vector<bool> by_ref;
-    std::vector<std::unique_ptr<Ast>> kids;
-    std::vector<std::wstring> names;
-    std::vector<std::wstring> keywords;
 };
 
-using AstPtr = std::unique_ptr<Ast>;
+// `#name`.
+struct Name : Tagged<Kind::Name> {
+    using Tagged::Tagged;
+    std::wstring text;
+};
 
-// Parses a whole script into its top-level expressions. Raises CompileError.
-std::vector<AstPtr> parse_script(const std::wstring& text);
+struct Identifier : Tagged<Kind::Identifier> {
+    using Tagged::Tagged;
+    std::wstring name;
+};
+
+// `::name`: the global of that name, whatever is declared nearer.
+struct GlobalRef : Tagged<Kind::GlobalRef> {
+    using Tagged::Tagged;
+    std::wstring name;
+};
+
+// `local a = 1, b` or `global g`: one variable, its initial value when given.
+struct Declaration : Tagged<Kind::Declaration> {
+    using Tagged::Tagged;
+    bool global = false;
+    std::wstring name;
+    NodePtr init;  // null when none
+};
+
+// Several declarations in one statement, each in the enclosing scope.
+struct Declarations : Tagged<Kind::Declarations> {
+    using Tagged::Tagged;
+    std::vector<std::unique_ptr<Declaration>> items;
+};
+
+// `target = value`, or a compound assignment (`+=`, ...). The target is an Identifier,
+// GlobalRef, Property or Index.
+struct Assign : Tagged<Kind::Assign> {
+    using Tagged::Tagged;
+    std::wstring op;
+    NodePtr target;
+    NodePtr value;
+};
+
+struct KeywordArgument {
+    std::wstring name;
+    NodePtr value;
+};
+
+// `callee arg ... key:value ...`; a positional argument may be a Reference.
+struct Call : Tagged<Kind::Call> {
+    using Tagged::Tagged;
+    NodePtr callee;
+    std::vector<NodePtr> positional;
+    std::vector<KeywordArgument> keywords;
+};
+
+// `&target` as a call argument.
+struct Reference : Tagged<Kind::Reference> {
+    using Tagged::Tagged;
+    NodePtr target;
+};
+
+struct Property : Tagged<Kind::Property> {
+    using Tagged::Tagged;
+    NodePtr object;
+    std::wstring name;
+};
+
+struct Index : Tagged<Kind::Index> {
+    using Tagged::Tagged;
+    NodePtr object;
+    NodePtr index;
+};
+
+// Arithmetic (`+ - * / ^`) and comparison (`== != < > <= >=`) operators.
+struct Binary : Tagged<Kind::Binary> {
+    using Tagged::Tagged;
+    std::wstring op;
+    NodePtr left;
+    NodePtr right;
+};
+
+// `and`, `or`: the right side is evaluated only when the left does not decide.
+struct Logical : Tagged<Kind::Logical> {
+    using Tagged::Tagged;
+    bool is_and = false;
+    NodePtr left;
+    NodePtr right;
+};
+
+struct Not : Tagged<Kind::Not> {
+    using Tagged::Tagged;
+    NodePtr operand;
+};
+
+struct Negate : Tagged<Kind::Negate> {
+    using Tagged::Tagged;
+    NodePtr operand;
+};
+
+// `value as class`.
+struct As : Tagged<Kind::As> {
+    using Tagged::Tagged;
+    NodePtr value;
+    NodePtr target_class;
+};
+
+struct If : Tagged<Kind::If> {
+    using Tagged::Tagged;
+    NodePtr condition;
+    NodePtr then_branch;
+    NodePtr else_branch;  // null when none
+};
+
+// `while c do body` (test_first), or `do body while c`.
+struct While : Tagged<Kind::While> {
+    using Tagged::Tagged;
+    bool test_first = true;
+    NodePtr condition;
+    NodePtr body;
+};
+
+// What the two `for` loops share: the loop variable, `where` (skips a turn), `while` (ends the
+// loop), the body and whether the loop collects the body's values.
+struct ForLoop : Node {
+    using Node::Node;
+    std::wstring variable;
+    NodePtr where;            // null when none
+    NodePtr while_condition;  // null when none
+    NodePtr body;
+    bool collect = false;
+};
+
+// `for i = from to to [by by] ...`.
+struct ForTo : ForLoop {
+    static constexpr Kind kKind = Kind::ForTo;
+    explicit ForTo(SourceLocation location) : ForLoop(kKind, location) {}
+    NodePtr from;
+    NodePtr to;
+    NodePtr by;  // null when none
+};
+
+// `for x[, i[, j]] in collection ...`: i is the element's index, j its index among the turns
+// that passed `where`.
+struct ForIn : ForLoop {
+    static constexpr Kind kKind = Kind::ForIn;
+    explicit ForIn(SourceLocation location) : ForLoop(kKind, location) {}
+    std::wstring index_variable;     // empty when not declared
+    std::wstring filtered_variable;  // empty when not declared
+    NodePtr collection;
+};
+
+struct Try : Tagged<Kind::Try> {
+    using Tagged::Tagged;
+    NodePtr body;
+    NodePtr handler;
+};
+
+struct Return : Tagged<Kind::Return> {
+    using Tagged::Tagged;
+    NodePtr value;  // null when none
+};
+
+struct Exit : Tagged<Kind::Exit> {
+    using Tagged::Tagged;
+    NodePtr value;  // `exit with value`; null when none
+};
+
+struct Continue : Tagged<Kind::Continue> {
+    using Tagged::Tagged;
+};
+
+// `throw value`; without a value (`throw()`), the handled error is raised again.
+struct Throw : Tagged<Kind::Throw> {
+    using Tagged::Tagged;
+    NodePtr value;
+};
+
+struct Parameter {
+    std::wstring name;
+    bool by_ref = false;  // `&name`
+};
+
+struct KeywordParameter {
+    std::wstring name;
+    NodePtr default_value;  // null when none
+};
+
+// `[mapped] fn name positional... keyword:default... = body`.
+struct Function : Tagged<Kind::Function> {
+    using Tagged::Tagged;
+    std::wstring name;
+    bool mapped = false;
+    std::vector<Parameter> positional;
+    std::vector<KeywordParameter> keywords;
+    NodePtr body;
+};
+
+// `struct name (members)`: each member is a StructField, a Function or a StructEvent.
+struct Struct : Tagged<Kind::Struct> {
+    using Tagged::Tagged;
+    std::wstring name;
+    std::vector<NodePtr> members;
+};
+
+struct StructField : Tagged<Kind::StructField> {
+    using Tagged::Tagged;
+    std::wstring name;
+    NodePtr init;  // null when none
+};
+
+// `on create do body`, `on clone do body`.
+struct StructEvent : Tagged<Kind::StructEvent> {
+    using Tagged::Tagged;
+    std::wstring event;  // "create" or "clone"
+    NodePtr body;
+};
+
+// `#(e1, e2, ...)`.
+struct ArrayLiteral : Tagged<Kind::ArrayLiteral> {
+    using Tagged::Tagged;
+    std::vector<NodePtr> elements;
+};
+
+// `[x, y]` or `[x, y, z]`.
+struct PointLiteral : Tagged<Kind::PointLiteral> {
+    using Tagged::Tagged;
+    std::vector<NodePtr> components;
+};
+
+struct CaseItem {
+    NodePtr label;  // null for `default:`
+    NodePtr value;
+};
+
+// `case [subject] of ( label: value ... )`: without a subject, the first true label wins.
+struct Case : Tagged<Kind::Case> {
+    using Tagged::Tagged;
+    NodePtr subject;  // null when none
+    std::vector<CaseItem> items;
+};
+
+}  // namespace mxs::detail::ast
+
+namespace mxs::detail {
+
+// Parses a whole script into its top-level expressions. `source` names the script in the
+// locations of its nodes. Raises CompileError.
+std::vector<ast::NodePtr> parse_script(const std::wstring& text, const MCHAR* source);
+
+}  // namespace mxs::detail

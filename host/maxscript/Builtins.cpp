@@ -9,10 +9,11 @@
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/Operators.h"
-#include "host/maxscript/ScriptOutput.h"
 #include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
+
+namespace mxs::detail {
 
 namespace {
 
@@ -487,3 +488,5 @@ void define_builtins() {
     define_primitive(L"sort", sort_cf);
     define_component_builtins();
 }
+
+}  // namespace mxs::detail

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <string>
 
+namespace mxs::detail {
+
 inline std::wstring fold_case(const std::wstring& s) {
     std::wstring out(s);
     for (wchar_t& c : out) {
@@ -11,3 +13,5 @@ inline std::wstring fold_case(const std::wstring& s) {
     }
     return out;
 }
+
+}  // namespace mxs::detail

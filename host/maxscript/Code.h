@@ -8,6 +8,8 @@
 #include "host/maxscript/CallFrame.h"
 #include "maxscript/maxscript.h"
 
+namespace mxs::detail {
+
 class FunctionCode;
 
 // One active call: its slots in the thread's value stack (slot 0 holds the running function,
@@ -23,13 +25,12 @@ struct Frame {
 
 class Node {
 public:
-    Node(int at_line, int at_column) : line(at_line), column(at_column) {}
+    explicit Node(SourceLocation at) : location(at) {}
     virtual ~Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     virtual Value* eval(Frame& f) = 0;
-    const int line;
-    const int column;
+    const SourceLocation location;
 };
 
 using NodePtr = std::unique_ptr<Node>;
@@ -52,7 +53,6 @@ public:
     // A mapped function called with an array first runs once per element of it.
     bool mapped = false;
     std::vector<Value*> constants;
-    std::wstring source;
     void gc_trace() override;
 };
 
@@ -66,3 +66,5 @@ void safe_point(MAXScript_TLS* tls);
 
 // Fills in the position and call stack of an error raised inside `f` at `n`.
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f);
+
+}  // namespace mxs::detail

@@ -5,12 +5,7 @@
 #include "host/maxscript/GcRoots.h"
 #include "standin/ScriptRuntime.h"
 
-Collectable* Collector::head = nullptr;
-std::size_t Collector::heap_count = 0;
-std::size_t Collector::allocated_since_collect = 0;
-std::size_t Collector::live_after_collect = 0;
-bool Collector::collecting = false;
-std::vector<Collectable*> Collector::gray;
+using mxs::detail::Collector;
 
 Collectable::Collectable() : flags(kOnHeap) {
     Collector::on_heap(this);
@@ -49,6 +44,15 @@ void Collectable::mark(const Collectable* held) {
 void Collectable::gc() {
     Collector::collect();
 }
+
+namespace mxs::detail {
+
+Collectable* Collector::head = nullptr;
+std::size_t Collector::heap_count = 0;
+std::size_t Collector::allocated_since_collect = 0;
+std::size_t Collector::live_after_collect = 0;
+bool Collector::collecting = false;
+std::vector<Collectable*> Collector::gray;
 
 void Collector::on_heap(Collectable* c) {
     c->next_on_heap = head;
@@ -177,6 +181,8 @@ std::size_t Collector::live_count() {
     }
     return n;
 }
+
+}  // namespace mxs::detail
 
 std::size_t live_value_count() {
     return Collector::live_count();

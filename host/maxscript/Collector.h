@@ -8,6 +8,8 @@
 
 #include "maxscript/kernel/value.h"
 
+namespace mxs::detail {
+
 class Collector {
 public:
     static void on_heap(Collectable* c);
@@ -34,3 +36,5 @@ private:
     static std::vector<Collectable*> gray;
     static std::unordered_set<Collectable*>& rooted();
 };
+
+}  // namespace mxs::detail

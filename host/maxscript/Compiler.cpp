@@ -7,6 +7,8 @@
 #include "host/maxscript/Nodes.h"
 #include "host/maxscript/Operators.h"
 
+namespace mxs::detail {
+
 namespace {
 
 struct Binding {
@@ -45,13 +47,11 @@ struct FunctionState {
 
 class Compiler {
 public:
-    Compiler(std::wstring source_name, ScriptScope* script_scope)
-        : source(std::move(source_name)), scope(script_scope) {}
+    explicit Compiler(ScriptScope* script_scope) : scope(script_scope) {}
 
-    FunctionCode* top_level(const Ast& expr) {
+    FunctionCode* top_level(const ast::Node& expr) {
         FunctionState state;
         state.code = new FunctionCode();
-        state.code->source = source;
         state.blocks.emplace_back();
         fn = &state;
         if (scope) {
@@ -68,12 +68,11 @@ public:
     }
 
 private:
-    std::wstring source;
     ScriptScope* scope;
     FunctionState* fn = nullptr;
 
-    [[noreturn]] static void fail(const Ast& at, const std::wstring& msg) {
-        throw CompileError(msg, at.line, at.column);
+    [[noreturn]] static void fail(const ast::Node& at, const std::wstring& msg) {
+        throw CompileError(msg, at.at);
     }
     int new_slot() { return fn->code->slot_count++; }
     int new_slots(int n) {
@@ -135,15 +134,16 @@ private:
         }
         return nullptr;
     }
-    // The index of an enclosing function's local among `state`'s captured variables; the
-    // functions in between capture it too.
-    int capture(const Ast& at, FunctionState* state, const std::wstring& key) {
+    // The index of an enclosing function's local `name` (`key` case-folded) among `state`'s
+    // captured variables; the functions in between capture it too.
+    int capture(const ast::Node& at, const std::wstring& name, FunctionState* state,
+                const std::wstring& key) {
         auto known = state->capture_index.find(key);
         if (known != state->capture_index.end()) {
             return known->second;
         }
         if (!state->can_capture) {
-            fail(at, L"Cannot use \"" + at.text +
+            fail(at, L"Cannot use \"" + name +
                          L"\" in a structure member: it is a local of the enclosing code");
         }
         FunctionState* outer = state->enclosing;
@@ -152,7 +152,7 @@ private:
             b->box();
             from.index = b->slot;
         } else {
-            from = {false, capture(at, outer, key)};
+            from = {false, capture(at, name, outer, key)};
         }
         const int index = static_cast<int>(state->captures.size());
         state->captures.push_back(from);
@@ -170,36 +170,36 @@ private:
         return fn->blocks.back()[fold_case(name)];
     }
 
-    NodePtr read_variable(const Ast& at) {
-        const std::wstring key = fold_case(at.text);
+    NodePtr read_variable(const ast::Identifier& a) {
+        const std::wstring key = fold_case(a.name);
         if (Binding* b = find_local(fn, key)) {
             if (b->global) {
-                return std::make_unique<GlobalGet>(at.line, at.column, b->thunk);
+                return std::make_unique<GlobalGet>(a.at, b->thunk);
             }
-            auto n = std::make_unique<LocalGet>(at.line, at.column, b->slot);
+            auto n = std::make_unique<LocalGet>(a.at, b->slot);
             b->uses(&n->boxed);
             return n;
         }
         if (key == L"this" && fn->self_struct) {
-            return std::make_unique<SelfGet>(at.line, at.column);
+            return std::make_unique<SelfGet>(a.at);
         }
-        const int member = self_member(at.text);
+        const int member = self_member(a.name);
         if (member >= 0) {
-            return std::make_unique<SelfMemberGet>(at.line, at.column, member);
+            return std::make_unique<SelfMemberGet>(a.at, member);
         }
         if (const Binding* b = find_enclosing(key)) {
             if (b->global) {
                 // Kept by this code too: a script's local cell lives as long as its users.
-                return std::make_unique<GlobalGet>(at.line, at.column, keep(b->thunk));
+                return std::make_unique<GlobalGet>(a.at, keep(b->thunk));
             }
-            return std::make_unique<CapturedGet>(at.line, at.column, capture(at, fn, key));
+            return std::make_unique<CapturedGet>(a.at, capture(a, a.name, fn, key));
         }
-        return std::make_unique<GlobalGet>(at.line, at.column, global_cell(at.text));
+        return std::make_unique<GlobalGet>(a.at, global_cell(a.name));
     }
 
     // Where `name = ...` stores (a declared name keeps its meaning; a new one becomes a global
     // at top level and a local anywhere else).
-    void assignment_target(const Ast& at, const std::wstring& name, Assign& a) {
+    void assignment_target(const ast::Node& at, const std::wstring& name, Assign& a) {
         const std::wstring key = fold_case(name);
         if (Binding* b = find_local(fn, key)) {
             if (b->global) {
@@ -224,7 +224,7 @@ private:
                 a.thunk = keep(b->thunk);
             } else {
                 a.target = Assign::Target::Captured;
-                a.slot = capture(at, fn, key);
+                a.slot = capture(at, name, fn, key);
             }
             return;
         }
@@ -242,219 +242,222 @@ private:
         binding_of_slot(name).uses(&a.boxed);
     }
 
-    NodePtr compile(const Ast& a) {
+    NodePtr compile(const ast::Node& a) {
         switch (a.kind) {
-            case AstKind::Block:
-                return block(a);
-            case AstKind::Integer:
-                return std::make_unique<Constant>(a.line, a.column,
-                                                  keep(Integer::intern(a.int_value)));
-            case AstKind::Integer64:
-                return std::make_unique<Constant>(a.line, a.column,
-                                                  keep(Integer64::intern(a.int64_value)));
-            case AstKind::Float:
-                return std::make_unique<Constant>(a.line, a.column, keep(new Float(a.float_value)));
-            case AstKind::String:
-                return std::make_unique<Constant>(a.line, a.column, keep(new String(a.text)));
-            case AstKind::Name:
-                return std::make_unique<Constant>(a.line, a.column, Name::intern(a.text.c_str()));
-            case AstKind::Identifier:
-                return read_variable(a);
-            case AstKind::GlobalRef:
-                return std::make_unique<GlobalGet>(a.line, a.column, global_cell(a.text));
-            case AstKind::Declarations: {
-                auto n = std::make_unique<Sequence>(a.line, a.column);
-                for (const AstPtr& d : a.kids) {
-                    n->items.push_back(compile(*d));
+            case ast::Kind::Block:
+                return block(a.as<ast::Block>());
+            case ast::Kind::Integer:
+                return constant(a, keep(Integer::intern(a.as<ast::Integer>().value)));
+            case ast::Kind::Integer64:
+                return constant(a, keep(Integer64::intern(a.as<ast::Integer64>().value)));
+            case ast::Kind::Float:
+                return constant(a, keep(new Float(a.as<ast::Float>().value)));
+            case ast::Kind::String:
+                return constant(a, keep(new String(a.as<ast::String>().text)));
+            case ast::Kind::Name:
+                return constant(a, Name::intern(a.as<ast::Name>().text.c_str()));
+            case ast::Kind::Identifier:
+                return read_variable(a.as<ast::Identifier>());
+            case ast::Kind::GlobalRef:
+                return std::make_unique<GlobalGet>(a.at, global_cell(a.as<ast::GlobalRef>().name));
+            case ast::Kind::Declarations: {
+                auto n = std::make_unique<Sequence>(a.at);
+                for (const auto& d : a.as<ast::Declarations>().items) {
+                    n->items.push_back(declaration(*d));
                 }
                 return n;
             }
-            case AstKind::LocalDecl:
-                return local_declaration(a);
-            case AstKind::GlobalDecl:
-                return global_declaration(a);
-            case AstKind::Assign:
-                return assignment(a);
-            case AstKind::Call:
-                return call(a);
-            case AstKind::Property: {
-                auto n = std::make_unique<PropertyGet>(a.line, a.column);
-                n->object = compile(*a.kids[0]);
-                n->property = Name::intern(a.text.c_str());
+            case ast::Kind::Declaration:
+                return declaration(a.as<ast::Declaration>());
+            case ast::Kind::Assign:
+                return assignment(a.as<ast::Assign>());
+            case ast::Kind::Call:
+                return call(a.as<ast::Call>());
+            case ast::Kind::Property: {
+                const auto& p = a.as<ast::Property>();
+                auto n = std::make_unique<PropertyGet>(a.at);
+                n->object = compile(*p.object);
+                n->property = Name::intern(p.name.c_str());
                 return n;
             }
-            case AstKind::Index: {
-                auto n = std::make_unique<IndexGet>(a.line, a.column);
+            case ast::Kind::Index: {
+                const auto& i = a.as<ast::Index>();
+                auto n = std::make_unique<IndexGet>(a.at);
                 n->object_slot = new_slot();
-                n->object = compile(*a.kids[0]);
-                n->index = compile(*a.kids[1]);
+                n->object = compile(*i.object);
+                n->index = compile(*i.index);
                 return n;
             }
-            case AstKind::Binary:
-                return binary(a);
-            case AstKind::And:
-            case AstKind::Or: {
-                auto n = std::make_unique<Logical>(a.line, a.column, a.kind == AstKind::And);
-                n->left = compile(*a.kids[0]);
-                n->right = compile(*a.kids[1]);
+            case ast::Kind::Binary:
+                return binary(a.as<ast::Binary>());
+            case ast::Kind::Logical: {
+                const auto& l = a.as<ast::Logical>();
+                auto n = std::make_unique<Logical>(a.at, l.is_and);
+                n->left = compile(*l.left);
+                n->right = compile(*l.right);
                 return n;
             }
-            case AstKind::Not: {
-                auto n = std::make_unique<Not>(a.line, a.column);
-                n->operand = compile(*a.kids[0]);
+            case ast::Kind::Not: {
+                auto n = std::make_unique<Not>(a.at);
+                n->operand = compile(*a.as<ast::Not>().operand);
                 return n;
             }
-            case AstKind::Negate: {
-                auto n = std::make_unique<Negate>(a.line, a.column);
-                n->operand = compile(*a.kids[0]);
+            case ast::Kind::Negate: {
+                auto n = std::make_unique<Negate>(a.at);
+                n->operand = compile(*a.as<ast::Negate>().operand);
                 return n;
             }
-            case AstKind::As: {
-                auto n = std::make_unique<AsNode>(a.line, a.column);
+            case ast::Kind::As: {
+                const auto& as = a.as<ast::As>();
+                auto n = std::make_unique<AsNode>(a.at);
                 n->value_slot = new_slot();
-                n->value = compile(*a.kids[0]);
-                n->target = compile(*a.kids[1]);
+                n->value = compile(*as.value);
+                n->target = compile(*as.target_class);
                 return n;
             }
-            case AstKind::If: {
-                auto n = std::make_unique<If>(a.line, a.column);
-                n->condition = compile(*a.kids[0]);
-                n->then_branch = compile(*a.kids[1]);
-                if (a.kids.size() > 2) {
-                    n->else_branch = compile(*a.kids[2]);
-                }
+            case ast::Kind::If: {
+                const auto& i = a.as<ast::If>();
+                auto n = std::make_unique<If>(a.at);
+                n->condition = compile(*i.condition);
+                n->then_branch = compile(*i.then_branch);
+                n->else_branch = compile_optional(i.else_branch);
                 return n;
             }
-            case AstKind::While:
-            case AstKind::DoWhile:
-                return while_loop(a);
-            case AstKind::ForTo:
-                return for_to(a);
-            case AstKind::ForIn:
-                return for_in(a);
-            case AstKind::Try: {
-                auto n = std::make_unique<Try>(a.line, a.column);
-                n->body = compile(*a.kids[0]);
-                n->handler = compile(*a.kids[1]);
+            case ast::Kind::While:
+                return while_loop(a.as<ast::While>());
+            case ast::Kind::ForTo:
+                return for_to(a.as<ast::ForTo>());
+            case ast::Kind::ForIn:
+                return for_in(a.as<ast::ForIn>());
+            case ast::Kind::Try: {
+                const auto& t = a.as<ast::Try>();
+                auto n = std::make_unique<Try>(a.at);
+                n->body = compile(*t.body);
+                n->handler = compile(*t.handler);
                 return n;
             }
-            case AstKind::Return: {
+            case ast::Kind::Return: {
                 if (!fn->in_function) {
                     fail(a, L"\"return\" outside of a function");
                 }
-                auto n = std::make_unique<Return>(a.line, a.column);
-                if (!a.kids.empty()) {
-                    n->value = compile(*a.kids[0]);
-                }
+                auto n = std::make_unique<Return>(a.at);
+                n->value = compile_optional(a.as<ast::Return>().value);
                 return n;
             }
-            case AstKind::Exit: {
+            case ast::Kind::Exit: {
                 if (fn->loop_depth == 0) {
                     fail(a, L"\"exit\" outside of a loop");
                 }
-                auto n = std::make_unique<Exit>(a.line, a.column);
-                if (!a.kids.empty()) {
-                    n->value = compile(*a.kids[0]);
-                }
+                auto n = std::make_unique<Exit>(a.at);
+                n->value = compile_optional(a.as<ast::Exit>().value);
                 return n;
             }
-            case AstKind::Continue:
+            case ast::Kind::Continue:
                 if (fn->loop_depth == 0) {
                     fail(a, L"\"continue\" outside of a loop");
                 }
-                return std::make_unique<Continue>(a.line, a.column);
-            case AstKind::Throw: {
-                auto n = std::make_unique<Throw>(a.line, a.column);
-                if (!a.kids.empty()) {
-                    n->value = compile(*a.kids[0]);
-                }
+                return std::make_unique<Continue>(a.at);
+            case ast::Kind::Throw: {
+                auto n = std::make_unique<Throw>(a.at);
+                n->value = compile_optional(a.as<ast::Throw>().value);
                 return n;
             }
-            case AstKind::Function:
-                return function_definition(a);
-            case AstKind::Struct:
-                return struct_definition(a);
-            case AstKind::StructField:
-            case AstKind::StructEvent:
+            case ast::Kind::Function:
+                return function_definition(a.as<ast::Function>());
+            case ast::Kind::Struct:
+                return struct_definition(a.as<ast::Struct>());
+            case ast::Kind::StructField:
+            case ast::Kind::StructEvent:
                 fail(a, L"Member outside of a structure");
-            case AstKind::Reference:
+            case ast::Kind::Reference:
                 fail(a, L"\"&\" is only allowed before a call argument");
-            case AstKind::ArrayLiteral: {
-                auto n = std::make_unique<ArrayLiteral>(a.line, a.column);
+            case ast::Kind::ArrayLiteral: {
+                auto n = std::make_unique<ArrayLiteral>(a.at);
                 n->array_slot = new_slot();
-                for (const AstPtr& e : a.kids) {
+                for (const ast::NodePtr& e : a.as<ast::ArrayLiteral>().elements) {
                     n->elements.push_back(compile(*e));
                 }
                 return n;
             }
-            case AstKind::Case:
-                return case_expression(a);
-            case AstKind::PointLiteral:
-                return point_literal(a);
+            case ast::Kind::Case:
+                return case_expression(a.as<ast::Case>());
+            case ast::Kind::PointLiteral:
+                return point_literal(a.as<ast::PointLiteral>());
         }
         fail(a, L"Unknown expression");
     }
 
-    NodePtr block(const Ast& a) {
-        if (a.kids.empty()) {
-            return std::make_unique<Constant>(a.line, a.column, &undefined);
+    // Null for an absent optional part.
+    NodePtr compile_optional(const ast::NodePtr& a) { return a ? compile(*a) : nullptr; }
+
+    static NodePtr constant(const ast::Node& a, Value* v) {
+        return std::make_unique<Constant>(a.at, v);
+    }
+
+    NodePtr block(const ast::Block& a) {
+        if (a.expressions.empty()) {
+            return constant(a, &undefined);
         }
         fn->blocks.emplace_back();
-        auto n = std::make_unique<Sequence>(a.line, a.column);
-        for (const AstPtr& e : a.kids) {
+        auto n = std::make_unique<Sequence>(a.at);
+        for (const ast::NodePtr& e : a.expressions) {
             n->items.push_back(compile(*e));
         }
         fn->blocks.pop_back();
         return n;
     }
 
+    // A declaration's initial value, `undefined` when it has none.
+    NodePtr initial_value(const ast::Declaration& a) {
+        return a.init ? compile(*a.init) : constant(a, &undefined);
+    }
+
+    NodePtr declaration(const ast::Declaration& a) {
+        if (a.global) {
+            return global_declaration(a);
+        }
+        if (scope && !fn->in_function && fn->blocks.size() == 1) {
+            return script_local_declaration(a);
+        }
+        auto n = std::make_unique<Assign>(a.at);
+        n->value = initial_value(a);
+        n->target = Assign::Target::Local;
+        n->slot = declare_local(a.name);
+        n->declares = true;
+        binding_of_slot(a.name).uses(&n->boxed);
+        return n;
+    }
+
     // A `local` at the top level of a script lives in a cell of the script's scope.
-    NodePtr script_local_declaration(const Ast& a) {
-        const std::wstring key = fold_case(a.text);
+    NodePtr script_local_declaration(const ast::Declaration& a) {
+        const std::wstring key = fold_case(a.name);
         GlobalThunk*& cell = scope->locals[key];
         if (!cell) {
-            cell = new GlobalThunk(Name::intern(a.text.c_str()), &undefined);
+            cell = new GlobalThunk(Name::intern(a.name.c_str()), &undefined);
             scope->cells->append(cell);
         }
         Binding b;
         b.global = true;
         b.thunk = keep(cell);
         fn->blocks.back()[key] = b;
-        auto n = std::make_unique<Assign>(a.line, a.column);
+        auto n = std::make_unique<Assign>(a.at);
         n->target = Assign::Target::Global;
         n->thunk = cell;
-        n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
-                                  : compile(*a.kids[0]);
+        n->value = initial_value(a);
         return n;
     }
 
-    NodePtr local_declaration(const Ast& a) {
-        if (scope && !fn->in_function && fn->blocks.size() == 1) {
-            return script_local_declaration(a);
-        }
-        auto n = std::make_unique<Assign>(a.line, a.column);
-        n->value = a.kids.empty() ? std::make_unique<Constant>(a.line, a.column, &undefined)
-                                  : compile(*a.kids[0]);
-        n->target = Assign::Target::Local;
-        n->slot = declare_local(a.text);
-        n->declares = true;
-        binding_of_slot(a.text).uses(&n->boxed);
-        return n;
-    }
-
-    NodePtr global_declaration(const Ast& a) {
-        GlobalThunk* thunk = global_cell(a.text);
+    NodePtr global_declaration(const ast::Declaration& a) {
+        GlobalThunk* thunk = global_cell(a.name);
         if (is_constglobalthunk(thunk)) {
-            fail(a, L"Cannot redeclare the constant \"" + a.text + L"\"");
+            fail(a, L"Cannot redeclare the constant \"" + a.name + L"\"");
         }
         Binding b;
         b.global = true;
         b.thunk = thunk;
-        fn->blocks.back()[fold_case(a.text)] = b;
-        auto n = std::make_unique<GlobalDeclare>(a.line, a.column, thunk);
-        if (!a.kids.empty()) {
-            n->init = compile(*a.kids[0]);
-        }
+        fn->blocks.back()[fold_case(a.name)] = b;
+        auto n = std::make_unique<GlobalDeclare>(a.at, thunk);
+        n->init = compile_optional(a.init);
         return n;
     }
 
@@ -477,217 +480,229 @@ private:
         return nullptr;
     }
 
-    NodePtr assignment(const Ast& a) {
-        return store(a, *a.kids[0], arithmetic(a.text), [&] { return compile(*a.kids[1]); });
+    NodePtr assignment(const ast::Assign& a) {
+        return store(a, *a.target, arithmetic(a.op), [&] { return compile(*a.value); });
     }
 
     // An assignment at `a` to `target` of the value that `value()` compiles (called where the
     // value's evaluation belongs among the target's parts).
     template <typename ValueFn>
-    NodePtr store(const Ast& a, const Ast& target, ArithFn op, ValueFn value) {
-        auto n = std::make_unique<Assign>(a.line, a.column);
+    NodePtr store(const ast::Node& a, const ast::Node& target, ArithFn op, ValueFn value) {
+        auto n = std::make_unique<Assign>(a.at);
         n->op = op;
         switch (target.kind) {
-            case AstKind::Identifier:
+            case ast::Kind::Identifier: {
+                const std::wstring& name = target.as<ast::Identifier>().name;
                 n->value = value();
-                if (fold_case(target.text) == L"this" && fn->self_struct) {
+                if (fold_case(name) == L"this" && fn->self_struct) {
                     fail(target, L"Cannot assign to \"this\"");
                 }
-                assignment_target(target, target.text, *n);
+                assignment_target(target, name, *n);
                 break;
-            case AstKind::GlobalRef:
+            }
+            case ast::Kind::GlobalRef: {
+                const std::wstring& name = target.as<ast::GlobalRef>().name;
                 n->value = value();
                 n->target = Assign::Target::Global;
-                n->thunk = global_cell(target.text);
+                n->thunk = global_cell(name);
                 if (is_constglobalthunk(n->thunk)) {
-                    fail(target, L"Cannot assign to the constant \"" + target.text + L"\"");
+                    fail(target, L"Cannot assign to the constant \"" + name + L"\"");
                 }
                 break;
-            case AstKind::Property:
+            }
+            case ast::Kind::Property: {
+                const auto& p = target.as<ast::Property>();
                 n->target = Assign::Target::Property;
                 n->slot = new_slot();
-                n->object = compile(*target.kids[0]);
-                n->property = Name::intern(target.text.c_str());
+                n->object = compile(*p.object);
+                n->property = Name::intern(p.name.c_str());
                 n->value = value();
                 break;
-            case AstKind::Index:
+            }
+            case ast::Kind::Index: {
+                const auto& i = target.as<ast::Index>();
                 n->target = Assign::Target::Index;
                 n->slot = new_slot();
                 n->index_slot = new_slot();
-                n->object = compile(*target.kids[0]);
-                n->index = compile(*target.kids[1]);
+                n->object = compile(*i.object);
+                n->index = compile(*i.index);
                 n->value = value();
                 break;
+            }
             default:
                 fail(target, L"Cannot assign to this expression");
         }
         return n;
     }
 
-    NodePtr call(const Ast& a) {
-        auto n = std::make_unique<Call>(a.line, a.column);
-        const Ast& callee = *a.kids[0];
+    // Whether a call of `callee` calls a member function of `this` by its bare name.
+    bool calls_self_method(const ast::Node& callee) const {
+        if (callee.kind != ast::Kind::Identifier) {
+            return false;
+        }
+        const std::wstring& name = callee.as<ast::Identifier>().name;
+        const int member = self_member(name);
+        return !find_local(fn, fold_case(name)) && member >= 0 &&
+               fn->self_struct->members[static_cast<std::size_t>(member)].is_function;
+    }
+
+    NodePtr call(const ast::Call& a) {
+        auto n = std::make_unique<Call>(a.at);
+        const ast::Node& callee = *a.callee;
         n->callee_slot = new_slot();
-        if (callee.kind == AstKind::Property) {
+        if (callee.kind == ast::Kind::Property) {
+            const auto& method = callee.as<ast::Property>();
             n->kind = Call::Callee::Method;
-            n->callee = compile(*callee.kids[0]);
-            n->method = Name::intern(callee.text.c_str());
-        } else if (callee.kind == AstKind::Identifier && !find_local(fn, fold_case(callee.text)) &&
-                   self_member(callee.text) >= 0 &&
-                   fn->self_struct->members[static_cast<std::size_t>(self_member(callee.text))]
-                       .is_function) {
+            n->callee = compile(*method.object);
+            n->method = Name::intern(method.name.c_str());
+        } else if (calls_self_method(callee)) {
             n->kind = Call::Callee::SelfMethod;
-            n->member = self_member(callee.text);
+            n->member = self_member(callee.as<ast::Identifier>().name);
         } else {
             n->callee = compile(callee);
         }
+        const std::size_t positional = a.positional.size();
         const std::size_t keyword_count = a.keywords.size();
-        const std::size_t positional = a.kids.size() - 1 - keyword_count;
         n->arg_count = static_cast<int>(positional + (keyword_count ? 1 + 2 * keyword_count : 0));
         n->arg_base = new_slots(n->arg_count);
-        for (std::size_t i = 1; i < a.kids.size(); ++i) {
-            const Ast& arg = *a.kids[i];
-            if (arg.kind != AstKind::Reference) {
+        for (std::size_t i = 0; i < positional; ++i) {
+            const ast::Node& arg = *a.positional[i];
+            if (arg.kind != ast::Kind::Reference) {
                 n->args.push_back(compile(arg));
                 continue;
             }
-            if (i > positional) {
-                fail(arg, L"A keyword argument cannot be by reference");
-            }
             // `&v`: the argument is a cell holding v; the value is written back to v after
             // the call.
-            const Ast& target = *arg.kids[0];
-            auto make = std::make_unique<MakeReference>(arg.line, arg.column);
+            const ast::Node& target = *arg.as<ast::Reference>().target;
+            auto make = std::make_unique<MakeReference>(arg.at);
             make->read = compile(target);
             n->args.push_back(std::move(make));
-            const int slot = n->arg_base + static_cast<int>(i - 1);
-            n->references.push_back({i - 1, store(arg, target, nullptr, [&]() -> NodePtr {
-                                         return std::make_unique<ReferenceValue>(arg.line,
-                                                                                 arg.column, slot);
+            const int slot = n->arg_base + static_cast<int>(i);
+            n->references.push_back({i, store(arg, target, nullptr, [&]() -> NodePtr {
+                                         return std::make_unique<ReferenceValue>(arg.at, slot);
                                      })});
         }
-        for (const std::wstring& k : a.keywords) {
-            n->keywords.push_back(Name::intern(k.c_str()));
+        for (const ast::KeywordArgument& k : a.keywords) {
+            if (k.value->kind == ast::Kind::Reference) {
+                fail(*k.value, L"A keyword argument cannot be by reference");
+            }
+            n->args.push_back(compile(*k.value));
+            n->keywords.push_back(Name::intern(k.name.c_str()));
         }
         return n;
     }
 
     // `[x, y, z]` constructs through its class, as `point3 x y z` would.
-    NodePtr point_literal(const Ast& a) {
-        auto n = std::make_unique<Call>(a.line, a.column);
+    NodePtr point_literal(const ast::PointLiteral& a) {
+        auto n = std::make_unique<Call>(a.at);
         n->callee_slot = new_slot();
-        n->callee = std::make_unique<Constant>(
-            a.line, a.column, a.kids.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
-        n->arg_count = static_cast<int>(a.kids.size());
+        n->callee = constant(a, a.components.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
+        n->arg_count = static_cast<int>(a.components.size());
         n->arg_base = new_slots(n->arg_count);
-        for (const AstPtr& k : a.kids) {
-            n->args.push_back(compile(*k));
+        for (const ast::NodePtr& c : a.components) {
+            n->args.push_back(compile(*c));
         }
         return n;
     }
 
-    NodePtr binary(const Ast& a) {
-        static const std::unordered_map<std::wstring, Compare::Op> comparisons = {
+    NodePtr binary(const ast::Binary& a) {
+        // A plain table: a standard container of the library's own enum would be instantiated
+        // with default visibility and exported.
+        static const std::pair<const wchar_t*, Compare::Op> comparisons[] = {
             {L"==", Compare::Op::Eq}, {L"!=", Compare::Op::Ne}, {L"<", Compare::Op::Lt},
             {L">", Compare::Op::Gt},  {L"<=", Compare::Op::Le}, {L">=", Compare::Op::Ge}};
-        auto cmp = comparisons.find(a.text);
-        if (cmp != comparisons.end()) {
-            auto n = std::make_unique<Compare>(a.line, a.column, cmp->second);
-            n->left_slot = new_slot();
-            n->left = compile(*a.kids[0]);
-            n->right = compile(*a.kids[1]);
-            return n;
+        for (const auto& [spelling, op] : comparisons) {
+            if (a.op == spelling) {
+                return operands(a, std::make_unique<Compare>(a.at, op));
+            }
         }
-        auto n = std::make_unique<Binary>(a.line, a.column, arithmetic(a.text));
+        return operands(a, std::make_unique<Binary>(a.at, arithmetic(a.op)));
+    }
+
+    // Compiles the operands of `a` into a Compare or Binary node.
+    template <typename OperatorNode>
+    NodePtr operands(const ast::Binary& a, std::unique_ptr<OperatorNode> n) {
         n->left_slot = new_slot();
-        n->left = compile(*a.kids[0]);
-        n->right = compile(*a.kids[1]);
+        n->left = compile(*a.left);
+        n->right = compile(*a.right);
         return n;
     }
 
-    NodePtr while_loop(const Ast& a) {
-        const bool test_first = a.kind == AstKind::While;
-        auto n = std::make_unique<While>(a.line, a.column, test_first);
+    NodePtr while_loop(const ast::While& a) {
+        auto n = std::make_unique<While>(a.at, a.test_first);
         ++fn->loop_depth;
-        n->condition = compile(*a.kids[test_first ? 0 : 1]);
-        n->body = compile(*a.kids[test_first ? 1 : 0]);
+        // The condition is compiled first in `do ... while` too, so a variable that the body
+        // assigns first is not yet a local of the function when the condition reads it (it
+        // reads the global of that name).
+        n->condition = compile(*a.condition);
+        n->body = compile(*a.body);
         --fn->loop_depth;
         return n;
     }
 
-    NodePtr for_to(const Ast& a) {
-        auto n = std::make_unique<ForTo>(a.line, a.column);
+    NodePtr for_to(const ast::ForTo& a) {
+        auto n = std::make_unique<ForTo>(a.at);
         n->bound_slot = new_slots(3);
         n->result_slot = new_slot();
         n->collect = a.collect;
-        n->from = compile(*a.kids[0]);
-        n->to = compile(*a.kids[1]);
-        if (a.kids[2]) {
-            n->by = compile(*a.kids[2]);
-        }
+        n->from = compile(*a.from);
+        n->to = compile(*a.to);
+        n->by = compile_optional(a.by);
         fn->blocks.emplace_back();
-        n->variable = declare_local(a.text);
-        binding_of_slot(a.text).uses(&n->variable_boxed);
-        ++fn->loop_depth;
-        if (a.kids[3]) {
-            n->where = compile(*a.kids[3]);
-        }
-        if (a.kids[4]) {
-            n->while_condition = compile(*a.kids[4]);
-        }
-        n->body = compile(*a.kids[5]);
-        --fn->loop_depth;
+        n->variable = declare_local(a.variable);
+        binding_of_slot(a.variable).uses(&n->variable_boxed);
+        loop_body(a, *n);
         fn->blocks.pop_back();
         return n;
     }
 
-    NodePtr for_in(const Ast& a) {
-        auto n = std::make_unique<ForIn>(a.line, a.column);
+    NodePtr for_in(const ast::ForIn& a) {
+        auto n = std::make_unique<ForIn>(a.at);
         n->collection_slot = new_slot();
         n->result_slot = new_slot();
         n->collect = a.collect;
-        n->collection = compile(*a.kids[0]);
+        n->collection = compile(*a.collection);
         fn->blocks.emplace_back();
-        n->variable = declare_local(a.text);
-        binding_of_slot(a.text).uses(&n->variable_boxed);
-        if (!a.names.empty()) {
-            n->index_variable = declare_local(a.names[0]);
-            binding_of_slot(a.names[0]).uses(&n->index_boxed);
+        n->variable = declare_local(a.variable);
+        binding_of_slot(a.variable).uses(&n->variable_boxed);
+        if (!a.index_variable.empty()) {
+            n->index_variable = declare_local(a.index_variable);
+            binding_of_slot(a.index_variable).uses(&n->index_boxed);
         }
-        if (a.names.size() > 1) {
-            n->filtered_variable = declare_local(a.names[1]);
-            binding_of_slot(a.names[1]).uses(&n->filtered_boxed);
+        if (!a.filtered_variable.empty()) {
+            n->filtered_variable = declare_local(a.filtered_variable);
+            binding_of_slot(a.filtered_variable).uses(&n->filtered_boxed);
         }
-        ++fn->loop_depth;
-        if (a.kids[1]) {
-            n->where = compile(*a.kids[1]);
-        }
-        if (a.kids[2]) {
-            n->while_condition = compile(*a.kids[2]);
-        }
-        n->body = compile(*a.kids[3]);
-        --fn->loop_depth;
+        loop_body(a, *n);
         fn->blocks.pop_back();
         return n;
     }
 
-    NodePtr case_expression(const Ast& a) {
-        auto n = std::make_unique<Case>(a.line, a.column);
+    // `where`, `while` and the body of a `for` loop, its variables declared.
+    template <typename LoopNode>
+    void loop_body(const ast::ForLoop& a, LoopNode& n) {
+        ++fn->loop_depth;
+        n.where = compile_optional(a.where);
+        n.while_condition = compile_optional(a.while_condition);
+        n.body = compile(*a.body);
+        --fn->loop_depth;
+    }
+
+    NodePtr case_expression(const ast::Case& a) {
+        auto n = std::make_unique<Case>(a.at);
         n->subject_slot = new_slot();
-        if (a.kids[0]) {
-            n->subject = compile(*a.kids[0]);
-        }
-        for (std::size_t i = 1; i + 1 < a.kids.size(); i += 2) {
-            n->labels.push_back(a.kids[i] ? compile(*a.kids[i]) : nullptr);
-            n->values.push_back(compile(*a.kids[i + 1]));
+        n->subject = compile_optional(a.subject);
+        for (const ast::CaseItem& item : a.items) {
+            n->labels.push_back(compile_optional(item.label));
+            n->values.push_back(compile(*item.value));
         }
         return n;
     }
 
     // A definition (`fn`, `struct`) stores into a variable of its name in the current scope.
-    std::unique_ptr<Assign> definition_target(const Ast& a) {
-        auto n = std::make_unique<Assign>(a.line, a.column);
-        const std::wstring key = fold_case(a.text);
+    std::unique_ptr<Assign> definition_target(const ast::Node& a, const std::wstring& name) {
+        auto n = std::make_unique<Assign>(a.at);
+        const std::wstring key = fold_case(name);
         if (Binding* b = fn->blocks.back().count(key) ? &fn->blocks.back()[key] : nullptr) {
             n->target = b->global ? Assign::Target::Global : Assign::Target::Local;
             n->thunk = b->thunk;
@@ -697,54 +712,37 @@ private:
             }
         } else if (!fn->in_function && fn->blocks.size() == 1) {
             n->target = Assign::Target::Global;
-            n->thunk = global_cell(a.text);
+            n->thunk = global_cell(name);
             if (is_constglobalthunk(n->thunk)) {
-                fail(a, L"Cannot redefine the constant \"" + a.text + L"\"");
+                fail(a, L"Cannot redefine the constant \"" + name + L"\"");
             }
         } else {
             n->target = Assign::Target::Local;
-            n->slot = declare_local(a.text);
-            binding_of_slot(a.text).uses(&n->boxed);
+            n->slot = declare_local(name);
+            binding_of_slot(name).uses(&n->boxed);
         }
         return n;
     }
 
-    // Compiles a function; `body` overrides the function's own body (field initialisers).
-    // `captures` receives where its captured variables come from.
-    FunctionCode* function_code(const Ast& a, StructDef* self_struct, const Ast* body,
+    // Compiles a function named `name` with the parameters of `params` (none when null) and
+    // `body`. `captures` receives where its captured variables come from; without it the
+    // function may capture nothing (a structure member).
+    FunctionCode* function_code(const std::wstring& name, const ast::Function* params,
+                                const ast::Node& body, StructDef* self_struct,
                                 std::vector<MakeFunction::Capture>* captures = nullptr) {
         FunctionState state;
         state.can_capture = captures != nullptr;
         state.enclosing = fn;
         state.code = keep(new FunctionCode());
-        state.code->name = Name::intern(a.text.c_str());
-        state.code->source = source;
+        state.code->name = Name::intern(name.c_str());
         state.self_struct = self_struct;
         state.in_function = true;
         state.blocks.emplace_back();
         fn = &state;
-        for (std::size_t p = 0; p < a.names.size(); ++p) {
-            declare_local(a.names[p]);
-            Binding& b = binding_of_slot(a.names[p]);
-            b.parameter = true;
-            // A by-reference parameter lives in the caller's cell.
-            if (p < a.by_ref.size() && a.by_ref[p]) {
-                b.box();
-            }
+        if (params) {
+            declare_parameters(*params);
         }
-        state.code->by_ref_params = a.by_ref;
-        state.code->mapped = a.mapped;
-        state.code->positional_count = static_cast<int>(a.names.size());
-        for (const std::wstring& k : a.keywords) {
-            declare_local(k);
-            binding_of_slot(k).parameter = true;
-            state.code->keyword_names.push_back(Name::intern(k.c_str()));
-        }
-        for (std::size_t k = 0; k < a.keywords.size(); ++k) {
-            const Ast* d = a.kids[1 + k].get();
-            state.code->keyword_defaults.push_back(d ? compile(*d) : nullptr);
-        }
-        state.code->body = compile(body ? *body : *a.kids[0]);
+        state.code->body = compile(body);
         for (const auto& entry : state.blocks.front()) {
             if (entry.second.parameter && entry.second.boxed) {
                 state.code->boxed_param_slots.push_back(entry.second.slot);
@@ -757,61 +755,92 @@ private:
         return state.code;
     }
 
-    NodePtr function_definition(const Ast& a) {
-        auto n = definition_target(a);
+    // The parameters of the function being compiled, and the keywords' defaults.
+    void declare_parameters(const ast::Function& a) {
+        FunctionCode* code = fn->code;
+        for (const ast::Parameter& p : a.positional) {
+            declare_local(p.name);
+            Binding& b = binding_of_slot(p.name);
+            b.parameter = true;
+            // A by-reference parameter lives in the caller's cell.
+            if (p.by_ref) {
+                b.box();
+            }
+            code->by_ref_params.push_back(p.by_ref);
+        }
+        code->mapped = a.mapped;
+        code->positional_count = static_cast<int>(a.positional.size());
+        for (const ast::KeywordParameter& k : a.keywords) {
+            declare_local(k.name);
+            binding_of_slot(k.name).parameter = true;
+            code->keyword_names.push_back(Name::intern(k.name.c_str()));
+        }
+        for (const ast::KeywordParameter& k : a.keywords) {
+            code->keyword_defaults.push_back(compile_optional(k.default_value));
+        }
+    }
+
+    NodePtr function_definition(const ast::Function& a) {
+        auto n = definition_target(a, a.name);
         std::vector<MakeFunction::Capture> captures;
-        FunctionCode* code = function_code(a, nullptr, nullptr, &captures);
-        auto make = std::make_unique<MakeFunction>(a.line, a.column, code->name, code);
+        FunctionCode* code = function_code(a.name, &a, *a.body, nullptr, &captures);
+        auto make = std::make_unique<MakeFunction>(a.at, code->name, code);
         make->captures = std::move(captures);
         n->value = std::move(make);
         return n;
     }
 
-    NodePtr struct_definition(const Ast& a) {
-        auto n = definition_target(a);
-        auto* def = keep(new StructDef(Name::intern(a.text.c_str())));
-        for (const AstPtr& m : a.kids) {
-            if (m->kind == AstKind::StructEvent) {
+    // A member function, or a field initialiser or event handler run as one.
+    MAXScriptFunction* member_function(const std::wstring& name, const ast::Function* params,
+                                       const ast::Node& body, StructDef* def) {
+        FunctionCode* code = function_code(name, params, body, def);
+        return new MAXScriptFunction(code->name, code);
+    }
+
+    NodePtr struct_definition(const ast::Struct& a) {
+        auto n = definition_target(a, a.name);
+        auto* def = keep(new StructDef(Name::intern(a.name.c_str())));
+        for (const ast::NodePtr& m : a.members) {
+            if (m->kind == ast::Kind::StructEvent) {
                 continue;
             }
-            Value* member_name = Name::intern(m->text.c_str());
+            const std::wstring& name = m->kind == ast::Kind::Function
+                                           ? m->as<ast::Function>().name
+                                           : m->as<ast::StructField>().name;
+            Value* member_name = Name::intern(name.c_str());
             if (def->member_index(member_name) >= 0) {
-                fail(*m, L"Duplicate member \"" + m->text + L"\"");
+                fail(*m, L"Duplicate member \"" + name + L"\"");
             }
-            def->members.push_back({member_name, nullptr, m->kind == AstKind::Function});
+            def->members.push_back({member_name, nullptr, m->kind == ast::Kind::Function});
         }
         std::size_t i = 0;
-        for (const AstPtr& member : a.kids) {
-            const Ast& m = *member;
-            if (m.kind == AstKind::StructEvent) {
-                Value*& handler = m.text == L"create" ? def->create_handler : def->clone_handler;
+        for (const ast::NodePtr& m : a.members) {
+            if (m->kind == ast::Kind::StructEvent) {
+                const auto& e = m->as<ast::StructEvent>();
+                Value*& handler = e.event == L"create" ? def->create_handler : def->clone_handler;
                 if (handler) {
-                    fail(m, L"Duplicate handler \"on " + m.text + L"\"");
+                    fail(e, L"Duplicate handler \"on " + e.event + L"\"");
                 }
-                Ast handler_fn(AstKind::Function, m.line, m.column);
-                handler_fn.text = m.text;
-                FunctionCode* code = function_code(handler_fn, def, m.kids[0].get());
-                handler = new MAXScriptFunction(code->name, code);
+                handler = member_function(e.event, nullptr, *e.body, def);
                 continue;
             }
-            if (m.kind == AstKind::Function) {
-                FunctionCode* code = function_code(m, def, nullptr);
-                def->members[i].init = new MAXScriptFunction(code->name, code);
-            } else if (!m.kids.empty()) {
-                Ast init_fn(AstKind::Function, m.line, m.column);
-                init_fn.text = m.text;
-                FunctionCode* code = function_code(init_fn, def, m.kids[0].get());
-                def->members[i].init = new MAXScriptFunction(code->name, code);
+            if (m->kind == ast::Kind::Function) {
+                const auto& f = m->as<ast::Function>();
+                def->members[i].init = member_function(f.name, &f, *f.body, def);
+            } else if (const auto& field = m->as<ast::StructField>(); field.init) {
+                def->members[i].init = member_function(field.name, nullptr, *field.init, def);
             }
             ++i;
         }
-        n->value = std::make_unique<Constant>(a.line, a.column, def);
+        n->value = constant(a, def);
         return n;
     }
 };
 
 }  // namespace
 
-FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source, ScriptScope* scope) {
-    return Compiler(source, scope).top_level(expr);
+FunctionCode* compile_top_level(const ast::Node& expr, ScriptScope* scope) {
+    return Compiler(scope).top_level(expr);
 }
+
+}  // namespace mxs::detail

@@ -8,6 +8,8 @@
 #include "host/maxscript/Ast.h"
 #include "host/maxscript/Code.h"
 
+namespace mxs::detail {
+
 // The locals declared at the top level of one script: visible to its later top-level
 // expressions and to the functions they define, not to other scripts. Each lives in a cell
 // of its own (not entered in the global table); `cells` holds them for the collector while
@@ -18,5 +20,6 @@ struct ScriptScope {
 };
 
 // Raises CompileError for names that cannot be resolved as written.
-FunctionCode* compile_top_level(const Ast& expr, const std::wstring& source,
-                                ScriptScope* scope = nullptr);
+FunctionCode* compile_top_level(const ast::Node& expr, ScriptScope* scope = nullptr);
+
+}  // namespace mxs::detail

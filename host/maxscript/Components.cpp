@@ -5,6 +5,8 @@
 
 #include "host/maxscript/CaseFold.h"
 
+namespace mxs::detail {
+
 namespace {
 
 Value* make_point2_cf(Value** args, int count);
@@ -140,10 +142,6 @@ void ComponentValue::sprin1(CharStream* s) {
 
 bool is_component_value(const Value* v) {
     return v->tag == &class_tag_Point3 || v->tag == &class_tag_Color || v->tag == &class_tag_Point2;
-}
-
-Value* make_point3(float x, float y, float z) {
-    return new ComponentValue(&class_tag_Point3, {x, y, z, 0.0f});
 }
 
 Value* component_get(ComponentValue* v, Value* name) {
@@ -291,4 +289,10 @@ void define_component_builtins() {
     define_function(L"cross", cross_cf);
     define_function(L"normalize", normalize_cf);
     define_function(L"distance", distance_cf);
+}
+
+}  // namespace mxs::detail
+
+Value* make_point3(float x, float y, float z) {
+    return new mxs::detail::ComponentValue(&mxs::detail::class_tag_Point3, {x, y, z, 0.0f});
 }

@@ -8,6 +8,8 @@
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
+namespace mxs::detail {
+
 // A class whose value, called, constructs one of its instances (`color 255 0 0`).
 class ConstructibleClass : public ValueMetaClass {
 public:
@@ -47,3 +49,5 @@ bool components_equal(ComponentValue* a, ComponentValue* b);
 // The constructors (`color r g b [a]`, `point3 x y z`, `point2 x y`) and the vector functions
 // (length, dot, cross, normalize, distance).
 void define_component_builtins();
+
+}  // namespace mxs::detail

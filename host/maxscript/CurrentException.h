@@ -7,6 +7,8 @@
 
 #include "maxscript/kernel/exceptions.h"
 
+namespace mxs::detail {
+
 class HandlingException {
 public:
     HandlingException(std::exception_ptr error, const MAXScriptException& e);
@@ -19,3 +21,5 @@ public:
 std::wstring current_exception_message();
 bool handling_exception();
 [[noreturn]] void rethrow_current_exception();
+
+}  // namespace mxs::detail

@@ -1,6 +1,8 @@
 #include "host/maxscript/CallFrame.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::CallFrame;
+
 void MAXScriptException::sprin1(CharStream* s) const {
     std::wstring text = L"-- ";
     const std::wstring label = kind();
@@ -8,13 +10,13 @@ void MAXScriptException::sprin1(CharStream* s) const {
         text += label + L": ";
     }
     text += message;
-    if (line > 0) {
-        text += L"\n-- at line " + std::to_wstring(line);
-        if (column > 0) {
-            text += L", column " + std::to_wstring(column);
+    if (location.line > 0) {
+        text += L"\n-- at line " + std::to_wstring(location.line);
+        if (location.column > 0) {
+            text += L", column " + std::to_wstring(location.column);
         }
-        if (!source.empty()) {
-            text += L" in " + source;
+        if (location.source[0] != L'\0') {
+            text += L" in " + std::wstring(location.source);
         }
     }
     // A runaway recursion would list a thousand identical calls: the innermost ones and the
@@ -49,15 +51,14 @@ void MAXScriptException::CaptureMXSCallstack(bool forceCapture, bool) {
         } else {
             entry = L"top level";
         }
-        entry += L", line " + std::to_wstring(f->line);
+        entry += L", line " + std::to_wstring(f->location.line);
         callstack.push_back(entry);
     }
 }
 
-CompileError::CompileError(std::wstring msg, int at_line, int at_column)
+CompileError::CompileError(std::wstring msg, SourceLocation at)
     : MAXScriptException(std::move(msg)) {
-    line = at_line;
-    column = at_column;
+    location = at;
 }
 
 RuntimeError::RuntimeError(std::wstring msg) : MAXScriptException(std::move(msg)) {}

@@ -1,7 +1,11 @@
 #include <string>
 
+#include "host/maxscript/Code.h"
 #include "host/maxscript/ScriptCalls.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
+
+using mxs::detail::call_script_function;
 
 ValueMetaClass class_tag_Primitive(L"Primitive");
 ValueMetaClass class_tag_MAXScriptFunction(L"MAXScriptFunction");
@@ -38,6 +42,14 @@ void MAXScriptFunction::gc_trace() {
     Function::gc_trace();
     mark(code);
     mark(context);
+}
+
+int script_function_arity(Value* fn) {
+    if (fn->tag != &class_tag_MAXScriptFunction) {
+        return -1;
+    }
+    return static_cast<mxs::detail::FunctionCode*>(static_cast<MAXScriptFunction*>(fn)->code)
+        ->positional_count;
 }
 
 int count_positional_args(Value** arg_list, int count) {

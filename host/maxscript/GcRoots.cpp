@@ -20,8 +20,26 @@ std::vector<std::function<void()>>& finished_hooks() {
 
 }  // namespace
 
+int add_gc_root_provider(std::function<void()> provider) {
+    static int next_id = 0;
+    providers().emplace(++next_id, std::move(provider));
+    return next_id;
+}
+
+void remove_gc_root_provider(int id) {
+    providers().erase(id);
+}
+
 void add_gc_finished_hook(std::function<void()> hook) {
     finished_hooks().push_back(std::move(hook));
+}
+
+namespace mxs::detail {
+
+void mark_provided_roots() {
+    for (const auto& entry : providers()) {
+        entry.second();
+    }
 }
 
 void run_gc_finished_hooks() {
@@ -33,18 +51,4 @@ void run_gc_finished_hooks() {
     }
 }
 
-int add_gc_root_provider(std::function<void()> provider) {
-    static int next_id = 0;
-    providers().emplace(++next_id, std::move(provider));
-    return next_id;
-}
-
-void remove_gc_root_provider(int id) {
-    providers().erase(id);
-}
-
-void mark_provided_roots() {
-    for (const auto& entry : providers()) {
-        entry.second();
-    }
-}
+}  // namespace mxs::detail

@@ -3,6 +3,8 @@
 #include "host/maxscript/Operators.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::index_value;
+
 Value* HostValue::get_indexed(Value* key) {
     return get_item(index_value(key));
 }

@@ -11,6 +11,8 @@
 #include "host/maxscript/ScriptCalls.h"
 #include "standin/ScriptRuntime.h"
 
+namespace mxs::detail {
+
 namespace {
 
 // Calls deeper than this raise the host's stack-overflow exception instead of exhausting the
@@ -63,12 +65,6 @@ void FunctionCode::gc_trace() {
     }
 }
 
-void set_script_step_limit(std::uint64_t steps) {
-    MAXScript_TLS* tls = get_MAXScript_TLS();
-    tls->steps_limited = steps != 0;
-    tls->steps_left = steps;
-}
-
 void safe_point(MAXScript_TLS* tls) {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
@@ -82,20 +78,16 @@ void safe_point(MAXScript_TLS* tls) {
 }
 
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f) {
-    if (e.line != 0 || e.transfers_control()) {
+    if (e.location.line != 0 || e.transfers_control()) {
         return;
     }
-    e.line = n.line;
-    e.column = n.column;
-    f.info.line = n.line;
-    if (f.code) {
-        e.source = f.code->source;
-    }
+    e.location = n.location;
+    f.info.location = n.location;
     e.CaptureMXSCallstack();
-    MAXScript_TLS* tls = get_MAXScript_TLS();
-    tls->source_file = e.source;
-    tls->source_line = e.line;
-    tls->source_column = e.column;
+    MAXScript_TLS* tls = f.tls;
+    tls->source_file = e.location.source;
+    tls->source_line = e.location.line;
+    tls->source_column = e.location.column;
 }
 
 namespace {
@@ -215,4 +207,12 @@ void rethrow_current_exception() {
         throw RuntimeError(L"throw() without arguments outside a catch handler");
     }
     std::rethrow_exception(handled_errors.back().error);
+}
+
+}  // namespace mxs::detail
+
+void set_script_step_limit(std::uint64_t steps) {
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    tls->steps_limited = steps != 0;
+    tls->steps_left = steps;
 }

@@ -6,11 +6,14 @@
 
 #include "maxscript/kernel/exceptions.h"
 
+namespace mxs::detail {
+
 namespace {
 
 class Lexer {
 public:
-    explicit Lexer(const std::wstring& source) : text(source) {}
+    Lexer(const std::wstring& script, const MCHAR* source_name)
+        : text(script), source(source_name) {}
 
     std::vector<Token> run() {
         bool space = true;
@@ -20,8 +23,7 @@ public:
                 break;
             }
             Token t;
-            t.line = line;
-            t.column = column();
+            t.at = here();
             t.space_before = space;
             read_token(t);
             space = false;
@@ -34,8 +36,7 @@ public:
             tokens.push_back(std::move(t));
         }
         Token end;
-        end.line = line;
-        end.column = column();
+        end.at = here();
         end.space_before = true;
         if (!tokens.empty()) {
             tokens.back().space_after = true;
@@ -46,18 +47,18 @@ public:
 
 private:
     const std::wstring& text;
+    const MCHAR* source;
     std::size_t pos = 0;
     std::size_t line_start = 0;
     int line = 1;
     std::vector<Token> tokens;
 
     int column() const { return static_cast<int>(pos - line_start) + 1; }
+    SourceLocation here() const { return {source, line, column()}; }
     wchar_t peek(std::size_t ahead = 0) const {
         return pos + ahead < text.size() ? text[pos + ahead] : L'\0';
     }
-    [[noreturn]] void fail(const std::wstring& msg) const {
-        throw CompileError(msg, line, column());
-    }
+    [[noreturn]] void fail(const std::wstring& msg) const { throw CompileError(msg, here()); }
     void new_line() {
         ++line;
         line_start = pos;
@@ -76,8 +77,7 @@ private:
                     ++pos;
                 }
             } else if (c == L'/' && peek(1) == L'*') {
-                const int start_line = line;
-                const int start_column = column();
+                const SourceLocation start = here();
                 pos += 2;
                 while (pos < text.size() && !(text[pos] == L'*' && peek(1) == L'/')) {
                     if (text[pos++] == L'\n') {
@@ -85,7 +85,7 @@ private:
                     }
                 }
                 if (pos >= text.size()) {
-                    throw CompileError(L"Unterminated comment", start_line, start_column);
+                    throw CompileError(L"Unterminated comment", start);
                 }
                 pos += 2;
             } else if (c == L'\\' && continues_line()) {
@@ -237,12 +237,10 @@ private:
     }
 
     void read_string(Token& t, bool verbatim) {
-        const int start_line = line;
-        const int start_column = t.column;
         t.kind = Tok::String;
         while (true) {
             if (pos >= text.size()) {
-                throw CompileError(L"Unterminated string", start_line, start_column);
+                throw CompileError(L"Unterminated string", t.at);
             }
             const wchar_t c = text[pos++];
             if (c == L'"') {
@@ -253,7 +251,7 @@ private:
             }
             if (c == L'\\' && !verbatim) {
                 if (pos >= text.size()) {
-                    throw CompileError(L"Unterminated string", start_line, start_column);
+                    throw CompileError(L"Unterminated string", t.at);
                 }
                 const wchar_t e = text[pos++];
                 switch (e) {
@@ -326,6 +324,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> tokenize(const std::wstring& text) {
-    return Lexer(text).run();
+std::vector<Token> tokenize(const std::wstring& text, const MCHAR* source) {
+    return Lexer(text, source).run();
 }
+
+}  // namespace mxs::detail

@@ -1,8 +1,12 @@
-// Splits script text into tokens. Every token keeps its line and column for error reports.
+// Splits script text into tokens. Every token keeps its location for error reports.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "maxscript/kernel/exceptions.h"
+
+namespace mxs::detail {
 
 enum class Tok {
     End,
@@ -24,11 +28,13 @@ struct Token {
     int int_value = 0;
     long long int64_value = 0;
     float float_value = 0.0f;
-    int line = 1;
-    int column = 1;
+    SourceLocation at;
     bool space_before = false;  // whitespace (or line start) directly before the token
     bool space_after = false;   // whitespace directly after it
 };
 
-// Raises CompileError (with line and column) for text that is not a token.
-std::vector<Token> tokenize(const std::wstring& text);
+// Raises CompileError (with its location) for text that is not a token. `source` names the
+// script in the tokens' locations.
+std::vector<Token> tokenize(const std::wstring& text, const MCHAR* source);
+
+}  // namespace mxs::detail

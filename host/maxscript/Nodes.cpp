@@ -5,6 +5,8 @@
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/ScriptCalls.h"
 
+namespace mxs::detail {
+
 namespace {
 
 Struct* self_of(Frame& f) {
@@ -124,8 +126,7 @@ Value* Call::eval(Frame& f) {
                 argv[positional + 2 + 2 * k] = args[positional + k]->eval(f);
             }
         }
-        f.info.line = line;
-        f.info.column = column;
+        f.info.location = location;
         Value* self = nullptr;
         switch (kind) {
             case Callee::Value:
@@ -515,3 +516,5 @@ Value* Case::eval(Frame& f) {
     }
     return &undefined;
 }
+
+}  // namespace mxs::detail

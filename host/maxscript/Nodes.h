@@ -7,8 +7,10 @@
 #include "host/maxscript/Code.h"
 #include "host/maxscript/Operators.h"
 
+namespace mxs::detail {
+
 struct Constant : Node {
-    Constant(int l, int c, Value* v) : Node(l, c), value(v) {}
+    Constant(SourceLocation at, Value* v) : Node(at), value(v) {}
     Value* eval(Frame&) override { return value; }
     Value* value;
 };
@@ -40,7 +42,7 @@ inline Value* write_slot(Value*& content, bool boxed, bool fresh, Value* v) {
 }
 
 struct LocalGet : Node {
-    LocalGet(int l, int c, int s) : Node(l, c), slot(s) {}
+    LocalGet(SourceLocation at, int s) : Node(at), slot(s) {}
     Value* eval(Frame& f) override { return read_slot(f.slots[slot], boxed); }
     int slot;
     bool boxed = false;
@@ -48,24 +50,24 @@ struct LocalGet : Node {
 
 // A variable of an enclosing function, through the running function's captured cells.
 struct CapturedGet : Node {
-    CapturedGet(int l, int c, int i) : Node(l, c), index(i) {}
+    CapturedGet(SourceLocation at, int i) : Node(at), index(i) {}
     Value* eval(Frame& f) override;
     int index;
 };
 
 struct GlobalGet : Node {
-    GlobalGet(int l, int c, GlobalThunk* t) : Node(l, c), thunk(t) {}
+    GlobalGet(SourceLocation at, GlobalThunk* t) : Node(at), thunk(t) {}
     Value* eval(Frame&) override { return thunk->cell ? thunk->cell : &undefined; }
     GlobalThunk* thunk;
 };
 
 struct SelfGet : Node {
-    SelfGet(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
 };
 
 struct SelfMemberGet : Node {
-    SelfMemberGet(int l, int c, int m) : Node(l, c), member(m) {}
+    SelfMemberGet(SourceLocation at, int m) : Node(at), member(m) {}
     Value* eval(Frame& f) override;
     int member;
 };
@@ -77,7 +79,7 @@ using ArithFn = Value* (*)(Value*, Value*);
 // element. `op` is null for `=`, or the arithmetic of `+=` and its kind.
 struct Assign : Node {
     enum class Target { Local, Captured, Global, SelfMember, Property, Index };
-    Assign(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     Target target = Target::Local;
     int slot = 0;           // Local, Captured (the index); for Property/Index: the object's slot
@@ -95,21 +97,21 @@ struct Assign : Node {
 
 // `global g [= v]`: gives the cell a value (undefined) if it has none, then assigns.
 struct GlobalDeclare : Node {
-    GlobalDeclare(int l, int c, GlobalThunk* t) : Node(l, c), thunk(t) {}
+    GlobalDeclare(SourceLocation at, GlobalThunk* t) : Node(at), thunk(t) {}
     Value* eval(Frame& f) override;
     GlobalThunk* thunk;
     NodePtr init;
 };
 
 struct PropertyGet : Node {
-    PropertyGet(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr object;
     Value* property = nullptr;
 };
 
 struct IndexGet : Node {
-    IndexGet(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr object;
     int object_slot = 0;
@@ -119,14 +121,14 @@ struct IndexGet : Node {
 // `&target` as a call argument: a cell holding the target's value. The call writes the cell's
 // value back to the target when the function took the argument by reference.
 struct MakeReference : Node {
-    MakeReference(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override { return new Cell(read->eval(f)); }
     NodePtr read;
 };
 
 // The value in the cell of a reference argument.
 struct ReferenceValue : Node {
-    ReferenceValue(int l, int c, int s) : Node(l, c), slot(s) {}
+    ReferenceValue(SourceLocation at, int s) : Node(at), slot(s) {}
     Value* eval(Frame& f) override { return static_cast<Cell*>(f.slots[slot])->value; }
     int slot;
 };
@@ -135,7 +137,7 @@ struct ReferenceValue : Node {
 // positional ones, then (when there are keywords) &keyarg_marker and name/value pairs.
 struct Call : Node {
     enum class Callee { Value, Method, SelfMethod };
-    Call(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     Callee kind = Callee::Value;
     NodePtr callee;  // Value: the function; Method: the object
@@ -161,7 +163,7 @@ private:
 };
 
 struct Binary : Node {
-    Binary(int l, int c, ArithFn fn) : Node(l, c), op(fn) {}
+    Binary(SourceLocation at, ArithFn fn) : Node(at), op(fn) {}
     Value* eval(Frame& f) override;
     ArithFn op;
     NodePtr left, right;
@@ -170,7 +172,7 @@ struct Binary : Node {
 
 struct Compare : Node {
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
-    Compare(int l, int c, Op o) : Node(l, c), op(o) {}
+    Compare(SourceLocation at, Op o) : Node(at), op(o) {}
     Value* eval(Frame& f) override;
     Op op;
     NodePtr left, right;
@@ -178,52 +180,52 @@ struct Compare : Node {
 };
 
 struct Logical : Node {
-    Logical(int l, int c, bool is_and) : Node(l, c), and_op(is_and) {}
+    Logical(SourceLocation at, bool is_and) : Node(at), and_op(is_and) {}
     Value* eval(Frame& f) override;
     bool and_op;
     NodePtr left, right;
 };
 
 struct Not : Node {
-    Not(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override { return bool_result(!truth(operand->eval(f))); }
     NodePtr operand;
 };
 
 struct Negate : Node {
-    Negate(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr operand;
 };
 
 struct AsNode : Node {
-    AsNode(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr value, target;
     int value_slot = 0;
 };
 
 struct Sequence : Node {
-    Sequence(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     std::vector<NodePtr> items;
 };
 
 struct If : Node {
-    If(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr condition, then_branch, else_branch;
 };
 
 struct While : Node {
-    While(int l, int c, bool test_first) : Node(l, c), test_before(test_first) {}
+    While(SourceLocation at, bool test_first) : Node(at), test_before(test_first) {}
     Value* eval(Frame& f) override;
     bool test_before;
     NodePtr condition, body;
 };
 
 struct ForTo : Node {
-    ForTo(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
@@ -234,7 +236,7 @@ struct ForTo : Node {
 };
 
 struct ForIn : Node {
-    ForIn(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
@@ -251,30 +253,30 @@ struct ForIn : Node {
 };
 
 struct Try : Node {
-    Try(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr body, handler;
 };
 
 struct Return : Node {
-    Return(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr value;
 };
 
 struct Exit : Node {
-    Exit(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr value;
 };
 
 struct Continue : Node {
-    Continue(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame&) override { throw LoopContinue(); }
 };
 
 struct Throw : Node {
-    Throw(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr value;
 };
@@ -283,8 +285,8 @@ struct Throw : Node {
 // Captured variables come from a slot of the defining frame (boxed on the way) or from the
 // defining function's own captures.
 struct MakeFunction : Node {
-    MakeFunction(int l, int c, Value* fn_name, FunctionCode* fn_code)
-        : Node(l, c), name(fn_name), code(fn_code) {}
+    MakeFunction(SourceLocation at, Value* fn_name, FunctionCode* fn_code)
+        : Node(at), name(fn_name), code(fn_code) {}
     Value* eval(Frame& f) override;
     Value* name;
     FunctionCode* code;
@@ -296,17 +298,19 @@ struct MakeFunction : Node {
 };
 
 struct ArrayLiteral : Node {
-    ArrayLiteral(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     std::vector<NodePtr> elements;
     int array_slot = 0;
 };
 
 struct Case : Node {
-    Case(int l, int c) : Node(l, c) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
     NodePtr subject;
     int subject_slot = 0;
     std::vector<NodePtr> labels;  // null = default
     std::vector<NodePtr> values;
 };
+
+}  // namespace mxs::detail

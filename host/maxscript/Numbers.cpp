@@ -11,6 +11,8 @@ ValueMetaClass class_tag_Integer64(L"Integer64");
 Integer::Integer(int v) : Value(&class_tag_Integer), value(v) {}
 Integer::Integer(int v, StaticStorage s) : Value(&class_tag_Integer, s), value(v) {}
 
+namespace mxs::detail {
+
 // Integers from -256 to 1023 are shared static values, so counting loops and indexes
 // allocate nothing.
 class SmallIntegers {
@@ -31,6 +33,10 @@ private:
     }
     std::array<Integer*, kHighest - kLowest + 1> values{};
 };
+
+}  // namespace mxs::detail
+
+using mxs::detail::SmallIntegers;
 
 Value* Integer::intern(int v) {
     if (v >= SmallIntegers::kLowest && v <= SmallIntegers::kHighest) {

@@ -6,6 +6,8 @@
 #include "host/maxscript/Components.h"
 #include "maxscript/maxscript.h"
 
+namespace mxs::detail {
+
 namespace {
 
 using Bits = unsigned long long;
@@ -428,3 +430,5 @@ Value* set_index(Value* obj, Value* index, Value* v) {
     }
     throw RuntimeError(L"No \"put\" function for ", obj);
 }
+
+}  // namespace mxs::detail

@@ -4,6 +4,8 @@
 
 #include "maxscript/maxscript.h"
 
+namespace mxs::detail {
+
 Value* arith_add(Value* a, Value* b);
 
 // Raise an error when joining would make a string or an array larger than a script may build.
@@ -35,3 +37,5 @@ Value* set_index(Value* obj, Value* index, Value* v);
 
 // Integer value of a 1-based index, or an error naming the offending value.
 int index_value(Value* index);
+
+}  // namespace mxs::detail

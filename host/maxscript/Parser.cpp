@@ -7,7 +7,11 @@
 #include "host/maxscript/Lexer.h"
 #include "maxscript/kernel/exceptions.h"
 
+namespace mxs::detail {
+
 namespace {
+
+using ast::NodePtr;
 
 const std::set<std::wstring>& reserved_words() {
     static const std::set<std::wstring> words = {
@@ -22,8 +26,8 @@ class Parser {
 public:
     explicit Parser(std::vector<Token> all) : tokens(std::move(all)) {}
 
-    std::vector<AstPtr> script() {
-        std::vector<AstPtr> out;
+    std::vector<NodePtr> script() {
+        std::vector<NodePtr> out;
         skip_newlines();
         while (peek().kind != Tok::End) {
             out.push_back(expression());
@@ -89,7 +93,7 @@ private:
             default:
                 what = L"\"" + t.text + L"\"";
         }
-        throw CompileError(msg + L", got " + what, t.line, t.column);
+        throw CompileError(msg + L", got " + what, t.at);
     }
 
     bool is_word(const Token& t, const wchar_t* word) const {
@@ -139,11 +143,12 @@ private:
         }
         skip_newlines();
     }
-    AstPtr node(AstKind k, const Token& at) const {
-        return std::make_unique<Ast>(k, at.line, at.column);
+    template <typename T>
+    static std::unique_ptr<T> node(const Token& at) {
+        return std::make_unique<T>(at.at);
     }
 
-    AstPtr expression() {
+    NodePtr expression() {
         NestingGuard guard(*this);
         const Token& t = peek();
         if (t.kind == Tok::Identifier) {
@@ -175,30 +180,38 @@ private:
             if (w == L"case") {
                 return case_expression();
             }
-            if (w == L"return" || w == L"throw") {
-                auto n = node(w == L"return" ? AstKind::Return : AstKind::Throw, next());
-                if (w == L"throw" && is_punct(peek(), L"(") && is_punct(peek(1), L")")) {
+            if (w == L"return") {
+                auto n = node<ast::Return>(next());
+                n->value = optional_operand();
+                return n;
+            }
+            if (w == L"throw") {
+                auto n = node<ast::Throw>(next());
+                if (is_punct(peek(), L"(") && is_punct(peek(1), L")")) {
                     next();  // `throw()` raises the handled error again
                     next();
-                } else if (starts_operand_or_expression()) {
-                    n->kids.push_back(expression());
+                } else {
+                    n->value = optional_operand();
                 }
                 return n;
             }
             if (w == L"exit") {
-                auto n = node(AstKind::Exit, next());
+                auto n = node<ast::Exit>(next());
                 if (accept_word_across_lines(L"with")) {
                     skip_newlines();
-                    n->kids.push_back(expression());
+                    n->value = expression();
                 }
                 return n;
             }
             if (w == L"continue") {
-                return node(AstKind::Continue, next());
+                return node<ast::Continue>(next());
             }
         }
         return assignment();
     }
+
+    // The value of `return` or `throw`, when one follows on the same line.
+    NodePtr optional_operand() { return starts_operand_or_expression() ? expression() : nullptr; }
 
     bool starts_operand_or_expression() const {
         const Token& t = peek();
@@ -216,31 +229,37 @@ private:
         return true;
     }
 
-    AstPtr declaration(bool global) {
-        const Token& kw = next();
-        AstPtr decls = node(AstKind::Declarations, kw);
+    NodePtr declaration(bool global) {
+        auto decls = node<ast::Declarations>(next());
         do {
             skip_newlines();
             const Token& name = next();
             if (name.kind != Tok::Identifier || is_reserved(name)) {
                 fail_at(name, L"Expected a variable name");
             }
-            auto d = node(global ? AstKind::GlobalDecl : AstKind::LocalDecl, name);
-            d->text = name.text;
-            if (is_punct(peek(), L"=")) {
-                next();
-                skip_newlines();
-                d->kids.push_back(expression());
-            }
-            decls->kids.push_back(std::move(d));
+            auto d = node<ast::Declaration>(name);
+            d->global = global;
+            d->name = name.text;
+            d->init = optional_initial_value();
+            decls->items.push_back(std::move(d));
         } while (is_punct(peek(), L",") && (next(), true));
-        if (decls->kids.size() == 1) {
-            return std::move(decls->kids.front());
+        if (decls->items.size() == 1) {
+            return std::move(decls->items.front());
         }
         return decls;
     }
 
-    AstPtr function_definition() {
+    // `= value` after a declared name, or null.
+    NodePtr optional_initial_value() {
+        if (!is_punct(peek(), L"=")) {
+            return nullptr;
+        }
+        next();
+        skip_newlines();
+        return expression();
+    }
+
+    NodePtr function_definition() {
         const bool mapped = is_word(peek(), L"mapped");
         if (mapped) {
             next();
@@ -253,10 +272,9 @@ private:
         if (name.kind != Tok::Identifier || is_reserved(name)) {
             fail_at(name, L"Expected a function name");
         }
-        auto f = node(AstKind::Function, name);
-        f->text = name.text;
+        auto f = node<ast::Function>(name);
+        f->name = name.text;
         f->mapped = mapped;
-        std::vector<AstPtr> defaults;
         while (!is_punct(peek(), L"=")) {
             const bool by_ref = is_punct(peek(), L"&");
             if (by_ref) {
@@ -271,57 +289,52 @@ private:
                     fail_at(p, L"Keyword parameters cannot be by reference");
                 }
                 next();
-                f->keywords.push_back(p.text);
+                NodePtr default_value;
                 if (!is_punct(peek(), L"=") && peek().kind != Tok::Newline &&
                     !(peek().kind == Tok::Identifier && is_punct(peek(1), L":"))) {
-                    defaults.push_back(operand_with_postfix());
-                } else {
-                    defaults.push_back(nullptr);
+                    default_value = operand_with_postfix();
                 }
+                f->keywords.push_back({p.text, std::move(default_value)});
             } else {
                 if (!f->keywords.empty()) {
                     fail_at(p, L"Positional parameters must come before keyword parameters");
                 }
-                f->names.push_back(p.text);
-                f->by_ref.push_back(by_ref);
+                f->positional.push_back({p.text, by_ref});
             }
         }
         next();  // '='
         skip_newlines();
-        f->kids.push_back(expression());
-        for (auto& d : defaults) {
-            f->kids.push_back(std::move(d));
-        }
+        f->body = expression();
         return f;
     }
 
     // `on create do expr`, `on clone do expr`.
-    AstPtr struct_event() {
+    NodePtr struct_event() {
         next();
         const Token& event = next();
         const std::wstring which = fold_case(event.text);
         if (event.kind != Tok::Identifier || (which != L"create" && which != L"clone")) {
             fail_at(event, L"Expected \"create\" or \"clone\" after \"on\" in a structure");
         }
-        auto e = node(AstKind::StructEvent, event);
-        e->text = which;
+        auto e = node<ast::StructEvent>(event);
+        e->event = which;
         if (!is_word(peek(), L"do")) {
             fail(L"Expected \"do\" after the structure event");
         }
         next();
         skip_newlines();
-        e->kids.push_back(expression());
+        e->body = expression();
         return e;
     }
 
-    AstPtr struct_definition() {
+    NodePtr struct_definition() {
         next();
         const Token& name = next();
         if (name.kind != Tok::Identifier || is_reserved(name)) {
             fail_at(name, L"Expected a structure name");
         }
-        auto s = node(AstKind::Struct, name);
-        s->text = name.text;
+        auto s = node<ast::Struct>(name);
+        s->name = name.text;
         skip_newlines();
         expect_punct(L"(");
         skip_newlines();
@@ -333,22 +346,18 @@ private:
             }
             if (is_word(peek(), L"fn") || is_word(peek(), L"function") ||
                 is_word(peek(), L"mapped")) {
-                s->kids.push_back(function_definition());
+                s->members.push_back(function_definition());
             } else if (is_word(peek(), L"on")) {
-                s->kids.push_back(struct_event());
+                s->members.push_back(struct_event());
             } else {
                 const Token& field = next();
                 if (field.kind != Tok::Identifier || is_reserved(field)) {
                     fail_at(field, L"Expected a member name");
                 }
-                auto f = node(AstKind::StructField, field);
-                f->text = field.text;
-                if (is_punct(peek(), L"=")) {
-                    next();
-                    skip_newlines();
-                    f->kids.push_back(expression());
-                }
-                s->kids.push_back(std::move(f));
+                auto f = node<ast::StructField>(field);
+                f->name = field.text;
+                f->init = optional_initial_value();
+                s->members.push_back(std::move(f));
             }
             skip_newlines();
             if (is_punct(peek(), L",")) {
@@ -365,41 +374,42 @@ private:
         return s;
     }
 
-    AstPtr if_expression() {
-        auto n = node(AstKind::If, next());
+    NodePtr if_expression() {
+        auto n = node<ast::If>(next());
         skip_newlines();
-        n->kids.push_back(expression());
+        n->condition = expression();
         if (!accept_word_across_lines(L"then") && !accept_word_across_lines(L"do")) {
             fail(L"Expected \"then\" or \"do\"");
         }
         skip_newlines();
-        n->kids.push_back(expression());
+        n->then_branch = expression();
         if (accept_word_across_lines(L"else")) {
             skip_newlines();
-            n->kids.push_back(expression());
+            n->else_branch = expression();
         }
         return n;
     }
 
-    AstPtr while_loop() {
-        auto n = node(AstKind::While, next());
+    NodePtr while_loop() {
+        auto n = node<ast::While>(next());
         skip_newlines();
-        n->kids.push_back(expression());
+        n->condition = expression();
         expect_word(L"do");
-        n->kids.push_back(expression());
+        n->body = expression();
         return n;
     }
 
-    AstPtr do_while_loop() {
-        auto n = node(AstKind::DoWhile, next());
+    NodePtr do_while_loop() {
+        auto n = node<ast::While>(next());
+        n->test_first = false;
         skip_newlines();
-        n->kids.push_back(expression());
+        n->body = expression();
         expect_word(L"while");
-        n->kids.push_back(expression());
+        n->condition = expression();
         return n;
     }
 
-    AstPtr for_loop() {
+    NodePtr for_loop() {
         const Token& kw = next();
         const Token& var = next();
         if (var.kind != Tok::Identifier || is_reserved(var)) {
@@ -415,85 +425,86 @@ private:
             }
             index_names.push_back(index.text);
         }
-        AstPtr n;
+        std::unique_ptr<ast::ForLoop> loop;
         if (is_punct(peek(), L"=")) {
             if (!index_names.empty()) {
                 fail(L"Index variables need a \"for ... in\" loop");
             }
             next();
-            n = node(AstKind::ForTo, kw);
+            auto n = node<ast::ForTo>(kw);
             skip_newlines();
-            n->kids.push_back(expression());
+            n->from = expression();
             expect_word(L"to");
-            n->kids.push_back(expression());
+            n->to = expression();
             if (accept_word_across_lines(L"by")) {
                 skip_newlines();
-                n->kids.push_back(expression());
-            } else {
-                n->kids.push_back(nullptr);
+                n->by = expression();
             }
+            loop = std::move(n);
         } else if (is_word(peek(), L"in")) {
             next();
-            n = node(AstKind::ForIn, kw);
+            auto n = node<ast::ForIn>(kw);
+            if (!index_names.empty()) {
+                n->index_variable = index_names[0];
+            }
+            if (index_names.size() > 1) {
+                n->filtered_variable = index_names[1];
+            }
             skip_newlines();
-            n->kids.push_back(expression());
+            n->collection = expression();
+            loop = std::move(n);
         } else {
             fail(L"Expected \"=\" or \"in\" after the loop variable");
         }
-        n->text = var.text;
-        n->names = index_names;
+        loop->variable = var.text;
         // `while` ends the loop, `where` skips a turn; each at most once, in either order.
-        AstPtr where, while_condition;
         for (int i = 0; i < 2; ++i) {
-            if (!where && accept_word_across_lines(L"where")) {
+            if (!loop->where && accept_word_across_lines(L"where")) {
                 skip_newlines();
-                where = expression();
-            } else if (!while_condition && accept_word_across_lines(L"while")) {
+                loop->where = expression();
+            } else if (!loop->while_condition && accept_word_across_lines(L"while")) {
                 skip_newlines();
-                while_condition = expression();
+                loop->while_condition = expression();
             }
         }
-        n->kids.push_back(std::move(where));
-        n->kids.push_back(std::move(while_condition));
         if (accept_word_across_lines(L"collect")) {
-            n->collect = true;
+            loop->collect = true;
         } else if (!accept_word_across_lines(L"do")) {
             fail(L"Expected \"do\" or \"collect\"");
         }
         skip_newlines();
-        n->kids.push_back(expression());
-        return n;
+        loop->body = expression();
+        return loop;
     }
 
-    AstPtr try_expression() {
-        auto n = node(AstKind::Try, next());
+    NodePtr try_expression() {
+        auto n = node<ast::Try>(next());
         skip_newlines();
-        n->kids.push_back(expression());
+        n->body = expression();
         expect_word(L"catch");
-        n->kids.push_back(expression());
+        n->handler = expression();
         return n;
     }
 
-    AstPtr case_expression() {
-        auto n = node(AstKind::Case, next());
-        if (is_word(peek(), L"of")) {
-            n->kids.push_back(nullptr);
-        } else {
-            n->kids.push_back(expression());
+    NodePtr case_expression() {
+        auto n = node<ast::Case>(next());
+        if (!is_word(peek(), L"of")) {
+            n->subject = expression();
         }
         expect_word(L"of");
         expect_punct(L"(");
         skip_newlines();
         while (!is_punct(peek(), L")")) {
+            ast::CaseItem item;
             if (is_word(peek(), L"default") && is_punct(peek(1), L":")) {
                 next();
-                n->kids.push_back(nullptr);
             } else {
-                n->kids.push_back(operand_with_postfix());
+                item.label = operand_with_postfix();
             }
             expect_punct(L":");
             skip_newlines();
-            n->kids.push_back(expression());
+            item.value = expression();
+            n->items.push_back(std::move(item));
             end_of_case_item();
         }
         next();
@@ -509,133 +520,128 @@ private:
         skip_newlines();
     }
 
-    static bool assignable(const Ast& a) {
-        return a.kind == AstKind::Identifier || a.kind == AstKind::GlobalRef ||
-               a.kind == AstKind::Property || a.kind == AstKind::Index;
+    static bool assignable(const ast::Node& a) {
+        return a.kind == ast::Kind::Identifier || a.kind == ast::Kind::GlobalRef ||
+               a.kind == ast::Kind::Property || a.kind == ast::Kind::Index;
     }
 
-    AstPtr assignment() {
-        AstPtr left = or_expression();
+    NodePtr assignment() {
+        NodePtr left = or_expression();
         const Token& t = peek();
         if (t.kind == Tok::Punct && (t.text == L"=" || t.text == L"+=" || t.text == L"-=" ||
                                      t.text == L"*=" || t.text == L"/=")) {
             if (!assignable(*left)) {
                 fail(L"Cannot assign to this expression");
             }
-            auto n = node(AstKind::Assign, t);
-            n->text = t.text;
+            auto n = node<ast::Assign>(t);
+            n->op = t.text;
             next();
             skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(expression());
+            n->target = std::move(left);
+            n->value = expression();
             return n;
         }
         return left;
     }
 
-    AstPtr or_expression() {
-        AstPtr left = and_expression();
+    NodePtr or_expression() { return logical_chain(&Parser::and_expression, L"or", false); }
+    NodePtr and_expression() { return logical_chain(&Parser::not_expression, L"and", true); }
+
+    NodePtr logical_chain(NodePtr (Parser::*parse_operand)(), const wchar_t* word, bool is_and) {
+        NodePtr left = (this->*parse_operand)();
         ChainDepth depth(*this);
-        while (is_word(peek(), L"or")) {
+        while (is_word(peek(), word)) {
             depth.deeper();
-            auto n = node(AstKind::Or, next());
+            auto n = node<ast::Logical>(next());
+            n->is_and = is_and;
             skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(and_expression());
+            n->left = std::move(left);
+            n->right = (this->*parse_operand)();
             left = std::move(n);
         }
         return left;
     }
 
-    AstPtr and_expression() {
-        AstPtr left = not_expression();
-        ChainDepth depth(*this);
-        while (is_word(peek(), L"and")) {
-            depth.deeper();
-            auto n = node(AstKind::And, next());
-            skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(not_expression());
-            left = std::move(n);
-        }
-        return left;
-    }
-
-    AstPtr not_expression() {
+    NodePtr not_expression() {
         if (is_word(peek(), L"not")) {
             NestingGuard guard(*this);
-            auto n = node(AstKind::Not, next());
-            n->kids.push_back(not_expression());
+            auto n = node<ast::Not>(next());
+            n->operand = not_expression();
             return n;
         }
         return comparison();
     }
 
-    AstPtr comparison() {
-        AstPtr left = sum();
+    // The operator token is the current one; the right operand follows it.
+    std::unique_ptr<ast::Binary> binary_operator(NodePtr left) {
+        auto n = node<ast::Binary>(peek());
+        n->op = next().text;
+        skip_newlines();
+        n->left = std::move(left);
+        return n;
+    }
+
+    NodePtr comparison() {
+        NodePtr left = sum();
         const Token& t = peek();
         if (t.kind == Tok::Punct && (t.text == L"==" || t.text == L"!=" || t.text == L"<" ||
                                      t.text == L">" || t.text == L"<=" || t.text == L">=")) {
-            auto n = node(AstKind::Binary, t);
-            n->text = t.text;
-            next();
-            skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(sum());
+            auto n = binary_operator(std::move(left));
+            n->right = sum();
             return n;
         }
         return left;
     }
 
-    AstPtr binary_chain(AstPtr (Parser::*parse_operand)(), const wchar_t* op1, const wchar_t* op2) {
-        AstPtr left = (this->*parse_operand)();
+    NodePtr binary_chain(NodePtr (Parser::*parse_operand)(), const wchar_t* op1,
+                         const wchar_t* op2) {
+        NodePtr left = (this->*parse_operand)();
         ChainDepth depth(*this);
         while (is_punct(peek(), op1) || is_punct(peek(), op2)) {
             depth.deeper();
-            auto n = node(AstKind::Binary, peek());
-            n->text = next().text;
-            skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back((this->*parse_operand)());
+            auto n = binary_operator(std::move(left));
+            n->right = (this->*parse_operand)();
             left = std::move(n);
         }
         return left;
     }
-    AstPtr sum() { return binary_chain(&Parser::product, L"+", L"-"); }
-    AstPtr product() { return binary_chain(&Parser::power, L"*", L"/"); }
+    NodePtr sum() { return binary_chain(&Parser::product, L"+", L"-"); }
+    NodePtr product() { return binary_chain(&Parser::power, L"*", L"/"); }
 
-    AstPtr power() {
-        AstPtr left = unary();
+    NodePtr power() {
+        NodePtr left = unary();
         if (is_punct(peek(), L"^")) {
             NestingGuard guard(*this);
-            auto n = node(AstKind::Binary, next());
-            n->text = L"^";
-            skip_newlines();
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(power());
+            auto n = binary_operator(std::move(left));
+            n->right = power();
             return n;
         }
         return left;
     }
 
-    AstPtr unary() {
+    // `-` before an operand; `parse_operand` parses what it negates.
+    NodePtr negation(NodePtr (Parser::*parse_operand)()) {
+        auto n = node<ast::Negate>(next());
+        n->operand = (this->*parse_operand)();
+        return n;
+    }
+
+    NodePtr unary() {
         if (is_punct(peek(), L"-")) {
             NestingGuard guard(*this);
-            auto n = node(AstKind::Negate, next());
-            n->kids.push_back(unary());
-            return n;
+            return negation(&Parser::unary);
         }
         return as_expression();
     }
 
-    AstPtr as_expression() {
-        AstPtr left = call();
+    NodePtr as_expression() {
+        NodePtr left = call();
         ChainDepth depth(*this);
         while (is_word(peek(), L"as")) {
             depth.deeper();
-            auto n = node(AstKind::As, next());
-            n->kids.push_back(std::move(left));
-            n->kids.push_back(operand_with_postfix());
+            auto n = node<ast::As>(next());
+            n->value = std::move(left);
+            n->target_class = operand_with_postfix();
             left = std::move(n);
         }
         return left;
@@ -674,50 +680,42 @@ private:
         }
     }
 
-    AstPtr call() {
-        AstPtr callee = operand_with_postfix();
+    NodePtr call() {
+        NodePtr callee = operand_with_postfix();
         if (!starts_argument()) {
             return callee;
         }
-        auto n = node(AstKind::Call, peek());
-        n->line = callee->line;
-        n->column = callee->column;
-        n->kids.push_back(std::move(callee));
-        std::vector<AstPtr> keyword_values;
+        auto n = std::make_unique<ast::Call>(callee->at);
+        n->callee = std::move(callee);
         while (starts_argument()) {
             if (peek().kind == Tok::Identifier && is_punct(peek(1), L":")) {
-                n->keywords.push_back(next().text);
+                std::wstring name = next().text;
                 next();
-                keyword_values.push_back(argument());
+                n->keywords.push_back({std::move(name), argument()});
             } else {
-                if (!keyword_values.empty()) {
+                if (!n->keywords.empty()) {
                     fail(L"Positional argument after keyword arguments");
                 }
-                n->kids.push_back(argument());
+                n->positional.push_back(argument());
             }
-        }
-        for (auto& k : keyword_values) {
-            n->kids.push_back(std::move(k));
         }
         return n;
     }
 
-    AstPtr argument() {
+    NodePtr argument() {
         if (is_punct(peek(), L"&")) {
-            auto n = node(AstKind::Reference, next());
-            n->kids.push_back(operand_with_postfix());
+            auto n = node<ast::Reference>(next());
+            n->target = operand_with_postfix();
             return n;
         }
         if (is_punct(peek(), L"-")) {
-            auto n = node(AstKind::Negate, next());
-            n->kids.push_back(operand_with_postfix());
-            return n;
+            return negation(&Parser::operand_with_postfix);
         }
         return operand_with_postfix();
     }
 
-    AstPtr operand_with_postfix() {
-        AstPtr v = operand();
+    NodePtr operand_with_postfix() {
+        NodePtr v = operand();
         ChainDepth depth(*this);
         while (true) {
             depth.deeper();
@@ -728,25 +726,23 @@ private:
                 if (prop.kind != Tok::Identifier) {
                     fail_at(prop, L"Expected a property name after \".\"");
                 }
-                auto n = node(AstKind::Property, prop);
-                n->text = prop.text;
-                n->kids.push_back(std::move(v));
+                auto n = node<ast::Property>(prop);
+                n->name = prop.text;
+                n->object = std::move(v);
                 v = std::move(n);
             } else if (is_punct(t, L"[") && !t.space_before) {
-                auto n = node(AstKind::Index, next());
+                auto n = node<ast::Index>(next());
                 skip_newlines();
-                n->kids.push_back(std::move(v));
-                n->kids.push_back(expression());
+                n->object = std::move(v);
+                n->index = expression();
                 skip_newlines();
                 expect_punct(L"]");
                 v = std::move(n);
             } else if (is_punct(t, L"(") && !t.space_before && is_punct(peek(1), L")")) {
-                auto n = node(AstKind::Call, t);
-                n->line = v->line;
-                n->column = v->column;
+                auto n = std::make_unique<ast::Call>(v->at);
                 next();
                 next();
-                n->kids.push_back(std::move(v));
+                n->callee = std::move(v);
                 v = std::move(n);
             } else {
                 return v;
@@ -754,32 +750,32 @@ private:
         }
     }
 
-    AstPtr operand() {
+    NodePtr operand() {
         NestingGuard guard(*this);
         const Token& t = peek();
         switch (t.kind) {
             case Tok::Integer: {
-                auto n = node(AstKind::Integer, next());
-                n->int_value = t.int_value;
+                auto n = node<ast::Integer>(next());
+                n->value = t.int_value;
                 return n;
             }
             case Tok::Integer64: {
-                auto n = node(AstKind::Integer64, next());
-                n->int64_value = t.int64_value;
+                auto n = node<ast::Integer64>(next());
+                n->value = t.int64_value;
                 return n;
             }
             case Tok::Float: {
-                auto n = node(AstKind::Float, next());
-                n->float_value = t.float_value;
+                auto n = node<ast::Float>(next());
+                n->value = t.float_value;
                 return n;
             }
             case Tok::String: {
-                auto n = node(AstKind::String, next());
+                auto n = node<ast::String>(next());
                 n->text = t.text;
                 return n;
             }
             case Tok::NameLiteral: {
-                auto n = node(AstKind::Name, next());
+                auto n = node<ast::Name>(next());
                 n->text = t.text;
                 return n;
             }
@@ -791,8 +787,8 @@ private:
                 if (name.kind != Tok::Identifier || is_reserved(name)) {
                     fail_at(name, L"Expected a global name after \"::\"");
                 }
-                auto n = node(AstKind::GlobalRef, name);
-                n->text = name.text;
+                auto n = node<ast::GlobalRef>(name);
+                n->name = name.text;
                 return n;
             }
             case Tok::Identifier: {
@@ -804,8 +800,8 @@ private:
                     }
                     fail(L"Unexpected keyword");
                 }
-                auto n = node(AstKind::Identifier, next());
-                n->text = t.text;
+                auto n = node<ast::Identifier>(next());
+                n->name = t.text;
                 return n;
             }
             case Tok::Punct:
@@ -816,9 +812,7 @@ private:
                     return point_literal();
                 }
                 if (t.text == L"-") {
-                    auto n = node(AstKind::Negate, next());
-                    n->kids.push_back(operand_with_postfix());
-                    return n;
+                    return negation(&Parser::operand_with_postfix);
                 }
                 fail(L"Expected an expression");
             default:
@@ -826,14 +820,14 @@ private:
         }
     }
 
-    AstPtr block() {
-        auto n = node(AstKind::Block, next());
+    NodePtr block() {
+        auto n = node<ast::Block>(next());
         skip_newlines();
         while (!is_punct(peek(), L")")) {
             if (peek().kind == Tok::End) {
                 fail(L"Expected \")\"");
             }
-            n->kids.push_back(expression());
+            n->expressions.push_back(expression());
             if (!is_punct(peek(), L")")) {
                 if (peek().kind != Tok::Newline) {
                     fail(L"Expected \")\" or end of expression");
@@ -845,11 +839,11 @@ private:
         return n;
     }
 
-    AstPtr point_literal() {
-        auto n = node(AstKind::PointLiteral, next());
+    NodePtr point_literal() {
+        auto n = node<ast::PointLiteral>(next());
         skip_newlines();
         while (true) {
-            n->kids.push_back(expression());
+            n->components.push_back(expression());
             skip_newlines();
             if (is_punct(peek(), L"]")) {
                 break;
@@ -857,22 +851,22 @@ private:
             expect_punct(L",");
             skip_newlines();
         }
-        if (n->kids.size() < 2 || n->kids.size() > 3) {
-            throw CompileError(L"A point has 2 or 3 components", n->line, n->column);
+        if (n->components.size() < 2 || n->components.size() > 3) {
+            throw CompileError(L"A point has 2 or 3 components", n->at);
         }
         next();
         return n;
     }
 
-    AstPtr array_literal() {
-        auto n = node(AstKind::ArrayLiteral, next());
+    NodePtr array_literal() {
+        auto n = node<ast::ArrayLiteral>(next());
         skip_newlines();
         if (is_punct(peek(), L")")) {
             next();
             return n;
         }
         while (true) {
-            n->kids.push_back(expression());
+            n->elements.push_back(expression());
             skip_newlines();
             if (is_punct(peek(), L")")) {
                 next();
@@ -886,6 +880,8 @@ private:
 
 }  // namespace
 
-std::vector<AstPtr> parse_script(const std::wstring& text) {
-    return Parser(tokenize(text)).script();
+std::vector<NodePtr> parse_script(const std::wstring& text, const MCHAR* source) {
+    return Parser(tokenize(text, source)).script();
 }
+
+}  // namespace mxs::detail

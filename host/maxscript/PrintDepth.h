@@ -2,6 +2,8 @@
 // printing deeper than this shows "..." instead.
 #pragma once
 
+namespace mxs::detail {
+
 class PrintDepth {
 public:
     PrintDepth() { ++depth; }
@@ -14,3 +16,5 @@ private:
     static constexpr int kMaxDepth = 64;
     static thread_local int depth;
 };
+
+}  // namespace mxs::detail

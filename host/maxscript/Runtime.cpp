@@ -4,11 +4,14 @@
 
 #include "host/maxscript/Builtins.h"
 #include "host/maxscript/Compiler.h"
+#include "host/maxscript/SourceNames.h"
 #include "host/maxscript/StackRoot.h"
 #include "host/text/Utf8.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
+
+using namespace mxs::detail;
 
 void init_MAXScript() {
     if (globals) {
@@ -22,27 +25,16 @@ void init_MAXScript() {
 Value* execute_script_text(const std::wstring& text, const std::wstring& source_name) {
     init_MAXScript();
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    std::vector<AstPtr> expressions;
-    try {
-        expressions = parse_script(text);
-    } catch (CompileError& e) {
-        e.source = source_name;
-        throw;
-    }
+    const std::vector<ast::NodePtr> expressions =
+        parse_script(text, intern_source_name(source_name));
     // Each top-level expression is compiled when the ones before it have run, so that
     // globals they define are known to it.
     Value* result = &ok;
     ScriptScope scope;
     scope.cells = new Array(0);
     StackRoot keep_cells(scope.cells);
-    for (const AstPtr& expression : expressions) {
-        FunctionCode* code = nullptr;
-        try {
-            code = compile_top_level(*expression, source_name, &scope);
-        } catch (CompileError& e) {
-            e.source = source_name;
-            throw;
-        }
+    for (const ast::NodePtr& expression : expressions) {
+        FunctionCode* code = compile_top_level(*expression, &scope);
         StackRoot keep(code);
         result = run_code(code, nullptr, nullptr, 0, nullptr);
         tls->current_result = result;
@@ -62,10 +54,9 @@ Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_
             before.size() - (line_start == std::wstring::npos ? 0 : line_start + 1) + 1;
         wchar_t byte[8];
         std::swprintf(byte, 8, L"0x%02X", static_cast<unsigned char>(bytes[invalid]));
-        CompileError error(std::wstring(L"Not valid UTF-8 text: byte ") + byte,
-                           static_cast<int>(line), static_cast<int>(column));
-        error.source = source_name;
-        throw error;
+        throw CompileError(
+            std::wstring(L"Not valid UTF-8 text: byte ") + byte,
+            {intern_source_name(source_name), static_cast<int>(line), static_cast<int>(column)});
     }
     return execute_script_text(text, source_name);
 }

@@ -1,5 +1,5 @@
-#include "host/maxscript/ScriptOutput.h"
-
+// Where `print` and `format` write: the thread's stream, else the host's, else standard
+// output (UTF-8).
 #include <cstdio>
 
 #include "host/text/Utf8.h"

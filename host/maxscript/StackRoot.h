@@ -4,6 +4,8 @@
 
 #include "maxscript/maxscript.h"
 
+namespace mxs::detail {
+
 class StackRoot {
 public:
     explicit StackRoot(Value* v) : tls(get_MAXScript_TLS()), index(tls->stack_top) {
@@ -21,3 +23,5 @@ private:
     MAXScript_TLS* tls;
     std::size_t index;
 };
+
+}  // namespace mxs::detail

@@ -3,6 +3,8 @@
 #include "host/maxscript/CaseFold.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::fold_case;
+
 ValueMetaClass class_tag_String(L"String");
 ValueMetaClass class_tag_Name(L"Name");
 

@@ -3,6 +3,10 @@
 #include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::call_script_function;
+using mxs::detail::PrintDepth;
+using mxs::detail::StackRoot;
+
 ValueMetaClass class_tag_StructDef(L"StructDef");
 ValueMetaClass class_tag_Struct(L"Struct");
 ValueMetaClass class_tag_StructMethod(L"StructMethod");

@@ -62,7 +62,7 @@ MAXScript_TLS* get_MAXScript_TLS() {
     return current_state;
 }
 
-void mark_thread_roots() {
+void mxs::detail::mark_thread_roots() {
     std::lock_guard<std::mutex> guard(registry_lock);
     for (MAXScript_TLS* tls = registry; tls; tls = tls->next_thread) {
         for (ValueLocalsHeader* f = tls->current_locals_frame; f; f = f->link) {

@@ -2,7 +2,9 @@
 // and includes only its own library's headers, the SDK surface (host/include) where the library
 // may use it, and headers of the libraries below it, each by its path from the repository root.
 // The table is the one in the README; a file that reaches up a layer, into the plug-in, or into
-// a third-party library its own library does not use fails here.
+// a third-party library its own library does not use fails here. The libraries behind the SDK
+// surface (the SDK's runtime, the script runtime) keep their own headers to themselves: the
+// others reach them only through host/include.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +24,16 @@ struct Library {
     std::string folder;                   // its folder, from the repository root
     std::vector<std::string> uses;        // folders of the libraries it may use directly
     std::vector<std::string> thirdParty;  // the outside libraries it may include
+    bool privateHeaders = false;          // its headers are for its own files only
 };
 
 // Which library may use which: the README's table of the host's libraries.
 const std::vector<Library> kLibraries = {
     {"host/include", {}, {}},
-    {"host/runtime", {"host/include"}, {}},
+    {"host/runtime", {"host/include"}, {}, true},
     {"host/text", {}, {}},
     {"host/tools/rc", {"host/text"}, {}},
-    {"host/maxscript", {"host/include", "host/runtime", "host/text"}, {}},
+    {"host/maxscript", {"host/include", "host/runtime", "host/text"}, {}, true},
     {"host/dotnet", {"host/maxscript"}, {}},
     {"host/dotnet/forms", {"host/dotnet"}, {"Qt"}},
     {"host/ui", {"host/runtime"}, {"Qt"}},
@@ -139,6 +142,9 @@ std::string Problem(const std::vector<Library>& libraries, const fs::path& root,
     if (reachable.count(target->folder) == 0) {
         return "belongs to " + target->folder + ", which " + lib.folder + " may not use";
     }
+    if (target != &lib && target->privateHeaders) {
+        return "is private to " + target->folder + ", which others use through host/include";
+    }
     return {};
 }
 
@@ -208,9 +214,10 @@ TEST(HostLayers, RefusesUpwardPlugInUnqualifiedAndForeignIncludes) {
         bool allowed;
     };
     const Case cases[] = {
-        {"host/classes/A.cpp", "#include \"host/runtime/keys.h\"\n#include <vector>\n", true},
+        {"host/scripting/A.cpp", "#include \"host/classes/Scene.h\"\n#include <vector>\n", true},
         {"host/classes/B.cpp", "#include \"imtl.h\"\n#include <OpenImageIO/imageio.h>\n", true},
-        {"host/app/C.cpp", "#include \"host/maxscript/Values.h\"\n", true},  // through scripting
+        {"host/app/C.cpp", "#include \"host/dotnet/Net.h\"\n", true},  // through scripting
+        {"host/maxscript/P.cpp", "#include \"host/maxscript/Values.h\"\n", true},  // its own
         {"host/dotnet/forms/D.cpp", "#include \"host/dotnet/Net.h\"\n#include <QWidget>\n", true},
         {"host/classes/E.cpp", "#include \"host/app/Renderer.h\"\n", false},      // up a layer
         {"host/dotnet/F.cpp", "#include \"host/dotnet/forms/Form.h\"\n", false},  // into forms
@@ -222,6 +229,9 @@ TEST(HostLayers, RefusesUpwardPlugInUnqualifiedAndForeignIncludes) {
         {"host/classes/L.cpp", "#include <tbb/parallel_for.h>\n", false},
         {"host/tools/rc/M.cpp", "#include \"iparamb2.h\"\n", false},  // no SDK in the compiler
         {"host/app/N.cpp", "#include \"host/include/imtl.h\"\n", false},
+        // Private to the library: others go through the SDK surface.
+        {"host/dotnet/O.cpp", "#include \"host/maxscript/Values.h\"\n", false},
+        {"host/classes/Q.cpp", "#include \"host/runtime/keys.h\"\n", false},
     };
     for (const Case& c : cases) {
         ScratchTree tree({"host/include", "host/runtime", "host/maxscript", "host/dotnet/forms",

@@ -128,6 +128,50 @@ TEST_F(Runtime, ProcessMAXScriptExceptionLogsWithTheLabel) {
               L"Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined");
 }
 
+// Native code learns how many arguments a script function takes (the .NET bridge passes an
+// event handler only the arguments it declares); anything else answers -1.
+TEST_F(Runtime, ScriptFunctionArityCountsPositionalParameters) {
+    ASSERT_EQ(run_script(L"fn none = 0\n"
+                         L"fn two a b = a\n"
+                         L"fn withKeywords a k: l:2 = a\n"
+                         L"fn byReference &a b = a\n"
+                         L"mapped fn each x = x\n"
+                         L"ok")
+                  .error,
+              L"");
+    const struct {
+        const wchar_t* expression;
+        int arity;
+    } cases[] = {
+        {L"none", 0}, {L"two", 2},    {L"withKeywords", 1}, {L"byReference", 2},
+        {L"each", 1}, {L"print", -1}, {L"42", -1},          {L"#(two)", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(script_function_arity(execute_script_text(c.expression)), c.arity)
+            << c.expression;
+    }
+}
+
+// Text written for scripts goes where `print` writes: the thread's stream first, then the one
+// the host set.
+TEST_F(Runtime, ScriptOutputPrefersTheThreadsStreamToTheHosts) {
+    MAXScript_TLS* tls = get_MAXScript_TLS();
+    CharStream* previous = tls->current_stdout;
+    StringStream host;
+    StringStream thread;
+    set_script_output(&host);
+    tls->current_stdout = nullptr;
+    write_script_output(L"to the host ");
+    execute_script_text(L"print 1");
+    tls->current_stdout = &thread;
+    write_script_output(L"to the thread ");
+    execute_script_text(L"print 2");
+    tls->current_stdout = previous;
+    set_script_output(nullptr);
+    EXPECT_EQ(host.text(), L"to the host 1\n");
+    EXPECT_EQ(thread.text(), L"to the thread 2\n");
+}
+
 TEST_F(Runtime, ThreadStateIsReachedThroughItsTlsIndex) {
     init_thread_locals();
     EXPECT_EQ(TlsGetValue(thread_locals_index), get_MAXScript_TLS());

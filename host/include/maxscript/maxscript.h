@@ -52,23 +52,23 @@ struct MAXScript_TLS {
 };
 
 // The TLS slot that holds each thread's MAXScript_TLS.
-extern DWORD thread_locals_index;
+extern ScripterExport DWORD thread_locals_index;
 // Creates the calling thread's script state when it has none.
-void init_thread_locals();
+ScripterExport void init_thread_locals();
 
 #define push_alloc_frame() Collectable::push_alloc_stack_frame()
 #define pop_alloc_frame() Collectable::pop_alloc_stack_frame()
 
 // Interrupt and exit requests; a running script checks them at every loop turn and call.
-extern std::atomic<int> MAXScript_signals;
+extern ScripterExport std::atomic<int> MAXScript_signals;
 #define MAXScript_interrupt 0x0001
 
 // One-time start of the engine: the globals and the built-in functions. Further calls do
 // nothing.
-void init_MAXScript();
+ScripterExport void init_MAXScript();
 
 // Saves the thread's current script frames and source position; restores them when left.
-class ScopedSaveCurrentFrames {
+class ScripterExport ScopedSaveCurrentFrames {
 public:
     explicit ScopedSaveCurrentFrames(MAXScript_TLS* tls = nullptr);
     ~ScopedSaveCurrentFrames();
@@ -86,7 +86,7 @@ private:
 };
 
 // Brackets native code that evaluates scripts: makes sure the thread has its script state.
-class ScopedMaxScriptEvaluationContext {
+class ScripterExport ScopedMaxScriptEvaluationContext {
 public:
     explicit ScopedMaxScriptEvaluationContext(bool initThreadLocals = true,
                                               MAXScript_TLS* _tls = nullptr);
@@ -103,18 +103,18 @@ private:
     bool open = true;
 };
 
-void clear_error_source_data();
+ScripterExport void clear_error_source_data();
 
 // Reports a script error under `caption`: appended to the host's script log and written to
 // standard error, once per report.
-void ProcessMAXScriptException(MAXScriptException& e, const MCHAR* caption,
-                               bool displayErrorMessageBox, bool showSourcePosition,
-                               bool isTerminalHandling, bool quietErrors = false);
+ScripterExport void ProcessMAXScriptException(MAXScriptException& e, const MCHAR* caption,
+                                              bool displayErrorMessageBox, bool showSourcePosition,
+                                              bool isTerminalHandling, bool quietErrors = false);
 
 // Compiles and runs `s`. Returns TRUE when it ran without error. With quiet errors an error is
 // logged (when logQuietErrors) instead of raised; otherwise the error is raised. When it ran
 // and fpv is given, fpv receives the last expression's value as TYPE_VALUE; like every new
 // value it is collectable, so the caller protects it before anything may collect.
-BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource scriptSource,
-                            BOOL quietErrors = FALSE, FPValue* fpv = nullptr,
-                            BOOL logQuietErrors = TRUE);
+ScripterExport BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource scriptSource,
+                                           BOOL quietErrors = FALSE, FPValue* fpv = nullptr,
+                                           BOOL logQuietErrors = TRUE);

@@ -5,7 +5,7 @@
 
 class ReferenceTarget;
 
-class MAXClass {
+class ScripterExport MAXClass {
 public:
     // The script value standing for `ref` (undefined for null); null when the host offers no
     // wrappers of its objects. Like every new value it is collectable at once: protect it

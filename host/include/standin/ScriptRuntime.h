@@ -11,49 +11,58 @@
 #include "maxscript/maxscript.h"
 
 // Number of values on the collector's heap (permanent ones included, static ones not).
-std::size_t live_value_count();
+ScripterExport std::size_t live_value_count();
 
 // Extra roots (for example values held by live .NET-side objects): `provider` is called at
 // every collection and marks what it holds with Collectable::mark. Returns an id for removal.
-int add_gc_root_provider(std::function<void()> provider);
-void remove_gc_root_provider(int id);
+ScripterExport int add_gc_root_provider(std::function<void()> provider);
+ScripterExport void remove_gc_root_provider(int id);
 
 // Called after every collection, once the collector is done: the place for work that must not
 // run while values are being freed (for example deleting host objects whose last wrapper went).
-void add_gc_finished_hook(std::function<void()> hook);
+ScripterExport void add_gc_finished_hook(std::function<void()> hook);
 
 class ReferenceTarget;
 // Makes the script value standing for a host object (never called with null).
 using WrapperMaker = Value* (*)(ReferenceTarget* ref);
 // Installs the host's wrapper maker behind MAXClass::make_wrapper_for. Until one is installed,
 // make_wrapper_for answers null: a host without script wrappers of its objects.
-void set_wrapper_maker(WrapperMaker maker);
+ScripterExport void set_wrapper_maker(WrapperMaker maker);
 
 // Every report made by ProcessMAXScriptException, oldest first.
-const std::vector<std::wstring>& script_error_log();
-void clear_script_error_log();
+ScripterExport const std::vector<std::wstring>& script_error_log();
+ScripterExport void clear_script_error_log();
 
 // Where `print` and `format` write when the thread's script state names no stream.
-void set_script_output(CharStream* out);
+ScripterExport void set_script_output(CharStream* out);
+// Writes `text` where `print` writes: the thread's stream (MAXScript_TLS::current_stdout), else
+// the one set above, else standard output as UTF-8.
+ScripterExport void write_script_output(const std::wstring& text);
 
 // Stops the calling thread's scripts after `steps` more loop turns and calls, as an interrupt
 // would; 0 removes the limit. A step limit bounds a run deterministically, where a timeout
 // would depend on the machine.
-void set_script_step_limit(std::uint64_t steps);
+ScripterExport void set_script_step_limit(std::uint64_t steps);
 
 // Compiles and runs `text`; returns the value of the last expression. Raises the script's
 // exceptions. `source_name` names the text in error reports.
-Value* execute_script_text(const std::wstring& text, const std::wstring& source_name = L"");
+ScripterExport Value* execute_script_text(const std::wstring& text,
+                                          const std::wstring& source_name = L"");
 // Runs a script given as UTF-8 bytes (a script file) as execute_script_text does. Bytes that are
 // no UTF-8 raise a syntax error at the line and column of the first faulty byte, before any of
 // the script runs.
-Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_name = L"");
+ScripterExport Value* execute_script_utf8(const std::string& bytes,
+                                          const std::wstring& source_name = L"");
+
+// The number of positional parameters of a function defined by a script, or -1 for any other
+// value (a native function takes what it is given).
+ScripterExport int script_function_arity(Value* fn);
 
 // The script globals as they are when it is made. restore() removes every global defined since
 // and gives the assignable ones back the values they had then, so that of many scripts run in
 // one process (the language's test scripts, the fuzzer's inputs) none sees what another left.
 // The values it would give back stay alive as long as it exists.
-class ScriptGlobalsSnapshot {
+class ScripterExport ScriptGlobalsSnapshot {
 public:
     ScriptGlobalsSnapshot();  // starts the runtime when it has not started yet
     ~ScriptGlobalsSnapshot();
@@ -74,4 +83,4 @@ private:
 };
 
 // A Point3 value `[x,y,z]`, as the runtime makes them.
-Value* make_point3(float x, float y, float z);
+ScripterExport Value* make_point3(float x, float y, float z);

@@ -4,7 +4,7 @@
 
 #include "../kernel/value.h"
 
-class GlobalThunk : public Value {
+class ScripterExport GlobalThunk : public Value {
 public:
     explicit GlobalThunk(Value* init_name, Value* init_val = nullptr);
     Value* name;
@@ -17,7 +17,7 @@ protected:
 };
 
 // A global that scripts cannot assign (`undefined`, `true`, the built-in functions, ...).
-class ConstGlobalThunk : public GlobalThunk {
+class ScripterExport ConstGlobalThunk : public GlobalThunk {
 public:
     explicit ConstGlobalThunk(Value* init_name, Value* init_val = nullptr);
 };

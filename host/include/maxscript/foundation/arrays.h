@@ -6,13 +6,13 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_Array;
+extern ScripterExport ValueMetaClass class_tag_Array;
 
 // The most elements a script can grow an array (or a host table) to by an index or a count: a
 // script's typo must not take all the machine's memory.
 constexpr std::size_t kLargestArray = 1u << 24;
 
-class Array : public Value {
+class ScripterExport Array : public Value {
 public:
     explicit Array(int init_size = 0);
     std::vector<Value*> data;

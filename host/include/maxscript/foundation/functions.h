@@ -4,10 +4,10 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_Primitive;
-extern ValueMetaClass class_tag_MAXScriptFunction;
+extern ScripterExport ValueMetaClass class_tag_Primitive;
+extern ScripterExport ValueMetaClass class_tag_MAXScriptFunction;
 
-class Function : public Value {
+class ScripterExport Function : public Value {
 public:
     Function(ValueMetaClass* class_tag, Value* fn_name);
     Value* name;
@@ -20,7 +20,7 @@ protected:
 
 typedef Value* (*primitive_fn)(Value** arg_list, int count);
 
-class Primitive : public Function {
+class ScripterExport Primitive : public Function {
 public:
     Primitive(const MCHAR* fn_name, primitive_fn fn);
     primitive_fn fn_ptr;
@@ -29,7 +29,7 @@ public:
 
 // A function defined by a script. `code` is the compiled body; `context` is what it was made
 // in (the structure instance of a member function, captured variables), or null.
-class MAXScriptFunction : public Function {
+class ScripterExport MAXScriptFunction : public Function {
 public:
     MAXScriptFunction(Value* fn_name, Value* compiled, Value* made_in = nullptr);
     Value* code;
@@ -44,8 +44,8 @@ inline bool is_function(const Value* v) {
 
 // Arguments of a native call: the number of positional ones, and a keyword's value (or
 // `&unsupplied` when not passed).
-int count_positional_args(Value** arg_list, int count);
-Value* key_arg(Value** arg_list, int count, Value* key_name);
+ScripterExport int count_positional_args(Value** arg_list, int count);
+ScripterExport Value* key_arg(Value** arg_list, int count, Value* key_name);
 
-void check_arg_count_or_throw(const MCHAR* fn_name, int wanted, int got);
+ScripterExport void check_arg_count_or_throw(const MCHAR* fn_name, int wanted, int got);
 #define check_arg_count(fn, w, g) check_arg_count_or_throw(L## #fn, w, g)

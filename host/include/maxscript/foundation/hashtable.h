@@ -7,9 +7,9 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_HashTable;
+extern ScripterExport ValueMetaClass class_tag_HashTable;
 
-class HashTable : public Value {
+class ScripterExport HashTable : public Value {
 public:
     explicit HashTable(size_t size = 17);
 
@@ -33,4 +33,4 @@ private:
     std::unordered_map<const Value*, Value*> entries;
 };
 
-extern HashTable* globals;
+extern ScripterExport HashTable* globals;

@@ -3,9 +3,9 @@
 
 #include "strings.h"
 
-extern ValueMetaClass class_tag_Name;
+extern ScripterExport ValueMetaClass class_tag_Name;
 
-class Name : public String {
+class ScripterExport Name : public String {
 public:
     static Value* intern(const MCHAR* str);
     static Value* intern(const MSTR& str) { return intern(str.data()); }

@@ -3,11 +3,15 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_Integer;
-extern ValueMetaClass class_tag_Float;
-extern ValueMetaClass class_tag_Integer64;
+namespace mxs::detail {
+class SmallIntegers;
+}
 
-class Integer : public Value {
+extern ScripterExport ValueMetaClass class_tag_Integer;
+extern ScripterExport ValueMetaClass class_tag_Float;
+extern ScripterExport ValueMetaClass class_tag_Integer64;
+
+class ScripterExport Integer : public Value {
 public:
     explicit Integer(int v);
     const int value;
@@ -18,11 +22,11 @@ public:
     void sprin1(CharStream* s) override;
 
 private:
-    friend class SmallIntegers;
+    friend class mxs::detail::SmallIntegers;
     Integer(int v, StaticStorage s);
 };
 
-class Float : public Value {
+class ScripterExport Float : public Value {
 public:
     explicit Float(float v);
     const float value;
@@ -33,7 +37,7 @@ public:
 };
 
 // A 64-bit integer (`5L`). Arithmetic between it and an Integer gives an Integer64.
-class Integer64 : public Value {
+class ScripterExport Integer64 : public Value {
 public:
     explicit Integer64(long long v);
     const long long value;

@@ -6,13 +6,13 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_String;
+extern ScripterExport ValueMetaClass class_tag_String;
 
 // The longest text `+` and `append` build: a doubling loop must end in a script error, not in
 // the machine running out of memory.
 constexpr std::size_t kLongestString = std::size_t{1} << 26;
 
-class String : public Value {
+class ScripterExport String : public Value {
 public:
     explicit String(const MCHAR* init);
     explicit String(std::wstring init);

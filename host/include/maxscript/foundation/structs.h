@@ -5,14 +5,14 @@
 
 #include "../kernel/value.h"
 
-extern ValueMetaClass class_tag_StructDef;
-extern ValueMetaClass class_tag_Struct;
+extern ScripterExport ValueMetaClass class_tag_StructDef;
+extern ScripterExport ValueMetaClass class_tag_Struct;
 
 class Struct;
 
 // A member is a field (with an initialiser, or none) or a member function. Field
 // initialisers are compiled functions of no arguments, run for each new instance.
-class StructDef : public Value {
+class ScripterExport StructDef : public Value {
 public:
     explicit StructDef(Value* struct_name);
     struct Member {
@@ -38,7 +38,7 @@ public:
     void sprin1(CharStream* s) override;
 };
 
-class Struct : public Value {
+class ScripterExport Struct : public Value {
 public:
     explicit Struct(StructDef* def);
     StructDef* definition;
@@ -49,7 +49,7 @@ public:
 
 // A member function taken from an instance (`inst.label`): calling it runs the function
 // with `this` bound to the instance.
-class StructMethod : public Value {
+class ScripterExport StructMethod : public Value {
 public:
     StructMethod(Struct* inst, Value* fn);
     Struct* instance;

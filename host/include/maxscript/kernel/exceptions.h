@@ -1,5 +1,5 @@
 // Script exceptions. Runtime errors carry the printed form of the offending value, the source
-// line and the script call stack at the point of the error.
+// location and the script call stack at the point of the error.
 #pragma once
 
 #include <string>
@@ -7,7 +7,17 @@
 
 #include "value.h"
 
-class MAXScriptException : public MaxHeapOperators {
+// A place in a script. `source` names the script as its run was given it (a file name, "-e"),
+// empty when it has none; the runtime keeps every such name for the life of the process, so a
+// location is cheap to copy and stays valid. Lines and columns count from 1; line 0 means the
+// place is not known.
+struct SourceLocation {
+    const MCHAR* source = L"";
+    int line = 0;
+    int column = 0;
+};
+
+class ScripterExport MAXScriptException : public MaxHeapOperators {
 public:
     MAXScriptException() = default;
     explicit MAXScriptException(std::wstring msg) : message(std::move(msg)) {}
@@ -22,10 +32,9 @@ public:
     virtual bool transfers_control() const { return false; }
 
     std::wstring message;
-    // Source position, 0 when unknown.
-    int line = 0;
-    int column = 0;
-    std::wstring source;
+    // Where the error was raised; filled in by the interpreter as the error leaves the
+    // expression that raised it.
+    SourceLocation location;
 
 public:
     virtual const MCHAR* kind() const { return L"Exception"; }
@@ -35,7 +44,7 @@ private:
     bool captured = false;
 };
 
-class UnknownSystemException : public MAXScriptException {
+class ScripterExport UnknownSystemException : public MAXScriptException {
 public:
     UnknownSystemException() : MAXScriptException(L"Unknown system exception") {}
 
@@ -44,7 +53,7 @@ public:
 };
 
 // Raised when MAXScript_signals asks a running script to stop.
-class SignalException : public MAXScriptException {
+class ScripterExport SignalException : public MAXScriptException {
 public:
     SignalException()
         : MAXScriptException(L"the script was stopped by an interrupt request or its time limit") {}
@@ -53,15 +62,15 @@ public:
     const MCHAR* kind() const override { return L"Interrupted"; }
 };
 
-class CompileError : public MAXScriptException {
+class ScripterExport CompileError : public MAXScriptException {
 public:
-    CompileError(std::wstring msg, int at_line, int at_column);
+    CompileError(std::wstring msg, SourceLocation at);
 
 public:
     const MCHAR* kind() const override { return L"Syntax error"; }
 };
 
-class RuntimeError : public MAXScriptException {
+class ScripterExport RuntimeError : public MAXScriptException {
 public:
     explicit RuntimeError(std::wstring msg);
     // The message followed by the offending value's printed form.
@@ -72,7 +81,7 @@ public:
 };
 
 // Raised by `throw`. `thrown` is the thrown value (a string, or any value).
-class UserThrownError : public MAXScriptException {
+class ScripterExport UserThrownError : public MAXScriptException {
 public:
     explicit UserThrownError(std::wstring msg) : MAXScriptException(std::move(msg)) {}
 
@@ -80,7 +89,7 @@ public:
     const MCHAR* kind() const override { return L""; }
 };
 
-class CallStackOverflowException : public MAXScriptException {
+class ScripterExport CallStackOverflowException : public MAXScriptException {
 public:
     CallStackOverflowException()
         : MAXScriptException(L"calls nested too deeply (a recursion that does not end?)") {}
@@ -90,19 +99,19 @@ public:
 };
 
 // Control transfers; never caught by a script's try/catch.
-class FunctionReturn : public MAXScriptException {
+class ScripterExport FunctionReturn : public MAXScriptException {
 public:
     explicit FunctionReturn(Value* v) : return_result(v) {}
     bool transfers_control() const override { return true; }
     Value* return_result;
 };
-class LoopExit : public MAXScriptException {
+class ScripterExport LoopExit : public MAXScriptException {
 public:
     explicit LoopExit(Value* v) : loop_result(v) {}
     bool transfers_control() const override { return true; }
     Value* loop_result;
 };
-class LoopContinue : public MAXScriptException {
+class ScripterExport LoopContinue : public MAXScriptException {
 public:
     bool transfers_control() const override { return true; }
 };

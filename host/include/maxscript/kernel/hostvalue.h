@@ -7,7 +7,7 @@
 
 class Array;
 
-class HostValue : public Value {
+class ScripterExport HostValue : public Value {
 public:
     using Value::Value;
 

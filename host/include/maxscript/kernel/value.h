@@ -16,8 +16,12 @@ class Value;
 class ValueMetaClass;
 class CallContext;
 
+namespace mxs::detail {
+class Collector;
+}
+
 // Where printed text goes (the listener, a string being built by `format`, ...).
-class CharStream : public MaxHeapOperators {
+class ScripterExport CharStream : public MaxHeapOperators {
 public:
     virtual ~CharStream() = default;
     virtual void puts(const MCHAR* text) = 0;
@@ -25,7 +29,7 @@ public:
 };
 
 // A CharStream that collects into a string.
-class StringStream : public CharStream {
+class ScripterExport StringStream : public CharStream {
 public:
     void puts(const MCHAR* text) override { buffer += text; }
     using CharStream::puts;
@@ -36,7 +40,7 @@ private:
     std::wstring buffer;
 };
 
-class Collectable : public MaxHeapOperators {
+class ScripterExport Collectable : public MaxHeapOperators {
 public:
     Collectable();
     virtual ~Collectable();
@@ -70,14 +74,14 @@ protected:
     explicit Collectable(StaticStorage);
 
 private:
-    friend class Collector;
+    friend class mxs::detail::Collector;
     enum : unsigned { kMarked = 1, kPermanent = 2, kStatic = 4, kOnHeap = 8 };
     Collectable* next_on_heap = nullptr;
     Collectable* prev_on_heap = nullptr;
     unsigned flags = 0;
 };
 
-class Value : public Collectable {
+class ScripterExport Value : public Collectable {
 public:
     explicit Value(ValueMetaClass* class_tag) : tag(class_tag) {}
 
@@ -111,14 +115,14 @@ protected:
 };
 
 // The class of a value: `classOf 1` is Integer.
-class ValueMetaClass : public Value {
+class ScripterExport ValueMetaClass : public Value {
 public:
     ValueMetaClass(const MCHAR* class_name);
     const MCHAR* name;
     void sprin1(CharStream* s) override { s->puts(name); }
 };
 
-extern ValueMetaClass value_metaclass;
+extern ScripterExport ValueMetaClass value_metaclass;
 
 // Thunk tags: a global-variable cell, a constant-global cell and a system global.
 #define INTERNAL_GLOBAL_THUNK_TAG (reinterpret_cast<ValueMetaClass*>(std::uintptr_t{10}))
@@ -133,22 +137,22 @@ inline bool is_constglobalthunk(const Value* v) {
 }
 
 // The distinguished values.
-class Undefined : public Value {
+class ScripterExport Undefined : public Value {
 public:
     Undefined();
     void sprin1(CharStream* s) override { s->puts(L"undefined"); }
 };
-class Ok : public Value {
+class ScripterExport Ok : public Value {
 public:
     Ok();
     void sprin1(CharStream* s) override { s->puts(L"OK"); }
 };
-class Unsupplied : public Value {
+class ScripterExport Unsupplied : public Value {
 public:
     Unsupplied();
     void sprin1(CharStream* s) override { s->puts(L"unsupplied"); }
 };
-class Boolean : public Value {
+class ScripterExport Boolean : public Value {
 public:
     explicit Boolean(bool v);
     const bool value;
@@ -157,20 +161,20 @@ public:
 };
 // Separates positional from keyword arguments in an argument list: after it come
 // (name, value) pairs.
-class KeyArgMarker : public Value {
+class ScripterExport KeyArgMarker : public Value {
 public:
     KeyArgMarker();
 };
 
-extern ValueMetaClass class_tag_Undefined;
-extern ValueMetaClass class_tag_Ok;
-extern ValueMetaClass class_tag_Boolean;
-extern Undefined undefined;
-extern Ok ok;
-extern Unsupplied unsupplied;
-extern Boolean true_value;
-extern Boolean false_value;
-extern KeyArgMarker keyarg_marker;
+extern ScripterExport ValueMetaClass class_tag_Undefined;
+extern ScripterExport ValueMetaClass class_tag_Ok;
+extern ScripterExport ValueMetaClass class_tag_Boolean;
+extern ScripterExport Undefined undefined;
+extern ScripterExport Ok ok;
+extern ScripterExport Unsupplied unsupplied;
+extern ScripterExport Boolean true_value;
+extern ScripterExport Boolean false_value;
+extern ScripterExport KeyArgMarker keyarg_marker;
 
 inline Value* bool_result(bool b) {
     return b ? &true_value : &false_value;

@@ -15,9 +15,9 @@ struct ValueLocalsHeader {
     ValueLocalsHeader* link;
 };
 
-MAXScript_TLS* get_MAXScript_TLS();
-void link_value_locals(ValueLocalsHeader* frame, MAXScript_TLS* tls = nullptr);
-void unlink_value_locals(ValueLocalsHeader* frame, MAXScript_TLS* tls = nullptr);
+ScripterExport MAXScript_TLS* get_MAXScript_TLS();
+ScripterExport void link_value_locals(ValueLocalsHeader* frame, MAXScript_TLS* tls = nullptr);
+ScripterExport void unlink_value_locals(ValueLocalsHeader* frame, MAXScript_TLS* tls = nullptr);
 
 #define one_value_local(n1)         \
     struct {                        \
@@ -54,7 +54,7 @@ void unlink_value_locals(ValueLocalsHeader* frame, MAXScript_TLS* tls = nullptr)
 
 // Unlinks the innermost value-local frame (the one linked when the scope was entered) when
 // the scope is left, normally or by an exception.
-class MXS_Exit_ValueLocal_Scope {
+class ScripterExport MXS_Exit_ValueLocal_Scope {
 public:
     explicit MXS_Exit_ValueLocal_Scope(bool validateFrame = true, MAXScript_TLS* tls = nullptr);
     ~MXS_Exit_ValueLocal_Scope();
