@@ -1,7 +1,9 @@
 // What the kaleidra command reads, from careless or hostile input: bitmaps of any shape the
-// pixel limit admits.
+// pixel limit admits, scene and script paths that are no regular files or far too large, and
+// file names left empty.
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,6 +61,85 @@ TEST_F(CliInputTest, LongNarrowBitmapsWorkInEveryCommand) {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(run.err.find("missing"), std::string::npos) << run.err;
         }
+    }
+}
+
+// A scene or script path must name a regular file of sane size: a device such as /dev/zero
+// would be read without end, a FIFO would block, a huge file would fill the memory. Each is
+// refused before anything is read, naming the file and what is wrong.
+TEST_F(CliInputTest, ScenesAndScriptsMustBeRegularFilesOfSaneSize) {
+    // A writer in the background, which gives up after a while: a command that wrongly read the
+    // FIFO gets its text and ends, instead of blocking the test.
+    const std::string fifo = folder.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string feedFifo =
+        "(timeout 30 sh -c 'echo {} >" + Quoted(fifo) + "' >/dev/null 2>&1 &)";
+    // Sparse: 64 MiB and one byte, taking no room on the disk.
+    const std::string huge = folder.File("huge.json");
+    WriteText(huge, "");
+    std::filesystem::resize_file(huge, (std::uintmax_t{64} << 20) + 1);
+    const std::string folderPath = folder.path.string();
+    const struct {
+        std::string setup;
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"", "eval /dev/zero --map x",
+         "kaleidra eval: /dev/zero: is a character device, not a "
+         "regular file"},
+        {feedFifo, "eval " + Quoted(fifo) + " --map x",
+         "kaleidra eval: " + fifo + ": is a FIFO, not a regular file"},
+        {"", "render " + Quoted(folderPath) + " -o " + Quoted(folder.File("out.png")),
+         "kaleidra render: " + folderPath + ": is a folder, not a regular file"},
+        {"", "stats " + Quoted(huge) + " --map x --keys 0..1",
+         "kaleidra stats: " + huge +
+             ": 67108865 bytes is more than a scene file may have "
+             "(67108864 bytes)"},
+        {"", "script " + Quoted(kExample) + " /dev/zero",
+         "kaleidra script: script file /dev/zero: is a character device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunToolInShell(folder, c.setup, c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.png")));
+    }
+}
+
+// An empty file name is a mistake on the command line, refused as such (exit code 2) with the
+// option it was given to: an empty -o saved nothing and reported success, an empty
+// --screenshot opened the window, an empty SCENE rendered the demo.
+TEST_F(CliInputTest, EmptyFileNamesAreUsageErrorsNamingTheOption) {
+    const std::string scene = Quoted(kExample);
+    const std::string out = Quoted(folder.File("out.png"));
+    const struct {
+        std::string arguments;
+        std::string option;
+    } cases[] = {
+        {"script " + scene + " -e 1 -o ''", "-o"},
+        {"script " + scene + " ''", "FILE"},
+        {"script '' -e 1", "SCENE"},
+        {"edit " + scene + " --screenshot ''", "--screenshot"},
+        {"edit ''", "SCENE"},
+        {"render -o ''", "--output"},
+        {"render '' -o " + out, "SCENE"},
+        {"swatch " + scene + " --map 'Floor tiles' -o ''", "--output"},
+        {"stats " + scene + " --map 'Floor tiles' --keys 0..9 --plot ''", "--plot"},
+        {"eval '' --map 'Floor tiles'", "SCENE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        // Without a display: an editor that got as far as its window fails instead of waiting.
+        const ToolRun run =
+            RunToolInShell(folder,
+                           "unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY; export KALEIDRA_CACHE=" +
+                               Quoted(folder.File("cache")),
+                           c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err.rfind(c.option + ": the file name is empty\n", 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.png")));
     }
 }
 

@@ -37,8 +37,19 @@ std::string PluginPathOption(const CLI::App& app) {
     return option->as<std::string>();
 }
 
+const CLI::Validator& NamesAFile() {
+    static const CLI::Validator check(
+        [](const std::string& name) {
+            return name.empty() ? std::string("the file name is empty") : std::string();
+        },
+        "");
+    return check;
+}
+
 void AddMapArguments(CLI::App& command, MapArguments& arguments) {
-    command.add_option("SCENE", arguments.scenePath, "The scene file (JSON)")->required();
+    command.add_option("SCENE", arguments.scenePath, "The scene file (JSON)")
+        ->required()
+        ->check(NamesAFile());
     command.add_option("--map", arguments.mapName, "The name of the map in the scene")->required();
 }
 

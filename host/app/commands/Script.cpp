@@ -1,12 +1,11 @@
 #include "host/app/commands/Script.h"
 
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/app/session/HostSession.h"
+#include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/scripting/SceneScriptRun.h"
 #include "host/text/Utf8.h"
@@ -20,14 +19,13 @@ public:
     using CharStream::puts;
 };
 
+// A script file is read as a scene file is: a regular file of bounded size.
 std::string ReadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read script file " + path);
+    try {
+        return ReadRegularFile(path, kMaxScriptFileBytes, "a script file");
+    } catch (const FileReadError& e) {
+        throw std::runtime_error(std::string("script file ") + e.what());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/app/session/HostSession.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,11 @@
 #include "host/text/Utf8.h"
 
 HostSession::HostSession(const std::string& pluginPath, int hostYear) {
+    // Past a file-size limit (ulimit -f) the system would end the process with SIGXFSZ in the
+    // middle of a save, leaving its temporary file and losing the editor's unsaved work.
+    // Ignored, the write fails with EFBIG instead, and every writer reports that as it reports
+    // a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     plugin = PluginLoader(hostYear).Load(pluginPath.empty() ? DefaultPluginPath() : pluginPath);
     RegisterHostClasses(directory);
     for (ClassDesc* cd : plugin->Classes()) {

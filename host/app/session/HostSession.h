@@ -14,8 +14,9 @@
 class HostSession {
 public:
     // Loads Kaleidra.dlt from pluginPath (DefaultPluginPath() when empty) into a host of the
-    // given version and registers the host's classes and the plug-in's. Throws
-    // PluginLoadError.
+    // given version and registers the host's classes and the plug-in's. Also makes a write past
+    // the process's file-size limit fail (EFBIG) instead of ending the process (SIGXFSZ is
+    // ignored from then on). Throws PluginLoadError.
     explicit HostSession(const std::string& pluginPath = "", int hostYear = 2025);
     ~HostSession();
 
