@@ -483,6 +483,24 @@ TEST_F(BitmapFiles, AnImageDeclaringTooManyPixelsIsMissingBeforeItsPixelsAreAllo
     }
 }
 
+// An image the memory left cannot hold counts as missing, with a reason that says so and names
+// it (not std::bad_alloc alone). Requests above 1 MB fail here as they would on a machine
+// without the memory for its 512 x 512 x 4 floats.
+TEST_F(BitmapFiles, AnImageTheMemoryCannotHoldIsMissingWithThatReason) {
+    const std::string path = PathOf("big.png");
+    const std::vector<std::uint8_t> px(512 * 512 * 3, 200);
+    WriteImage(path, 512, 512, 3, OIIO::TypeDesc::UINT8, px.data());
+    BitmapTexture map;
+    FailAllocationsAbove(std::size_t{1} << 20);
+    Configure(map, path);
+    FailAllocationsAbove(0);
+    ExpectColorEq(Sample(map, 0.5, 0.5), AColor(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(ImageCache::Global().MissingReason(path), path + ": out of memory reading the image");
+
+    map.ReloadBitmapAndUpdate();
+    EXPECT_EQ(ImageCache::Global().MissingReason(path), "");
+}
+
 TEST_F(BitmapFiles, AMapWithoutAFileIsBlackAndMissesNothing) {
     BitmapTexture map;
     Interval valid = FOREVER;

@@ -143,4 +143,30 @@ TEST_F(CliInputTest, EmptyFileNamesAreUsageErrorsNamingTheOption) {
     }
 }
 
+// Memory that runs out ends the command with what it was doing and on which input. The address
+// space is limited to about 700 MB (ulimit -v), too little for these pictures (the render's
+// floats alone take a gigabyte); the sanitizers' shadow memory cannot live with such a limit.
+TEST_F(CliInputTest, RunningOutOfMemoryNamesTheStepAndItsInput) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address-space limit leaves the sanitizers no room";
+#endif
+    const std::string out = folder.File("out.png");
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"render " + Quoted(kExample) + " --size 16384x4096 --threads 1 -o " + Quoted(out),
+         "kaleidra render: out of memory rendering 16384x4096 pixels\n"},
+        {"swatch " + Quoted(kExample) + " --map 'Floor tiles' --size 8192 -o " + Quoted(out),
+         "kaleidra swatch: out of memory drawing a 8192x8192 swatch of map Floor tiles\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunToolInShell(folder, "ulimit -v 700000", c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<std::size_t> gLargest{0};
+std::atomic<std::size_t> gFailAbove{0};
 }  // namespace
 
 long AllocationCount() {
@@ -23,10 +24,18 @@ std::size_t LargestAllocation() {
     return gLargest.load(std::memory_order_relaxed);
 }
 
+void FailAllocationsAbove(std::size_t bytes) {
+    gFailAbove.store(bytes, std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t seen = gLargest.load(std::memory_order_relaxed);
     while (size > seen && !gLargest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+    const std::size_t failAbove = gFailAbove.load(std::memory_order_relaxed);
+    if (failAbove != 0 && size > failAbove) {
+        throw std::bad_alloc();
     }
     for (;;) {
         if (void* p = std::malloc(size ? size : 1)) {

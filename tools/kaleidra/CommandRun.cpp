@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -63,6 +64,11 @@ int RunCommand(const std::string& command, const std::function<int()>& body) {
     int code = 0;
     try {
         code = body();
+    } catch (const std::bad_alloc&) {
+        // A step that knows its input says so itself (an OutOfMemoryError); this is the rest.
+        std::cout.flush();
+        std::cerr << "kaleidra " << command << ": out of memory\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "kaleidra " << command << ": " << e.what() << '\n';

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/app/session/HostSession.h"
+#include "host/app/session/OutOfMemory.h"
 #include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/scripting/SceneScriptRun.h"
@@ -43,15 +44,17 @@ int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
     HostSession session(pluginPath);
     std::unique_ptr<Scene> scene = session.OpenScene(request.scenePath);
     StdoutStream out;
-    const std::optional<std::wstring> error =
-        RunSceneScript(*scene, session.Classes(), script, out);
+    const std::optional<std::wstring> error = ReportingOutOfMemory("running script " + source, [&] {
+        return RunSceneScript(*scene, session.Classes(), script, out);
+    });
     if (error) {
         std::cout.flush();
         std::cerr << "kaleidra script: " << source << ": " << ToUtf8(*error) << '\n';
         return 1;
     }
     if (!request.outPath.empty()) {
-        SaveScene(request.outPath, *scene, session.Classes());
+        ReportingOutOfMemory("saving scene " + request.outPath,
+                             [&] { SaveScene(request.outPath, *scene, session.Classes()); });
     }
     return 0;
 }

@@ -20,5 +20,5 @@ struct ScriptRequest {
 // scene only when the script ran without error. A script error is reported on standard error
 // with the script's name, line and column, and gives exit code 1. Throws std::runtime_error for
 // a script file that cannot be read (only a regular file of at most kMaxScriptFileBytes is), a
-// scene that does not load or a save that fails.
+// scene that does not load or a save that fails, OutOfMemoryError naming the step and its file.
 int RunScript(const std::string& pluginPath, const ScriptRequest& request);

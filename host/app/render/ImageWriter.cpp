@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/app/session/OutOfMemory.h"
 #include "host/classes/scene/AtomicFile.h"
 
 namespace {
@@ -92,6 +93,8 @@ void WriteImageFile(const std::string& path, const FloatImage& image) {
     std::string bytes;
     try {
         bytes = Encode(FormatFor(path), image);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryError("out of memory writing image " + path);
     } catch (const std::exception& e) {
         throw ImageWriteError(path + ": " + e.what());
     }

@@ -21,7 +21,8 @@ void CheckImageWritable(const std::string& path);
 // once all of it is on disk, renames that over the target (path, or the file a symbolic link at
 // path leads to; a device, a FIFO or a folder at path is refused, never replaced). On failure (a
 // full disk, a file-size limit, ...) path is untouched, the temporary file is gone, and
-// ImageWriteError "<path>: <reason>" is thrown; an interrupt (SIGINT, SIGTERM) removes the
-// temporary file too. The file holds no write date: the same picture always gives the same bytes.
-// The image's row 0 is the picture's top row.
+// ImageWriteError "<path>: <reason>" is thrown (OutOfMemoryError "out of memory writing image
+// <path>" when memory runs out); an interrupt (SIGINT, SIGTERM) removes the temporary file too. The
+// file holds no write date: the same picture always gives the same bytes. The image's row 0 is the
+// picture's top row.
 void WriteImageFile(const std::string& path, const FloatImage& image);

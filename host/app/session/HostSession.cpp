@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "host/app/session/OutOfMemory.h"
 #include "host/app/session/SceneMaps.h"
 #include "host/classes/images/ImageCache.h"
 #include "host/classes/scene/HostClasses.h"
@@ -29,7 +30,8 @@ HostSession::HostSession(const std::string& pluginPath, int hostYear) {
 HostSession::~HostSession() = default;
 
 std::unique_ptr<Scene> HostSession::OpenScene(const std::string& path) {
-    std::unique_ptr<Scene> scene = LoadScene(path, directory);
+    std::unique_ptr<Scene> scene =
+        ReportingOutOfMemory("reading scene " + path, [&] { return LoadScene(path, directory); });
     for (const std::string& warning : scene->LoadWarnings()) {
         std::cerr << "warning: " << warning << "\n";
     }

@@ -24,7 +24,7 @@ public:
     ClassDirectory& Classes() { return directory; }
 
     // Loads a scene file, printing its load warnings to standard error. Throws SceneError
-    // naming the file, the place and the reason.
+    // naming the file, the place and the reason, or OutOfMemoryError naming the file.
     std::unique_ptr<Scene> OpenScene(const std::string& path);
     // The MultiMap (or any texture map) named `name` (its material-base name) among the
     // scene's objects. Throws std::runtime_error listing the names there are when none fits.
