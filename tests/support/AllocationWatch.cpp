@@ -53,6 +53,20 @@ void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 
+// The nothrow forms too (the plug-in's heap operators use them): left to the library, they would
+// allocate with its allocator what the replaced delete then frees with std::free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -66,5 +80,13 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
