@@ -6,14 +6,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <future>
-#include <iostream>
 #include <limits>
 #include <string>
 #include <thread>
@@ -24,6 +20,7 @@
 #include "host/classes/images/ImageCache.h"
 #include "host/classes/images/ImageFile.h"
 #include "tests/support/AllocationWatch.h"
+#include "tests/support/finishes_within.h"
 
 namespace {
 
@@ -213,6 +210,47 @@ TEST_F(BitmapFiles, FilesWithoutAlphaAreOpaqueAndGreyFillsAllChannels) {
     ExpectColorNear(Sample(mono, 0.3, 0.3), AColor(0.6f, 0.6f, 0.6f, 1.0f), 1e-6f);
 }
 
+// Images far longer on one side than the other: each side may be as long as the pixel limit
+// allows. Black on the first half of the long side (from u = 0 or v = 0), white on the second;
+// every filter must give each half its own value, near and from afar, and the mean across it.
+TEST_F(BitmapFiles, LongNarrowImagesSampleLikeAnyOther) {
+    const struct { int width, height; } sizes[] = {{1, 65536}, {1, 65538}, {70000, 1}};
+    for (const auto& size : sizes) {
+        const bool tall = size.height > size.width;
+        const int length = tall ? size.height : size.width;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
+            // Files store the top row first: a tall image is white at the top.
+            const bool second = tall ? i < length / 2 : i >= length / 2;
+            px[static_cast<std::size_t>(i)] = second ? 255 : 0;
+        }
+        const std::string path =
+            PathOf(std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        WriteImage(path, size.width, size.height, 1, OIIO::TypeDesc::UINT8, px.data());
+
+        // A point along the long side, with a footprint there of `texels` texels.
+        auto at = [&](BitmapTexture& map, double along, double texels) {
+            const double d = texels / length;
+            return tall ? Sample(map, 0.5, along, d, d) : Sample(map, along, 0.5, d, d);
+        };
+        for (int filtering : {FILTER_PYR, FILTER_SAT, FILTER_NADA}) {
+            SCOPED_TRACE(path + ", filtering " + std::to_string(filtering));
+            BitmapTexture map;
+            Settings s;
+            s.filtering = filtering;
+            Configure(map, path, s);
+            ASSERT_EQ(ImageCache::Global().MissingReason(path), "");
+            for (double texels : {0.0, 64.0}) {
+                EXPECT_EQ(at(map, 0.25, texels).r, 0.0f) << texels << " texels";
+                EXPECT_EQ(at(map, 0.75, texels).r, 1.0f) << texels << " texels";
+            }
+            if (filtering != FILTER_NADA) {
+                EXPECT_NEAR(at(map, 0.5, length).r, 0.5f, 1e-6f) << "the whole image";
+            }
+        }
+    }
+}
+
 // --- Mapping through the generator ---
 
 TEST_F(BitmapFiles, TilingOffsetsAndRotationMoveTheImage) {
@@ -381,17 +419,6 @@ TEST_F(BitmapFiles, AMissingFileIsBlackAndListedOnceWithItsReason) {
     EXPECT_FALSE(ImageCache::Global().MissingReason(garbage).empty());
 }
 
-// Runs body on a thread of its own; a body still running after a while ends the test program
-// with a failure instead of hanging the suite (a blocked read cannot be cancelled).
-void FinishesWithinSeconds(int seconds, const std::function<void()>& body) {
-    auto done = std::async(std::launch::async, body);
-    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-        std::cerr << "FAILED: still running after " << seconds << " s\n";
-        std::_Exit(1);
-    }
-    done.get();
-}
-
 TEST_F(BitmapFiles, SpecialFilesAreMissingWithoutBeingRead) {
     const std::string fifo = PathOf("pipe.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -454,6 +481,24 @@ TEST_F(BitmapFiles, AnImageDeclaringTooManyPixelsIsMissingBeforeItsPixelsAreAllo
                       " pixels is more than an image may have (" + std::to_string(kMaxImagePixels) +
                       ")");
     }
+}
+
+// An image the memory left cannot hold counts as missing, with a reason that says so and names
+// it (not std::bad_alloc alone). Requests above 1 MB fail here as they would on a machine
+// without the memory for its 512 x 512 x 4 floats.
+TEST_F(BitmapFiles, AnImageTheMemoryCannotHoldIsMissingWithThatReason) {
+    const std::string path = PathOf("big.png");
+    const std::vector<std::uint8_t> px(512 * 512 * 3, 200);
+    WriteImage(path, 512, 512, 3, OIIO::TypeDesc::UINT8, px.data());
+    BitmapTexture map;
+    FailAllocationsAbove(std::size_t{1} << 20);
+    Configure(map, path);
+    FailAllocationsAbove(0);
+    ExpectColorEq(Sample(map, 0.5, 0.5), AColor(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(ImageCache::Global().MissingReason(path), path + ": out of memory reading the image");
+
+    map.ReloadBitmapAndUpdate();
+    EXPECT_EQ(ImageCache::Global().MissingReason(path), "");
 }
 
 TEST_F(BitmapFiles, AMapWithoutAFileIsBlackAndMissesNothing) {

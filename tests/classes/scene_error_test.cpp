@@ -1,12 +1,17 @@
 // Scene files the host refuses: each error names the file, the place and the reason, and a
-// refused load leaves no object behind.
+// refused load leaves no object behind. Paths that are no regular file, or too large, are
+// refused before they are read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/SolidColorMap.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/classes/scene/SceneJson.h"
+#include "tests/support/finishes_within.h"
 #include "tests/support/scene_test_support.h"
 
 namespace {
@@ -221,6 +226,48 @@ TEST(SceneFileErrorTest, AMissingFileIsRefused) {
     } catch (const SceneError& e) {
         EXPECT_EQ(std::string(e.what()),
                   path + ": cannot read the file: No such file or directory");
+    }
+}
+
+// Only a regular file of at most kMaxSceneFileBytes is read; anything else is refused before
+// any of it is read: /dev/zero would never end, a FIFO would block until another program wrote.
+TEST(SceneFileErrorTest, WhatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+    ClassDirectory directory;
+    TempFolder folder;
+    const std::string fifo = folder.File("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string linkToFifo = folder.File("link.json");
+    std::filesystem::create_symlink(fifo, linkToFifo);
+    // Sparse files: the size costs no room on the disk.
+    const std::string tooLarge = folder.File("large.json");
+    const std::string largest = folder.File("largest.json");
+    WriteText(tooLarge, "");
+    WriteText(largest, "");
+    std::filesystem::resize_file(tooLarge, kMaxSceneFileBytes + 1);
+    std::filesystem::resize_file(largest, kMaxSceneFileBytes);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: is a character device, not a regular file"},
+        {fifo, fifo + ": is a FIFO, not a regular file"},
+        {linkToFifo, linkToFifo + ": is a FIFO, not a regular file"},
+        {folder.path.string(), folder.path.string() + ": is a folder, not a regular file"},
+        {tooLarge, tooLarge + ": 67108865 bytes is more than a scene file may have (67108864 "
+                              "bytes)"},
+        // The largest file allowed is read: its first byte (a zero) is no JSON.
+        {largest, largest + ":1:1: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        FinishesWithinSeconds(20, [&] {
+            try {
+                LoadScene(c.path, directory);
+                ADD_FAILURE() << "loaded";
+            } catch (const SceneError& e) {
+                EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message);
+            }
+        });
     }
 }
 

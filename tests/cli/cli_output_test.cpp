@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "tests/support/cli_test_support.h"
 #include "tests/support/decoded_image.h"
+#include "tests/support/special_files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +27,9 @@ std::string FloorScene() {
 }
 
 // The files of folder whose names start with a dot: the writers' temporary files.
-std::vector<std::string> HiddenFiles(const TempFolder& folder) {
+std::vector<std::string> HiddenFiles(const fs::path& folder) {
     std::vector<std::string> hidden;
-    for (const auto& entry : fs::directory_iterator(folder.path)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().filename().string().front() == '.') {
             hidden.push_back(entry.path().filename().string());
         }
@@ -35,14 +37,17 @@ std::vector<std::string> HiddenFiles(const TempFolder& folder) {
     return hidden;
 }
 
-// A file-size limit of about 2 KB for the command, with the limit's signal ignored so that a
-// write past it fails as a write to a full disk does.
-const char* const kSmallDisk = "trap '' XFSZ; ulimit -f 4";
+// A file-size limit of about 2 KB for the command. The limit's signal is left as it is: the
+// host ignores it itself, so that a write past the limit fails as a write to a full disk does
+// instead of ending the process half-way through a save.
+const char* const kSmallDisk = "ulimit -f 4";
 
-TEST(ToolOutput, AFullDiskLeavesTheOldFileAndFails) {
+TEST(ToolOutput, AFullDiskOrAFileSizeLimitLeavesTheOldFileAndFails) {
     TempFolder folder;
     const std::string out = folder.File("out.png");
     const std::string tif = folder.File("out.tif");
+    const std::string scene = folder.File("out.json");
+    const std::string manager = std::string(KALEIDRA_EXAMPLES_DIR) + "/manager/parquet.json";
     const struct {
         std::string arguments;
         std::string file;
@@ -52,17 +57,106 @@ TEST(ToolOutput, AFullDiskLeavesTheOldFileAndFails) {
         {"swatch " + FloorScene() + " --map 'Floor tiles' --size 128 -o " + Quoted(out), out},
         {"rollout " + FloorScene() + " --map 'Floor tiles' -o " + Quoted(out), out},
         {"stats " + FloorScene() + " --map 'Floor tiles' --keys 0..99 --plot " + Quoted(out), out},
+        {"manager " + Quoted(manager) + " --map 'Wood planks' -o " + Quoted(out), out},
+        {"edit " + FloorScene() + " --size 64x64 --screenshot " + Quoted(out), out},
+        {"script " + FloorScene() + " -e 1 -o " + Quoted(scene), scene},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         WriteText(c.file, "the old file");
-        const ToolRun run = RunToolInShell(folder, kSmallDisk, c.arguments);
+        const ToolRun run = RunToolInShell(
+            folder, std::string(kSmallDisk) + "; export QT_QPA_PLATFORM=offscreen", c.arguments);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_NE(run.err.find(c.file + ": cannot write"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.file + ": cannot write: File too large"), std::string::npos)
+            << run.err;
         EXPECT_TRUE(ReadText(c.file) == "the old file") << "the file was replaced";
-        EXPECT_EQ(HiddenFiles(folder), std::vector<std::string>{});
+        EXPECT_EQ(HiddenFiles(folder.path), std::vector<std::string>{});
         // The table of stats comes after its plot: a failed plot prints none of it.
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// What a save must not replace: a device, a FIFO, or a symbolic link, which is followed instead
+// (its target replaced, the link kept). For an image output and a scene save alike.
+TEST(ToolOutput, OutputsThatAreNoRegularFilesAreRefusedAndLinksFollowed) {
+    const struct {
+        const char* what;
+        std::string extension;
+        std::string command;  // the output's path follows
+    } writers[] = {
+        {"image", ".png", "render " + FloorScene() + " --size 16x16 -o "},
+        {"scene", ".json", "script " + FloorScene() + " -e 1 -o "},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        TempFolder folder;
+        auto run = [&](const std::string& setup, const std::string& output) {
+            return RunToolInShell(folder, setup, writer.command + Quoted(output));
+        };
+
+        // The shell holds the FIFO open both ways, so that a command that wrongly wrote into it
+        // could not block.
+        const std::string fifo = folder.File("fifo" + writer.extension);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const ToolRun intoFifo = run("exec 3<>" + Quoted(fifo), fifo);
+        EXPECT_EQ(intoFifo.exitCode, 1);
+        EXPECT_NE(intoFifo.err.find(fifo + ": is a FIFO, not a regular file"), std::string::npos)
+            << intoFifo.err;
+        EXPECT_TRUE(IsFifo(fifo));
+
+        for (const MemoryDevice device : {MemoryDevice::Null, MemoryDevice::Full}) {
+            const std::string node = DeviceToWriteAt(
+                folder, "device" + std::to_string(static_cast<int>(device)) + writer.extension,
+                device);
+            if (node.empty()) {
+                ADD_FAILURE() << "no device this test may safely write at";
+                continue;
+            }
+            const ToolRun intoDevice = run("", node);
+            EXPECT_EQ(intoDevice.exitCode, 1);
+            EXPECT_NE(intoDevice.err.find(node + ": is a character device, not a regular file"),
+                      std::string::npos)
+                << intoDevice.err;
+            EXPECT_TRUE(IsDeviceNode(node, device));
+            EXPECT_EQ(HiddenFiles(folder.path), std::vector<std::string>{});
+        }
+
+        // Links lead into another folder, where the file is replaced or made.
+        fs::create_directory(folder.path / "real");
+        const std::string link = folder.File("link" + writer.extension);
+        const std::string target = folder.File("real/target" + writer.extension);
+        const std::string dangling = folder.File("dangling" + writer.extension);
+        const std::string made = folder.File("real/made" + writer.extension);
+        WriteText(target, "the old file");
+        fs::create_symlink("real/target" + writer.extension, link);
+        fs::create_symlink(made, dangling);
+        for (const auto& [through, to] : {std::pair{link, target}, std::pair{dangling, made}}) {
+            SCOPED_TRACE(through);
+            const ToolRun intoLink = run("", through);
+            EXPECT_EQ(intoLink.exitCode, 0) << intoLink.err;
+            EXPECT_TRUE(fs::is_symlink(through));
+            ASSERT_TRUE(fs::is_regular_file(to));
+            EXPECT_NE(ReadText(to), "the old file");
+        }
+        EXPECT_EQ(fs::read_symlink(link), "real/target" + writer.extension);
+        if (writer.extension == ".png") {
+            EXPECT_EQ(DecodeImage<unsigned char>(target).width, 16);
+        } else {
+            const ToolRun loads = RunTool(folder, "script " + Quoted(target) + " -e 1");
+            EXPECT_EQ(loads.exitCode, 0) << loads.err;
+        }
+        // A link to what may not be replaced is refused, naming both.
+        const std::string toFifo = folder.File("to-fifo" + writer.extension);
+        fs::create_symlink(fifo, toFifo);
+        const ToolRun throughLink = run("exec 3<>" + Quoted(fifo), toFifo);
+        EXPECT_EQ(throughLink.exitCode, 1);
+        EXPECT_NE(throughLink.err.find(toFifo + " (a link to " + fifo + "): is a FIFO"),
+                  std::string::npos)
+            << throughLink.err;
+        EXPECT_TRUE(IsFifo(fifo));
+        EXPECT_TRUE(fs::is_symlink(toFifo));
+        EXPECT_EQ(HiddenFiles(folder.path), std::vector<std::string>{});
+        EXPECT_EQ(HiddenFiles(folder.path / "real"), std::vector<std::string>{});
     }
 }
 
@@ -126,7 +220,7 @@ TEST(ToolOutput, AnInterruptedRenderLeavesNoTemporaryFile) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         close(watch);
-        EXPECT_EQ(HiddenFiles(folder), std::vector<std::string>{});
+        EXPECT_EQ(HiddenFiles(folder.path), std::vector<std::string>{});
         // Either the signal ended the command, or it came after the picture was complete.
         if (WIFSIGNALED(status)) {
             EXPECT_EQ(WTERMSIG(status), signal);

@@ -2,7 +2,11 @@
 // the rollout reach the block, the title and the background preview; undo and redo go through
 // the host's undo stack; saving writes a scene that loads back equal and renders the same; errors
 // are shown and change nothing; the frame slider shows keyed values; an old render never shows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hold.h"
 #include "host/app/editor/FrameBar.h"
@@ -378,11 +384,17 @@ TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
 }
 
 // A path that cannot be written: an error in the window, no file, and the document as it was.
+// A FIFO is not replaced either (held open both ways here, so that a save that wrongly wrote
+// into it could not block).
 TEST_F(EditorTest, SaveAsToAnUnwritablePathShowsTheErrorAndWritesNothing) {
     TypeInto(IDC_SEED_EDIT, QStringLiteral("31"));
     const std::string missingFolder = folder.File("no/such/folder/scene.json");
     const std::string aFolder = folder.File("scene");  // a folder where the file would go
-    for (const std::string& path : {missingFolder, aFolder}) {
+    const std::string fifo = folder.File("scene/pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int fifoHeld = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifoHeld, 0);
+    for (const std::string& path : {missingFolder, aFolder, fifo}) {
         SCOPED_TRACE(path);
         const auto before = std::filesystem::directory_entry(aFolder).last_write_time();
         window->chooseSavePath = [&](const QString&) { return QString::fromStdString(path); };
@@ -401,8 +413,52 @@ TEST_F(EditorTest, SaveAsToAnUnwritablePathShowsTheErrorAndWritesNothing) {
         EXPECT_TRUE(std::filesystem::is_directory(aFolder));
         EXPECT_EQ(std::filesystem::directory_entry(aFolder).last_write_time(), before)
             << "no file, not even a temporary one, was left in the folder";
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     }
+    ::close(fifoHeld);
     EXPECT_NE(ReadText(scenePath).find("\"seed\": 12345"), std::string::npos);
+}
+
+// A file-size limit (ulimit -f) smaller than the scene: the save fails as on a full disk, with
+// the reason shown, the old file and no temporary one in the folder, and the unsaved edit kept,
+// so that it can be saved once there is room. The limit is the test program's own, for a moment.
+TEST_F(EditorTest, ASaveBeyondTheFileSizeLimitFailsAndKeepsTheUnsavedEdit) {
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("77"));
+    const std::string before = ReadText(scenePath);
+    const std::filesystem::path sceneFolder = std::filesystem::path(scenePath).parent_path();
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(sceneFolder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> filesBefore = entries();
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 1024;  // the scene takes more than 2 KB
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = window->Save();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(window->LastError().contains(QString::fromStdString(scenePath + ": cannot write")))
+        << window->LastError().toStdString();
+    if (auto* box = window->findChild<QMessageBox*>(QStringLiteral("errorBox"))) {
+        box->close();
+    }
+    EXPECT_TRUE(ReadText(scenePath) == before) << "the old file is left as it was";
+    EXPECT_EQ(entries(), filesBefore) << "no temporary file is left";
+    EXPECT_TRUE(TitleMarked());
+    EXPECT_EQ(Param(_M("seed")), 77);
+
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(TitleMarked());
+    std::unique_ptr<Scene> reloaded = LoadScene(scenePath, Session().Classes());
+    IParamBlock2& block = MainBlock(*Session().FindMap(*reloaded, L"Floor tiles"));
+    EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 77);
 }
 
 TEST_F(EditorTest, OpeningAnUnreadableSceneShowsTheErrorAndChangesNothing) {

@@ -9,6 +9,7 @@
 namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<std::size_t> gLargest{0};
+std::atomic<std::size_t> gFailAbove{0};
 }  // namespace
 
 long AllocationCount() {
@@ -23,10 +24,18 @@ std::size_t LargestAllocation() {
     return gLargest.load(std::memory_order_relaxed);
 }
 
+void FailAllocationsAbove(std::size_t bytes) {
+    gFailAbove.store(bytes, std::memory_order_relaxed);
+}
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t seen = gLargest.load(std::memory_order_relaxed);
     while (size > seen && !gLargest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+    const std::size_t failAbove = gFailAbove.load(std::memory_order_relaxed);
+    if (failAbove != 0 && size > failAbove) {
+        throw std::bad_alloc();
     }
     for (;;) {
         if (void* p = std::malloc(size ? size : 1)) {
@@ -44,6 +53,20 @@ void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 
+// The nothrow forms too (the plug-in's heap operators use them): left to the library, they would
+// allocate with its allocator what the replaced delete then frees with std::free.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
+
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -57,5 +80,13 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }

@@ -1,6 +1,6 @@
 // Watches the global operator new of this process: how many requests it served and the largest
-// single request since the last reset. Linking AllocationWatch.cpp into a program replaces the
-// global allocation operators.
+// single request since the last reset; and, on request, fails large ones as when memory runs out.
+// Linking AllocationWatch.cpp into a program replaces the global allocation operators.
 #pragma once
 
 #include <cstddef>
@@ -8,3 +8,7 @@
 long AllocationCount();
 void ResetLargestAllocation();
 std::size_t LargestAllocation();
+
+// Makes every later request for more than bytes throw std::bad_alloc, as a process whose memory
+// runs out sees it; 0 lifts the limit.
+void FailAllocationsAbove(std::size_t bytes);

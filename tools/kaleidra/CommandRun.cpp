@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -37,8 +38,19 @@ std::string PluginPathOption(const CLI::App& app) {
     return option->as<std::string>();
 }
 
+const CLI::Validator& NamesAFile() {
+    static const CLI::Validator check(
+        [](const std::string& name) {
+            return name.empty() ? std::string("the file name is empty") : std::string();
+        },
+        "");
+    return check;
+}
+
 void AddMapArguments(CLI::App& command, MapArguments& arguments) {
-    command.add_option("SCENE", arguments.scenePath, "The scene file (JSON)")->required();
+    command.add_option("SCENE", arguments.scenePath, "The scene file (JSON)")
+        ->required()
+        ->check(NamesAFile());
     command.add_option("--map", arguments.mapName, "The name of the map in the scene")->required();
 }
 
@@ -52,6 +64,11 @@ int RunCommand(const std::string& command, const std::function<int()>& body) {
     int code = 0;
     try {
         code = body();
+    } catch (const std::bad_alloc&) {
+        // A step that knows its input says so itself (an OutOfMemoryError); this is the rest.
+        std::cout.flush();
+        std::cerr << "kaleidra " << command << ": out of memory\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "kaleidra " << command << ": " << e.what() << '\n';

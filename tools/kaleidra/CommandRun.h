@@ -16,6 +16,11 @@ using CommandAction = std::function<int()>;
 // The value of the main command's --plugin option (DefaultPluginPath() when it is not there).
 std::string PluginPathOption(const CLI::App& app);
 
+// The check of every option and argument that names a file: an empty name is a usage error
+// naming the option (an empty -o would save nothing and report success; an empty SCENE would
+// open the demo).
+const CLI::Validator& NamesAFile();
+
 // Adds the positional SCENE and the required --map NAME to command.
 void AddMapArguments(CLI::App& command, MapArguments& arguments);
 

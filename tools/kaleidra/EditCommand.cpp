@@ -10,7 +10,8 @@ CommandAction AddEditCommand(CLI::App& app) {
         "edit",
         "Opens the editor window: the map's rollout with a live preview, a frame slider, undo "
         "and saving; without SCENE, the built-in demo floor");
-    command->add_option("SCENE", request->scenePath, "The scene file (JSON); none: the demo");
+    command->add_option("SCENE", request->scenePath, "The scene file (JSON); none: the demo")
+        ->check(NamesAFile());
     command->add_option("--map", request->mapName,
                         "The name of the map in the scene (default: its first Kaleidra map)");
     command->add_option("--layout", request->layout, "The preview's layout at the start")
@@ -21,9 +22,11 @@ CommandAction AddEditCommand(CLI::App& app) {
     command->add_option("--frames", request->lastFrame, "The frame slider's last frame")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
-    command->add_option("--screenshot", request->screenshot,
-                        "Writes the window, once its preview is shown, to this image file and "
-                        "exits instead of waiting for the user");
+    command
+        ->add_option("--screenshot", request->screenshot,
+                     "Writes the window, once its preview is shown, to this image file and "
+                     "exits instead of waiting for the user")
+        ->check(NamesAFile());
     return ActionOf(*command,
                     [request](const std::string& plugin) { return OpenEditor(plugin, *request); });
 }

@@ -12,7 +12,8 @@ CommandAction AddManagerCommand(CLI::App& app) {
         "an image file");
     AddMapArguments(*command, request->map);
     command->add_option("-o,--output", request->output, "The image file to write (PNG, ...)")
-        ->required();
+        ->required()
+        ->check(NamesAFile());
     return ActionOf(*command,
                     [request](const std::string& plugin) { return RunManager(plugin, *request); });
 }

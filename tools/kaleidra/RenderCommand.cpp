@@ -17,12 +17,14 @@ CommandAction AddRenderCommand(CLI::App& app) {
         "render",
         "Renders a preview image of a scene's map over a layout; without SCENE, the built-in "
         "demo floor");
-    command->add_option("SCENE", request->scenePath, "The scene file (JSON); none: the demo");
+    command->add_option("SCENE", request->scenePath, "The scene file (JSON); none: the demo")
+        ->check(NamesAFile());
     command
         ->add_option("-o,--output", request->output,
                      "The image file to write (.png, .exr, "
                      ".tif)")
-        ->required();
+        ->required()
+        ->check(NamesAFile());
     command->add_option("--map", request->mapName,
                         "The name of the map in the scene (default: its first Kaleidra map)");
     command->add_option("--layout", request->layout, "What keys the pixels carry")

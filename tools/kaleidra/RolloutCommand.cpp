@@ -10,7 +10,8 @@ CommandAction AddRolloutCommand(CLI::App& app) {
         "rollout", "Writes the map's rollout, as the material editor shows it, to an image file");
     AddMapArguments(*command, request->map);
     command->add_option("-o,--output", request->output, "The image file to write (PNG, ...)")
-        ->required();
+        ->required()
+        ->check(NamesAFile());
     command->add_option("--time", request->time, "The time in ticks whose values it shows")
         ->capture_default_str();
     return ActionOf(*command,

@@ -16,10 +16,12 @@ CommandAction AddStatsCommand(CLI::App& app) {
     AddMapArguments(*command, request->map);
     command->add_option("--keys", request->keys, "The keys, FROM..TO inclusive (at most 10^8)")
         ->required();
-    command->add_option("--plot", request->plot,
-                        "Also write a bar chart (PNG): per entry, weight share (blue), chance "
-                        "(orange) and received share (green), with a title, the entries' "
-                        "names, a value axis and a legend");
+    command
+        ->add_option("--plot", request->plot,
+                     "Also write a bar chart (PNG): per entry, weight share (blue), chance "
+                     "(orange) and received share (green), with a title, the entries' "
+                     "names, a value axis and a legend")
+        ->check(NamesAFile());
     command->add_option("--time", request->time, "The time in ticks")->capture_default_str();
     return ActionOf(*command,
                     [request](const std::string& plugin) { return RunStats(plugin, *request); });

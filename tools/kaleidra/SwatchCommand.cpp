@@ -10,7 +10,8 @@ CommandAction AddSwatchCommand(CLI::App& app) {
         "swatch", "Writes the map's viewport swatch, as the host draws it, to an image file");
     AddMapArguments(*command, request->map);
     command->add_option("-o,--output", request->output, "The image file to write (PNG, ...)")
-        ->required();
+        ->required()
+        ->check(NamesAFile());
     command->add_option("--size", request->size, "The swatch's edge in pixels (1 to 8192)")
         ->capture_default_str();
     command->add_option("--time", request->time, "The time in ticks")->capture_default_str();

@@ -10,6 +10,7 @@
 #include "host/app/render/Renderer.h"
 #include "host/app/session/HostSession.h"
 #include "host/app/session/MissingFilesReport.h"
+#include "host/app/session/OutOfMemory.h"
 #include "host/app/session/SceneMaps.h"
 #include "maxapi.h"
 
@@ -58,7 +59,9 @@ int RunRender(const std::string& pluginPath, const RenderRequest& request) {
     FloatImage image;
     {
         RenderScope scope(map, ReachableMaps({preview.scene.get()}), settings.time);
-        image = RenderMap(scope, settings);
+        const std::string pixels = std::to_string(size.width) + "x" + std::to_string(size.height);
+        image = ReportingOutOfMemory("rendering " + pixels + " pixels",
+                                     [&] { return RenderMap(scope, settings); });
     }
     progress.Finish();
 

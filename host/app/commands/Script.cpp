@@ -1,12 +1,12 @@
 #include "host/app/commands/Script.h"
 
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/app/session/HostSession.h"
+#include "host/app/session/OutOfMemory.h"
+#include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/scripting/SceneScriptRun.h"
 #include "host/text/Utf8.h"
@@ -20,14 +20,13 @@ public:
     using CharStream::puts;
 };
 
+// A script file is read as a scene file is: a regular file of bounded size.
 std::string ReadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read script file " + path);
+    try {
+        return ReadRegularFile(path, kMaxScriptFileBytes, "a script file");
+    } catch (const FileReadError& e) {
+        throw std::runtime_error(std::string("script file ") + e.what());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -45,15 +44,17 @@ int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
     HostSession session(pluginPath);
     std::unique_ptr<Scene> scene = session.OpenScene(request.scenePath);
     StdoutStream out;
-    const std::optional<std::wstring> error =
-        RunSceneScript(*scene, session.Classes(), script, out);
+    const std::optional<std::wstring> error = ReportingOutOfMemory("running script " + source, [&] {
+        return RunSceneScript(*scene, session.Classes(), script, out);
+    });
     if (error) {
         std::cout.flush();
         std::cerr << "kaleidra script: " << source << ": " << ToUtf8(*error) << '\n';
         return 1;
     }
     if (!request.outPath.empty()) {
-        SaveScene(request.outPath, *scene, session.Classes());
+        ReportingOutOfMemory("saving scene " + request.outPath,
+                             [&] { SaveScene(request.outPath, *scene, session.Classes()); });
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "host/app/render/ImageWriter.h"
 #include "host/app/render/Swatch.h"
 #include "host/app/session/MissingFilesReport.h"
+#include "host/app/session/OutOfMemory.h"
 
 int RunSwatch(const std::string& pluginPath, const SwatchRequest& request) {
     if (request.size <= 0 || request.size > kLargestSwatch) {
@@ -13,7 +14,11 @@ int RunSwatch(const std::string& pluginPath, const SwatchRequest& request) {
                                  std::to_string(kLargestSwatch) + " pixels");
     }
     OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
-    WriteImageFile(request.output, DrawSwatch(*opened.Map(), request.time, request.size));
+    const std::string side = std::to_string(request.size);
+    const FloatImage swatch = ReportingOutOfMemory(
+        "drawing a " + side + "x" + side + " swatch of map " + request.map.mapName,
+        [&] { return DrawSwatch(*opened.Map(), request.time, request.size); });
+    WriteImageFile(request.output, swatch);
     ReportMissingFiles("swatch", opened.Session());
     return 0;
 }

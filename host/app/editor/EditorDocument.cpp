@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "hold.h"
+#include "host/app/session/OutOfMemory.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/text/Utf8.h"
 
@@ -39,14 +40,19 @@ void EditorDocument::Save() {
     if (path_.empty()) {
         throw std::logic_error("the scene has no file yet: save it as a new file");
     }
-    SaveScene(path_, *preview_.scene, session_.Classes());
+    SaveTo(path_);
     MarkSaved();
 }
 
 void EditorDocument::SaveAs(const std::string& path) {
-    SaveScene(path, *preview_.scene, session_.Classes());
+    SaveTo(path);
     path_ = path;
     MarkSaved();
+}
+
+void EditorDocument::SaveTo(const std::string& path) {
+    ReportingOutOfMemory("saving scene " + path,
+                         [&] { SaveScene(path, *preview_.scene, session_.Classes()); });
 }
 
 void EditorDocument::NoteChange() {

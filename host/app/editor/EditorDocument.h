@@ -47,6 +47,7 @@ public:
     bool Modified() const;
 
 private:
+    void SaveTo(const std::string& path);
     void MarkSaved();
 
     HostSession& session_;

@@ -2,17 +2,13 @@
 
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "host/app/session/OutOfMemory.h"
 #include "host/classes/scene/AtomicFile.h"
 
 namespace {
@@ -38,30 +34,6 @@ Format FormatFor(const std::string& path) {
     }
     throw ImageWriteError(path + ": unknown image type \"" + ext +
                           "\" (use .png, .exr, .tif or .tiff)");
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
-// Creates an empty, uniquely named file in path's folder and returns its name.
-std::string MakeTemporary(const std::string& path) {
-    std::string pattern =
-        FolderOf(path) + "/." + std::filesystem::path(path).filename().string() + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        throw ImageWriteError(path + ": cannot create a file in " + FolderOf(path) + ": " +
-                              std::strerror(errno));
-    }
-    // mkstemp makes the file private; the picture gets the permissions of any new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    return std::string(name.data());
 }
 
 // The image with the format's channels: RGB drops alpha.
@@ -108,11 +80,12 @@ std::string Encode(const Format& format, const FloatImage& image) {
 }  // namespace
 
 void CheckImageWritable(const std::string& path) {
-    if (std::filesystem::is_directory(path)) {
-        throw ImageWriteError(path + ": is a folder");
+    try {
+        CheckFileReplaceable(path);
+    } catch (const std::exception& e) {
+        throw ImageWriteError(e.what());  // the message names the path already
     }
     FormatFor(path);
-    std::remove(MakeTemporary(path).c_str());
 }
 
 void WriteImageFile(const std::string& path, const FloatImage& image) {
@@ -120,6 +93,8 @@ void WriteImageFile(const std::string& path, const FloatImage& image) {
     std::string bytes;
     try {
         bytes = Encode(FormatFor(path), image);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryError("out of memory writing image " + path);
     } catch (const std::exception& e) {
         throw ImageWriteError(path + ": " + e.what());
     }

@@ -1,10 +1,12 @@
 #include "host/app/session/HostSession.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
+#include "host/app/session/OutOfMemory.h"
 #include "host/app/session/SceneMaps.h"
 #include "host/classes/images/ImageCache.h"
 #include "host/classes/scene/HostClasses.h"
@@ -12,6 +14,11 @@
 #include "host/text/Utf8.h"
 
 HostSession::HostSession(const std::string& pluginPath, int hostYear) {
+    // Past a file-size limit (ulimit -f) the system would end the process with SIGXFSZ in the
+    // middle of a save, leaving its temporary file and losing the editor's unsaved work.
+    // Ignored, the write fails with EFBIG instead, and every writer reports that as it reports
+    // a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     plugin = PluginLoader(hostYear).Load(pluginPath.empty() ? DefaultPluginPath() : pluginPath);
     RegisterHostClasses(directory);
     for (ClassDesc* cd : plugin->Classes()) {
@@ -23,7 +30,8 @@ HostSession::HostSession(const std::string& pluginPath, int hostYear) {
 HostSession::~HostSession() = default;
 
 std::unique_ptr<Scene> HostSession::OpenScene(const std::string& path) {
-    std::unique_ptr<Scene> scene = LoadScene(path, directory);
+    std::unique_ptr<Scene> scene =
+        ReportingOutOfMemory("reading scene " + path, [&] { return LoadScene(path, directory); });
     for (const std::string& warning : scene->LoadWarnings()) {
         std::cerr << "warning: " << warning << "\n";
     }

@@ -14,8 +14,9 @@
 class HostSession {
 public:
     // Loads Kaleidra.dlt from pluginPath (DefaultPluginPath() when empty) into a host of the
-    // given version and registers the host's classes and the plug-in's. Throws
-    // PluginLoadError.
+    // given version and registers the host's classes and the plug-in's. Also makes a write past
+    // the process's file-size limit fail (EFBIG) instead of ending the process (SIGXFSZ is
+    // ignored from then on). Throws PluginLoadError.
     explicit HostSession(const std::string& pluginPath = "", int hostYear = 2025);
     ~HostSession();
 
@@ -23,7 +24,7 @@ public:
     ClassDirectory& Classes() { return directory; }
 
     // Loads a scene file, printing its load warnings to standard error. Throws SceneError
-    // naming the file, the place and the reason.
+    // naming the file, the place and the reason, or OutOfMemoryError naming the file.
     std::unique_ptr<Scene> OpenScene(const std::string& path);
     // The MultiMap (or any texture map) named `name` (its material-base name) among the
     // scene's objects. Throws std::runtime_error listing the names there are when none fits.

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -91,6 +92,10 @@ bool ReadImageFile(const std::string& path, FloatImage& image, std::string& erro
         image = FloatImage(format.width, format.height);
         ToRgba(pixels, nch, alpha, image);
         return true;
+    } catch (const std::bad_alloc&) {
+        image = FloatImage();
+        error = path + ": out of memory reading the image";
+        return false;
     } catch (const std::exception& e) {
         image = FloatImage();
         error = e.what();

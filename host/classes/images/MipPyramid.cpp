@@ -2,34 +2,62 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/classes/images/ImageSampler.h"
 
 namespace {
 
-// Each target texel averages the source texels of its share of the source: for odd sizes the
-// shares differ by one texel, so no source texel is dropped.
+// The source texels a target texel covers along one axis, each with the length of it that the
+// target covers: target texel i spans [i, i + 1) * source / target in source texels. Lengths
+// are whole texels when the source halves evenly, fractions otherwise: counting shares of 2 and
+// 3 texels alike would weight some texels more than others (on an image 70000 texels wide, half
+// black and half white, the top level came out 0.466). Positions are computed in doubles: a
+// side may be far longer than 46341 texels, where i * source passes 2^31.
+struct Cover {
+    int first = 0;
+    int count = 0;
+    double length[4] = {0.0, 0.0, 0.0, 0.0};  // a span of at most 3 touches at most 4
+};
+
+Cover CoverOf(int i, int source, int target) {
+    const double begin = static_cast<double>(i) * source / target;
+    const double end = static_cast<double>(i + 1) * source / target;
+    Cover cover;
+    cover.first = static_cast<int>(std::floor(begin));
+    const int last = std::min(source, static_cast<int>(std::ceil(end))) - 1;
+    for (int s = cover.first; s <= last && cover.count < 4; ++s) {
+        cover.length[cover.count++] =
+            std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+    }
+    return cover;
+}
+
 FloatImage Downsample(const FloatImage& src) {
     FloatImage dst(std::max(1, src.width / 2), std::max(1, src.height / 2));
+    std::vector<Cover> columns(static_cast<std::size_t>(dst.width));
+    for (int x = 0; x < dst.width; ++x) {
+        columns[static_cast<std::size_t>(x)] = CoverOf(x, src.width, dst.width);
+    }
     for (int y = 0; y < dst.height; ++y) {
-        const int y0 = y * src.height / dst.height;
-        const int y1 = (y + 1) * src.height / dst.height;
+        const Cover rows = CoverOf(y, src.height, dst.height);
         for (int x = 0; x < dst.width; ++x) {
-            const int x0 = x * src.width / dst.width;
-            const int x1 = (x + 1) * src.width / dst.width;
+            const Cover& cols = columns[static_cast<std::size_t>(x)];
             double sum[4] = {0.0, 0.0, 0.0, 0.0};
-            for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const float* t = src.Texel(sx, sy);
+            double area = 0.0;
+            for (int j = 0; j < rows.count; ++j) {
+                for (int i = 0; i < cols.count; ++i) {
+                    const double weight = rows.length[j] * cols.length[i];
+                    const float* t = src.Texel(cols.first + i, rows.first + j);
                     for (int c = 0; c < 4; ++c) {
-                        sum[c] += t[c];
+                        sum[c] += weight * t[c];
                     }
+                    area += weight;
                 }
             }
-            const double count = static_cast<double>((x1 - x0) * (y1 - y0));
             float* d = dst.Texel(x, y);
             for (int c = 0; c < 4; ++c) {
-                d[c] = static_cast<float>(sum[c] / count);
+                d[c] = static_cast<float>(sum[c] / area);
             }
         }
     }

@@ -8,17 +8,39 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
+#include "host/classes/files/OutputTarget.h"
 #include "host/classes/files/TemporaryFiles.h"
 #include "host/classes/scene/SceneError.h"
 
 namespace {
 
+std::string TargetOf(const std::string& path) {
+    try {
+        return OutputTarget(path);
+    } catch (const OutputRefused& e) {
+        throw SceneError(e.what());
+    }
+}
+
+// Creates an empty, uniquely named file beside target, open for writing; its name goes to name.
+int MakeTemporary(const std::string& path, const std::string& target, std::string& name) {
+    const std::filesystem::path file(target);
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        throw SceneError(path + ": cannot create a file in " + folder.string() + ": " +
+                         std::strerror(errno));
+    }
+    return fd;
+}
+
 // A replaced file keeps its permissions; a new one gets those the umask allows.
-mode_t ModeFor(const std::string& path) {
+mode_t ModeFor(const std::string& target) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         return st.st_mode & 07777;
     }
     const mode_t mask = ::umask(0);
@@ -43,29 +65,28 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, const std::string& text) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
+void CheckFileReplaceable(const std::string& path) {
+    std::string name;
+    ::close(MakeTemporary(path, TargetOf(path), name));
+    ::unlink(name.c_str());
+}
 
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        throw SceneError(path + ": cannot create a temporary file: " + std::strerror(errno));
-    }
-    const TemporaryFile removedIfInterrupted(tempName.data());
-    const bool written = WriteAll(fd, text) && ::fchmod(fd, ModeFor(path)) == 0 && ::fsync(fd) == 0;
+void WriteFileAtomically(const std::string& path, const std::string& text) {
+    const std::string target = TargetOf(path);
+    std::string tempName;
+    const int fd = MakeTemporary(path, target, tempName);
+    const TemporaryFile removedIfInterrupted(tempName);
+    const bool written =
+        WriteAll(fd, text) && ::fchmod(fd, ModeFor(target)) == 0 && ::fsync(fd) == 0;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        ::unlink(tempName.data());
+        ::unlink(tempName.c_str());
         throw SceneError(path + ": cannot write: " + std::strerror(written ? errno : writeErrno));
     }
-    if (std::rename(tempName.data(), path.c_str()) != 0) {
+    if (std::rename(tempName.c_str(), target.c_str()) != 0) {
         const int renameErrno = errno;
-        ::unlink(tempName.data());
+        ::unlink(tempName.c_str());
         throw SceneError(path + ": cannot replace the file: " + std::strerror(renameErrno));
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,14 +20,22 @@
 // the optimised build, measured); the limit keeps half of that in reserve.
 constexpr std::size_t kMaxSceneReferenceChain = 10000;
 
-// Writes scene to path, replacing it atomically; the same scene always gives the same bytes.
+// The largest scene file read, in bytes: 64 MiB, eight times a scene holding the longest chain
+// of maps allowed (8 MB, about 800 bytes a map). Loaded, a scene takes about seven times its
+// text in memory (measured on that chain); the limit is checked before any of the file is read.
+constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
+
+// Writes scene to path, replacing it atomically (a symbolic link keeps pointing at the new
+// file; a device, FIFO or folder at path is refused); the same scene always gives the same
+// bytes.
 // Every object reachable from the roots must belong to a class listed in directory. Throws
 // SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched on failure.
 void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
 
-// Reads the scene at path, creating each object through its class descriptor in directory
-// (Create(TRUE)) and filling it through the reference protocol, its parameter blocks and the
-// material-base setters, with undo recording and animate mode suspended. Throws SceneError
+// Reads the scene at path (a regular file of at most kMaxSceneFileBytes), creating each object
+// through its class descriptor in directory (Create(TRUE)) and filling it through the reference
+// protocol, its parameter blocks and the material-base setters, with undo recording and animate
+// mode suspended. Throws SceneError
 // ("<path>: <place>: <reason>", or "<path>:<line>:<column>: ..." for a file that is not JSON);
 // a failed load deletes everything it created.
 std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& directory);

@@ -1,24 +1,16 @@
 #include "host/classes/scene/SceneText.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/BoundedJson.h"
 #include "host/classes/scene/SceneError.h"
+#include "host/classes/scene/SceneFile.h"
 
 std::string ReadSceneText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SceneError(path + ": cannot read the file: " + std::strerror(errno));
+    try {
+        return ReadRegularFile(path, kMaxSceneFileBytes, "a scene file");
+    } catch (const FileReadError& e) {
+        throw SceneError(e.what());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw SceneError(path + ": cannot read the file: " + std::strerror(errno));
-    }
-    return text.str();
 }
 
 SceneJson ParseSceneText(const std::string& path, const std::string& text) {

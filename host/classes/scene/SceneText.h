@@ -6,7 +6,8 @@
 
 #include "host/classes/scene/SceneJson.h"
 
-// Throws SceneError "<path>: cannot read the file: <reason>".
+// Reads only a regular file of at most kMaxSceneFileBytes. Throws SceneError "<path>: <reason>"
+// ("cannot read the file: ...", "is a FIFO, not a regular file", or the file's size).
 std::string ReadSceneText(const std::string& path);
 // Throws SceneError "<path>:<line>:<column>: <reason>" for text that is not JSON, nests deeper
 // than kMaxJsonNesting or holds a number out of range.
