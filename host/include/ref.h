@@ -26,6 +26,8 @@
 // objects they name alive through HeldRef; see there for when a dropped target dies.
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "animtbl.h"
@@ -71,6 +73,114 @@ class RemapDir;
 class DependentEnumProc;
 class HeldRef;
 
+// The bookkeeping behind references (not part of the SDK's surface): the makers referring to a
+// target, or the targets a maker refers to, each object once with the number of references
+// between the two, in the order of its first reference. Adding, removing and finding cost the
+// same however many objects are listed (a long list gets a hash index), so that a map with
+// 100,000 sub-maps, or a bitmap shared by 100,000 slots, costs no more per reference than a
+// small one.
+template <class T>
+class RefList {
+public:
+    // Adds one reference to item.
+    void Add(T* item) {
+        const std::size_t at = Position(item);
+        if (at != kNone) {
+            ++cells[at].count;
+            return;
+        }
+        cells.push_back({item, 1});
+        ++live;
+        if (indexed) {
+            index[item] = cells.size() - 1;
+        } else if (cells.size() > kSearched) {
+            Reindex();
+        }
+    }
+    // Removes one reference to item, or with `all` every one; false when there was none.
+    bool Remove(T* item, bool all = false) {
+        const std::size_t at = Position(item);
+        if (at == kNone) {
+            return false;
+        }
+        if (!all && --cells[at].count > 0) {
+            return true;
+        }
+        --live;
+        if (!indexed) {
+            cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at));
+            return true;
+        }
+        // Left as a gap until gaps outnumber the items, so that removing costs the same
+        // wherever the item is.
+        cells[at] = {nullptr, 0};
+        index.erase(item);
+        if (cells.size() > 2 * live) {
+            Reindex();
+        }
+        return true;
+    }
+    bool Contains(T* item) const { return Position(item) != kNone; }
+    bool Empty() const { return live == 0; }
+    // The items in order.
+    std::vector<T*> Items() const {
+        std::vector<T*> items;
+        items.reserve(live);
+        for (const Cell& s : cells) {
+            if (s.item) {
+                items.push_back(s.item);
+            }
+        }
+        return items;
+    }
+    // For walks that do not change the list: cell i holds an item, or null for a gap.
+    std::size_t Cells() const { return cells.size(); }
+    T* ItemAt(std::size_t i) const { return cells[i].item; }
+
+private:
+    struct Cell {
+        T* item;
+        int count;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Lists up to this long are searched instead of indexed.
+    static constexpr std::size_t kSearched = 8;
+
+    std::size_t Position(T* item) const {
+        if (indexed) {
+            const auto it = index.find(item);
+            return it == index.end() ? kNone : it->second;
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].item == item) {
+                return i;
+            }
+        }
+        return kNone;
+    }
+    // Closes the gaps and indexes every item.
+    void Reindex() {
+        std::vector<Cell> kept;
+        kept.reserve(live);
+        for (const Cell& s : cells) {
+            if (s.item) {
+                kept.push_back(s);
+            }
+        }
+        cells.swap(kept);
+        index.clear();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            index[cells[i].item] = i;
+        }
+        indexed = true;
+    }
+
+    std::vector<Cell> cells;
+    std::unordered_map<T*, std::size_t> index;
+    bool indexed = false;
+    std::size_t live = 0;
+};
+
 class ReferenceMaker : public Animatable {
 public:
     ReferenceMaker() = default;
@@ -96,8 +206,9 @@ public:
 
     // Stores newtarg (may be null) in slot which and registers this maker as its dependent.
     // The previous target loses this dependency; with delOld it is deleted when no dependent
-    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, or when SetReference refused
-    // newtarg (the slot does not hold it afterwards): then nothing changes.
+    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, when newtarg would close a
+    // loop of references (see TestForLoop), or when SetReference refused newtarg (the slot
+    // does not hold it afterwards): then nothing changes.
     CoreExport RefResult ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld = TRUE);
     // Clears slot i; a target left without dependents is deleted.
     CoreExport RefResult DeleteReference(int i);
@@ -138,11 +249,13 @@ private:
     // Drops this maker's dependency on target (whose slot no longer holds it): steps 1 to 5
     // of "Dropping a reference" above.
     void ReleaseTarget(ReferenceTarget* target, BOOL delOld);
-    // The HeldRefs pointing at this object; cleared (their pointers nulled) when it dies.
+    void DropHolder(HeldRef* holder);
+    // The HeldRefs pointing at this object, in no order (each knows its place); cleared
+    // (their pointers nulled) when it dies.
     std::vector<HeldRef*> holders;
-    // One entry per dependency registered with a target (a target held in two slots is listed
-    // twice), so that destruction can unregister without calling virtual functions.
-    std::vector<ReferenceTarget*> heldTargets;
+    // The targets this maker is registered with, so that destruction can unregister without
+    // calling virtual functions.
+    RefList<ReferenceTarget> heldTargets;
 };
 
 class ReferenceTarget : public ReferenceMaker {
@@ -169,12 +282,21 @@ public:
 
     RefResult DeleteAllRefsToMe() override;
 
+    // REF_FAIL when hmaker referring to this target would close a loop: hmaker is this target
+    // or something it refers to, directly or through others. REF_SUCCEED otherwise.
+    // ReplaceReference asks before it changes anything. The time range is not looked at: a
+    // reference refers at all times here.
+    CoreExport RefResult TestForLoop(const Interval& refInterval, RefMakerHandle hmaker);
+
     // True while some maker refers to this target.
     CoreExport BOOL HasDependents();
     // The distinct makers referring to this target, in the order they first referred to it.
     CoreExport std::vector<ReferenceMaker*> GetDependents();
     // Deletes the target when no maker refers to it any more. Returns TRUE when it did. While
     // a HeldRef names the target, deletion waits for the last HeldRef to go (FALSE here).
+    // Called while another deletion is under way (from a destructor), the deletion waits
+    // until that one is over (TRUE): deleting never nests, however long the chain it goes
+    // down.
     CoreExport BOOL MaybeAutoDelete();
     // The user's delete: sends REFMSG_TARGET_DELETED to each dependent, has every dependent
     // drop its references to the target (recorded while theHold.Holding(), so Undo puts them
@@ -208,9 +330,11 @@ private:
     friend class HeldRef;
     void AddDependent(ReferenceMaker* maker);
     void RemoveDependent(ReferenceMaker* maker);
+    // DeleteThis now, or, during another deletion, once that one is over (references.cpp).
+    static void DeleteUnreferenced(ReferenceTarget* target);
 
-    // One entry per registered dependency, mirroring ReferenceMaker::heldTargets.
-    std::vector<ReferenceMaker*> dependents;
+    // The makers registered with this target, mirroring ReferenceMaker::heldTargets.
+    RefList<ReferenceMaker> dependents;
     bool notifying = false;
     // MaybeAutoDelete found no dependent while a HeldRef kept the target: the last HeldRef to
     // go deletes it, unless a maker refers to it again by then.
@@ -240,9 +364,14 @@ public:
 
 private:
     friend class ReferenceMaker;
+    friend class ReferenceTarget;
     CoreExport void Attach(ReferenceMaker* obj);
     CoreExport void Release();
+    // Lets go of the object without deleting it.
+    void Forget();
     ReferenceMaker* object = nullptr;
+    // Where this HeldRef is in the object's holders.
+    std::size_t place = 0;
 };
 
 // Visits dependents for ReferenceTarget::DoEnumDependents.
