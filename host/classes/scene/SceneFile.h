@@ -20,7 +20,8 @@
 constexpr std::size_t kMaxSceneReferenceChain = 10000;
 
 // Writes scene to path, replacing it atomically; the same scene always gives the same bytes.
-// Every object reachable from the roots must belong to a class listed in directory. Throws
+// Every object reachable from the roots must belong to a class listed in directory, and no
+// chain may be longer than kMaxSceneReferenceChain (what is saved loads again). Throws
 // SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched on failure.
 void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
 

@@ -12,6 +12,7 @@
 #include "host/classes/scene/SceneIds.h"
 #include "host/classes/scene/SceneText.h"
 #include "host/text/Utf8.h"
+#include "standin/LoadedTables.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ public:
             }
         }
         CheckReferences(objects);
+        AnnounceTables();
         auto scene = std::make_unique<Scene>();
         const SceneJson& roots = ArrayMember(doc, "roots", "document");
         for (std::size_t r = 0; r < roots.size(); ++r) {
@@ -292,6 +294,7 @@ private:
             }
             const std::size_t to = ResolveFrom(index, refs[i], at);
             ReferenceTarget* target = Target(to);
+            RefuseLoop(target, &obj, refs[i], at);
             if (obj.GetReference(slot) != target) {
                 obj.ReplaceReference(slot, target);
             }
@@ -333,6 +336,14 @@ private:
                            "the class has no parameter block \"" + ShortExcerpt(name) + "\"");
     }
 
+    // The reference system refuses a reference that would close a loop; the file is told where.
+    static void RefuseLoop(ReferenceTarget* target, ReferenceMaker* maker, const SceneJson& id,
+                           const std::string& place) {
+        if (target && target->TestForLoop(FOREVER, maker) != REF_SUCCEED) {
+            throw ReferenceCycle(place, id);
+        }
+    }
+
     // Every slot where the class keeps a parameter block holds one, whether the file named it
     // or the object built it.
     static void CheckBlockSlots(ReferenceTarget& obj, ClassDesc& desc, const std::string& place) {
@@ -346,20 +357,29 @@ private:
         }
     }
 
+    // The objects heard nothing while they were filled. Owners that keep something in step
+    // with the counts of their blocks' tables (a map's switch and weight per sub-map) hear once
+    // per table what the block would have told them of the count it was given, as after any
+    // edit of a table's count; the loader need not know which tables those are. Not
+    // propagated, so it costs the same per object however the objects refer to one another.
+    void AnnounceTables() {
+        for (ReferenceTarget* obj : created) {
+            for (int b = 0; b < obj->NumParamBlocks(); ++b) {
+                IParamBlock2* block = obj->GetParamBlock(b);
+                if (block && block->GetOwner() == obj) {
+                    AnnounceLoadedTables(block);
+                }
+            }
+        }
+    }
+
     // Loops, and chains too long to render, found in one walk over every reference.
     void CheckReferences(const SceneJson& objects) {
         const ReferenceGraph::Result walk = graph.Walk();
         if (walk.loopPlace) {
             throw ReferenceCycle(*walk.loopPlace, objects[walk.loopTarget]["id"]);
         }
-        if (walk.longestChain > kMaxSceneReferenceChain) {
-            throw SceneErrorAt(Item("objects", walk.longestChainStart),
-                               "a chain of " + std::to_string(walk.longestChain) +
-                                   " objects, each referring to the next, starts here; scenes "
-                                   "hold chains of at most " +
-                                   std::to_string(kMaxSceneReferenceChain) +
-                                   " (rendering recurses through them)");
-        }
+        RefuseLongChains(walk);
     }
 
     void FillBlocks(std::size_t index, const std::map<std::string, IParamBlock2*>& blocks,
@@ -380,6 +400,7 @@ private:
                 if (target && !map) {
                     throw SceneErrorAt(entryPlace, "object " + id.dump() + " is no texture map");
                 }
+                RefuseLoop(map, block, id, entryPlace);
                 return map;
             };
             JsonToParamBlock(member.value(), *block, texmap, at, warnings);
