@@ -116,7 +116,7 @@ TEST(CliScript, ScenesThatWouldNotLoadAgainAreNotWritten) {
                                 " -o " + Quoted(scene));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(ReadText(scene), ReadText(kScene));
+        EXPECT_TRUE(ReadText(scene) == ReadText(kScene)) << "the scene was written over";
     }
 }
 
