@@ -22,10 +22,6 @@ struct FrameState {
     float pushedRotate = std::numeric_limits<float>::quiet_NaN();
 };
 
-// Brings the on/off and weight lists to the length of the sub-map list: entries cut from the
-// end, or added switched on with weight 1.
-void FollowSubMapList(IParamBlock2* pblock);
-
 // Rebuilds `shading` and `frame` from the block at t, and sets frame.validity to the interval
 // over which every setting read and every sub-map stays unchanged.
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame);

@@ -207,13 +207,11 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
             if (!block || block->LastNotifyParamID() != pb_submaps) {
                 break;
             }
-            // The switches and weights follow at once: the texture manager and scripts read
-            // them by the sub-map's index. The pick table is rebuilt by the next Update, not
-            // here: a rebuild per edit would make adding n sub-maps cost n rebuilds of n
-            // entries. Until then it names no sub-map, none that may be gone.
             map->frame.validity.SetEmpty();
-            map->shading.pickTable.Clear();
-            FollowSubMapList(block);
+            {
+                Interval local;
+                map->Update(GetCOREInterface()->GetTime(), local);
+            }
             if (map->m_listView) {
                 map->UpdateListView();
             }

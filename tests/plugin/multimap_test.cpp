@@ -136,28 +136,18 @@ TEST_F(MultiMapTest, ChangeMessageInvalidatesRedrawsAndDropsTheViewportHandle) {
     EXPECT_GT(sub->updates, updatesBefore);  // the validity was emptied: a rebuild ran
 }
 
-// Editing the sub-map list makes the switch and weight lists follow at once and leaves the
-// rebuild to the next update: n edits cost no n rebuilds of the whole list.
-TEST_F(MultiMapTest, SubMapListEditsMakeTheListsFollowAndRebuildAtTheNextUpdate) {
+TEST_F(MultiMapTest, StructureMessageRebuildsOnlyForTheSubMapList) {
     MapHandle map(NewMap());
     auto* first = new CountingSubMap();
     Append(map.Block(), first);
-    for (int i = 0; i < 3; ++i) {
-        Append(map.Block(), new CountingSubMap());
-    }
-    EXPECT_EQ(map.Block()->Count(pb_submap_on), 4);
-    EXPECT_EQ(map.Block()->Count(pb_probability), 4);
-    EXPECT_EQ(first->updates, 0);
-    Interval valid = FOREVER;
-    map->Update(0, valid);
+    // Appending to the sub-map list rebuilds at once: the other two lists already follow.
+    EXPECT_EQ(map.Block()->Count(pb_submap_on), 1);
+    EXPECT_EQ(map.Block()->Count(pb_probability), 1);
     EXPECT_EQ(first->updates, 1);
 
-    // Only the sub-map list leads: a weights list made longer stays so until the next update.
-    map.Block()->SetCount(pb_probability, 6);
-    EXPECT_EQ(map.Block()->Count(pb_probability), 6);
+    // A structure change of the weights list alone rebuilds nothing.
+    map.Block()->SetCount(pb_probability, 4);
     EXPECT_EQ(first->updates, 1);
-    map->Update(0, valid);
-    EXPECT_EQ(map.Block()->Count(pb_probability), 4);
 }
 
 TEST_F(MultiMapTest, StaticSceneWithABitmapRebuildsOnce) {
