@@ -4,7 +4,6 @@
 #include "host/runtime/keytrack.h"
 #include "imtl.h"
 #include "iparamb2.h"
-#include "standin/LoadedTables.h"
 
 namespace {
 
@@ -202,16 +201,6 @@ public:
     void Shrink(ParamID id) override {
         if (std::vector<ParamEntry>* table = Table(id)) {
             table->shrink_to_fit();
-        }
-    }
-
-    // See AnnounceLoadedTables.
-    void AnnounceTables() {
-        for (int p = 0; p < desc->Count(); ++p) {
-            const ParamDef& def = desc->GetParamDefByIndex(p);
-            if (def.IsTab()) {
-                Announce(def.ID, -1, REFMSG_SUBANIM_STRUCTURE_CHANGED, FALSE);
-            }
         }
     }
 
@@ -748,12 +737,6 @@ void ParamBlock2::Announce(ParamID id, int tabIndex, RefMessage message, BOOL pr
 }
 
 }  // namespace
-
-void AnnounceLoadedTables(IParamBlock2* block) {
-    if (auto* pb = dynamic_cast<ParamBlock2*>(block)) {
-        pb->AnnounceTables();
-    }
-}
 
 IParamBlock2* CreateParameterBlock2(ParamBlockDesc2* pdesc, ReferenceMaker* owner) {
     return pdesc ? new ParamBlock2(pdesc, owner) : nullptr;

@@ -352,9 +352,10 @@ TEST_F(ScenePluginTest, ChainsAreSavedOnlyAsLongAsTheyLoad) {
     EXPECT_EQ(ReadText(path), before);
 }
 
-// The switch and weight lists follow the sub-map list on load as after any edit of it: a
-// missing switch is on, a missing weight is 1, and entries past the last sub-map go.
-TEST_F(ScenePluginTest, LoadedSwitchAndWeightListsFollowTheSubMapList) {
+// A scene may hold switch and weight lists of another length than its sub-map list. They
+// follow the sub-map list at the map's next update, as after any edit of it: a missing switch
+// is on, a missing weight is 1, and entries past the last sub-map go.
+TEST_F(ScenePluginTest, LoadedSwitchAndWeightListsFollowTheSubMapListAtTheMapsUpdate) {
     ClassDesc& cd = *MapClass();
     const std::string cls = R"({"superClassID": ")" + HexId(cd.SuperClassID()) +
                             R"(", "classID": [")" + HexId(cd.ClassID().PartA()) + R"(", ")" +
@@ -381,6 +382,14 @@ TEST_F(ScenePluginTest, LoadedSwitchAndWeightListsFollowTheSubMapList) {
         }
         return std::pair{on, weights};
     };
+    // Loading sends the map nothing: the lists stay as the file has them, so that a scene
+    // saved again without an update is the same scene.
+    EXPECT_EQ(lists(L"short"), std::pair(std::vector<int>{0}, std::vector<int>{}));
+    EXPECT_EQ(lists(L"long"), std::pair(std::vector<int>{0, 1}, std::vector<int>{7, 8}));
+    for (const wchar_t* root : {L"short", L"long"}) {
+        Interval valid = FOREVER;
+        scene->FindRoot(root)->Update(0, valid);
+    }
     EXPECT_EQ(lists(L"short"), std::pair(std::vector<int>{0, 1, 1}, std::vector<int>{1, 1, 1}));
     EXPECT_EQ(lists(L"long"), std::pair(std::vector<int>{0}, std::vector<int>{7}));
 }

@@ -12,7 +12,6 @@
 #include "host/classes/scene/SceneIds.h"
 #include "host/classes/scene/SceneText.h"
 #include "host/text/Utf8.h"
-#include "standin/LoadedTables.h"
 
 namespace {
 
@@ -136,7 +135,6 @@ public:
             }
         }
         CheckReferences(objects);
-        AnnounceTables();
         auto scene = std::make_unique<Scene>();
         const SceneJson& roots = ArrayMember(doc, "roots", "document");
         for (std::size_t r = 0; r < roots.size(); ++r) {
@@ -353,22 +351,6 @@ private:
                 throw SceneErrorAt(place, "reference " + std::to_string(slot) +
                                               " lacks the parameter block \"" + BlockName(*pbd) +
                                               "\"");
-            }
-        }
-    }
-
-    // The objects heard nothing while they were filled. Owners that keep something in step
-    // with the counts of their blocks' tables (a map's switch and weight per sub-map) hear once
-    // per table what the block would have told them of the count it was given, as after any
-    // edit of a table's count; the loader need not know which tables those are. Not
-    // propagated, so it costs the same per object however the objects refer to one another.
-    void AnnounceTables() {
-        for (ReferenceTarget* obj : created) {
-            for (int b = 0; b < obj->NumParamBlocks(); ++b) {
-                IParamBlock2* block = obj->GetParamBlock(b);
-                if (block && block->GetOwner() == obj) {
-                    AnnounceLoadedTables(block);
-                }
             }
         }
     }
