@@ -207,7 +207,8 @@ public:
     virtual BOOL SetValue(ParamID id, TimeValue t, const Color& v, int tabIndex = 0) = 0;
     virtual BOOL SetValue(ParamID id, TimeValue t, const Point3& v, int tabIndex = 0) = 0;
     // The block takes a reference to v and drops the previous map (deleted when nothing else
-    // refers to it).
+    // refers to it). FALSE, changing nothing, when v refers to the block, directly or through
+    // others (its owner, say): the reference would close a loop.
     virtual BOOL SetValue(ParamID id, TimeValue t, Texmap* v, int tabIndex = 0) = 0;
 
     virtual float GetFloat(ParamID id, TimeValue t = 0, int tabIndex = 0) = 0;
@@ -219,7 +220,8 @@ public:
     // end or appends entries at the parameter's default. Append and Insert add num entries
     // (copied from el, or defaults when el is null) and return the index of the first new one;
     // Delete removes up to num entries from start and returns the new count; all three return
-    // -1 when they change nothing because an argument is invalid.
+    // -1 when they change nothing because an argument is invalid, or (maps) because one of the
+    // maps would close a loop of references, as SetValue refuses it.
     virtual int Count(ParamID id) = 0;
     virtual void SetCount(ParamID id, int n) = 0;
     virtual void ZeroCount(ParamID id) = 0;

@@ -31,6 +31,7 @@
 #include "animtbl.h"
 #include "interval.h"
 #include "maxtypes.h"
+#include "standin/RefList.h"
 
 class ReferenceTarget;
 class ReferenceMaker;
@@ -96,8 +97,9 @@ public:
 
     // Stores newtarg (may be null) in slot which and registers this maker as its dependent.
     // The previous target loses this dependency; with delOld it is deleted when no dependent
-    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, or when SetReference refused
-    // newtarg (the slot does not hold it afterwards): then nothing changes.
+    // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, when newtarg would close a
+    // loop of references (see TestForLoop), or when SetReference refused newtarg (the slot
+    // does not hold it afterwards): then nothing changes.
     CoreExport RefResult ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld = TRUE);
     // Clears slot i; a target left without dependents is deleted.
     CoreExport RefResult DeleteReference(int i);
@@ -138,11 +140,13 @@ private:
     // Drops this maker's dependency on target (whose slot no longer holds it): steps 1 to 5
     // of "Dropping a reference" above.
     void ReleaseTarget(ReferenceTarget* target, BOOL delOld);
-    // The HeldRefs pointing at this object; cleared (their pointers nulled) when it dies.
+    void DropHolder(HeldRef* holder);
+    // The HeldRefs pointing at this object, in no order (each knows its place); cleared
+    // (their pointers nulled) when it dies.
     std::vector<HeldRef*> holders;
-    // One entry per dependency registered with a target (a target held in two slots is listed
-    // twice), so that destruction can unregister without calling virtual functions.
-    std::vector<ReferenceTarget*> heldTargets;
+    // The targets this maker is registered with, so that destruction can unregister without
+    // calling virtual functions.
+    RefList<ReferenceTarget> heldTargets;
 };
 
 class ReferenceTarget : public ReferenceMaker {
@@ -169,12 +173,21 @@ public:
 
     RefResult DeleteAllRefsToMe() override;
 
+    // REF_FAIL when hmaker referring to this target would close a loop: hmaker is this target
+    // or something it refers to, directly or through others. REF_SUCCEED otherwise.
+    // ReplaceReference asks before it changes anything. The time range is not looked at: a
+    // reference refers at all times here.
+    CoreExport RefResult TestForLoop(const Interval& refInterval, RefMakerHandle hmaker);
+
     // True while some maker refers to this target.
     CoreExport BOOL HasDependents();
     // The distinct makers referring to this target, in the order they first referred to it.
     CoreExport std::vector<ReferenceMaker*> GetDependents();
     // Deletes the target when no maker refers to it any more. Returns TRUE when it did. While
     // a HeldRef names the target, deletion waits for the last HeldRef to go (FALSE here).
+    // Called while another deletion is under way (from a destructor), the deletion waits
+    // until that one is over (TRUE): deleting never nests, however long the chain it goes
+    // down.
     CoreExport BOOL MaybeAutoDelete();
     // The user's delete: sends REFMSG_TARGET_DELETED to each dependent, has every dependent
     // drop its references to the target (recorded while theHold.Holding(), so Undo puts them
@@ -208,9 +221,11 @@ private:
     friend class HeldRef;
     void AddDependent(ReferenceMaker* maker);
     void RemoveDependent(ReferenceMaker* maker);
+    // DeleteThis now, or, during another deletion, once that one is over (references.cpp).
+    static void DeleteUnreferenced(ReferenceTarget* target);
 
-    // One entry per registered dependency, mirroring ReferenceMaker::heldTargets.
-    std::vector<ReferenceMaker*> dependents;
+    // The makers registered with this target, mirroring ReferenceMaker::heldTargets.
+    RefList<ReferenceMaker> dependents;
     bool notifying = false;
     // MaybeAutoDelete found no dependent while a HeldRef kept the target: the last HeldRef to
     // go deletes it, unless a maker refers to it again by then.
@@ -240,9 +255,14 @@ public:
 
 private:
     friend class ReferenceMaker;
+    friend class ReferenceTarget;
     CoreExport void Attach(ReferenceMaker* obj);
     CoreExport void Release();
+    // Lets go of the object without deleting it.
+    void Forget();
     ReferenceMaker* object = nullptr;
+    // Where this HeldRef is in the object's holders.
+    std::size_t place = 0;
 };
 
 // Visits dependents for ReferenceTarget::DoEnumDependents.

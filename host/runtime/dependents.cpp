@@ -1,6 +1,6 @@
 // Walking up the reference graph: every maker that depends on a target, directly or through
 // others, each visited once.
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "ref.h"
@@ -12,14 +12,13 @@ int ReferenceTarget::DoEnumDependents(DependentEnumProc* dep) {
 int ReferenceTarget::DoEnumDependentsImpl(DependentEnumProc* dep) {
     // Breadth first from this target; a maker reached twice (a diamond, or a loop) is visited
     // once.
-    std::vector<ReferenceMaker*> visited;
+    std::unordered_set<ReferenceMaker*> visited;
     std::vector<ReferenceMaker*> pending{this};
     for (std::size_t next = 0; next < pending.size(); ++next) {
         ReferenceMaker* maker = pending[next];
-        if (std::find(visited.begin(), visited.end(), maker) != visited.end()) {
+        if (!visited.insert(maker).second) {
             continue;
         }
-        visited.push_back(maker);
         const int answer = dep->proc(maker);
         if (answer == DEP_ENUM_HALT) {
             return 1;

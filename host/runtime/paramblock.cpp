@@ -36,6 +36,7 @@ class ParamBlock2 : public IParamBlock2 {
 public:
     ParamBlock2(ParamBlockDesc2* d, ReferenceMaker* o) : desc(d), owner(o) {
         params.resize(static_cast<std::size_t>(desc->Count()));
+        heldMaps.resize(params.size());
         for (int p = 0; p < desc->Count(); ++p) {
             const ParamDef& def = desc->GetParamDefByIndex(p);
             params[static_cast<std::size_t>(p)].assign(
@@ -175,15 +176,15 @@ public:
     void ZeroCount(ParamID id) override { SetCount(id, 0); }
     int Delete(ParamID id, int start, int num) override;
     int Append(ParamID id, int num, Texmap** el, int allocExtra) override {
-        Resize(id, Count(id) + num + std::max(allocExtra, 0));
+        Reserve(id, num, allocExtra);
         return Insert(id, Count(id), num, el);
     }
     int Append(ParamID id, int num, float* el, int allocExtra) override {
-        Resize(id, Count(id) + num + std::max(allocExtra, 0));
+        Reserve(id, num, allocExtra);
         return Insert(id, Count(id), num, el);
     }
     int Append(ParamID id, int num, int* el, int allocExtra) override {
-        Resize(id, Count(id) + num + std::max(allocExtra, 0));
+        Reserve(id, num, allocExtra);
         return Insert(id, Count(id), num, el);
     }
     int Insert(ParamID id, int at, int num, Texmap** el) override;
@@ -204,10 +205,7 @@ public:
     }
 
     ParamID LastNotifyParamID() override { return lastNotifyID; }
-    ParamID LastNotifyParamID(int& tabIndex) override {
-        tabIndex = lastNotifyTab;
-        return lastNotifyID;
-    }
+    ParamID LastNotifyParamID(int& tabIndex) override;
 
     BOOL SetKey(ParamID id, TimeValue t, float v, int tabIndex) override {
         PB2Value value;
@@ -275,8 +273,23 @@ private:
         return def && KindOf(def->BaseType()) == kind ? FindAny(id, tabIndex) : nullptr;
     }
 
+    // True when the block cannot refer to map: map refers to the block, directly or through
+    // others (its owner, say). Asked before an edit, so that a refused map changes nothing.
+    bool ClosesLoop(Texmap* map) { return map && map->TestForLoop(FOREVER, this) != REF_SUCCEED; }
+
+    // The room Append asks for: num entries more and allocExtra beyond them, when the table
+    // has less. Without extra room asked for, a table grows as a vector does, so that appending
+    // one entry at a time costs the same per entry however long the table.
+    void Reserve(ParamID id, int num, int allocExtra) {
+        if (allocExtra > 0) {
+            Resize(id, Count(id) + num + allocExtra);
+        }
+    }
+
     int RefIndex(ParamID id, int tabIndex);
-    ParamEntry* RefEntry(int i, ParamID* id = nullptr, int* tabIndex = nullptr);
+    // The entry of reference i; id and tabIndex name it, param is its parameter's index.
+    ParamEntry* RefEntry(int i, ParamID* id = nullptr, int* tabIndex = nullptr,
+                         int* param = nullptr);
 
     bool Read(ParamID id, TimeValue t, Kind kind, Interval& valid, int tabIndex, PB2Value& out);
     BOOL Write(ParamID id, TimeValue t, Kind kind, const PB2Value& v, int tabIndex);
@@ -303,8 +316,15 @@ private:
     ReferenceMaker* owner;
     // Entries of each parameter, in the descriptor's index order.
     std::vector<std::vector<ParamEntry>> params;
+    // The maps each parameter's entries hold, by the parameter's index, kept by SetReference:
+    // a message from a sub-map finds its parameter without a walk over every entry.
+    std::vector<RefList<ReferenceTarget>> heldMaps;
     ParamID lastNotifyID = -1;
     int lastNotifyTab = -1;
+    // After a message from a sub-map: the map, whose entry is looked up only when asked for
+    // (kTabNotLookedUp until then).
+    static constexpr int kTabNotLookedUp = -2;
+    RefTargetHandle lastNotifyMap = nullptr;
 };
 
 int ParamBlock2::NumRefs() {
@@ -317,7 +337,7 @@ int ParamBlock2::NumRefs() {
     return n;
 }
 
-ParamEntry* ParamBlock2::RefEntry(int i, ParamID* id, int* tabIndex) {
+ParamEntry* ParamBlock2::RefEntry(int i, ParamID* id, int* tabIndex, int* param) {
     if (i < 0) {
         return nullptr;
     }
@@ -333,6 +353,9 @@ ParamEntry* ParamBlock2::RefEntry(int i, ParamID* id, int* tabIndex) {
             }
             if (tabIndex) {
                 *tabIndex = def.IsTab() ? i : 0;
+            }
+            if (param) {
+                *param = p;
             }
             return &entries[static_cast<std::size_t>(i)];
         }
@@ -362,9 +385,33 @@ RefTargetHandle ParamBlock2::GetReference(int i) {
 }
 
 void ParamBlock2::SetReference(int i, RefTargetHandle rtarg) {
-    if (ParamEntry* e = RefEntry(i)) {
+    int p = 0;
+    if (ParamEntry* e = RefEntry(i, nullptr, nullptr, &p)) {
+        RefList<ReferenceTarget>& held = heldMaps[static_cast<std::size_t>(p)];
+        if (e->ref) {
+            held.Remove(e->ref);
+        }
         e->ref = rtarg;
+        if (rtarg) {
+            held.Add(rtarg);
+        }
     }
+}
+
+ParamID ParamBlock2::LastNotifyParamID(int& tabIndex) {
+    if (lastNotifyTab == kTabNotLookedUp) {
+        // The first entry of the parameter holding the map, if it still does.
+        lastNotifyTab = -1;
+        const std::vector<ParamEntry>* entries = Entries(lastNotifyID);
+        for (std::size_t k = 0; entries && k < entries->size(); ++k) {
+            if ((*entries)[k].ref == lastNotifyMap) {
+                lastNotifyTab = static_cast<int>(k);
+                break;
+            }
+        }
+    }
+    tabIndex = lastNotifyTab;
+    return lastNotifyID;
 }
 
 // A change inside a sub-map is a change of the parameter holding it; the message then goes on
@@ -382,13 +429,12 @@ RefResult ParamBlock2::NotifyRefChanged(const Interval&, RefTargetHandle hTarget
     if (message != REFMSG_CHANGE) {
         return REF_SUCCEED;
     }
-    for (int i = 0; i < NumRefs(); ++i) {
-        ParamID id = -1;
-        int tabIndex = 0;
-        ParamEntry* e = RefEntry(i, &id, &tabIndex);
-        if (e && e->ref == hTarget) {
-            lastNotifyID = id;
-            lastNotifyTab = tabIndex;
+    for (std::size_t p = 0; p < heldMaps.size(); ++p) {
+        if (hTarget && heldMaps[p].Contains(hTarget)) {
+            const ParamDef& def = desc->GetParamDefByIndex(static_cast<int>(p));
+            lastNotifyID = def.ID;
+            lastNotifyTab = def.IsTab() ? kTabNotLookedUp : 0;
+            lastNotifyMap = hTarget;
             break;
         }
     }
@@ -464,7 +510,7 @@ BOOL ParamBlock2::DeleteKeys(ParamID id, TimeValue t, int tabIndex) {
 }
 
 BOOL ParamBlock2::SetValue(ParamID id, TimeValue, Texmap* v, int tabIndex) {
-    if (!Find(id, tabIndex, Kind::Texmap)) {
+    if (!Find(id, tabIndex, Kind::Texmap) || ClosesLoop(v)) {
         return FALSE;
     }
     Recorded(id, tabIndex, false, [&] { ReplaceReference(RefIndex(id, tabIndex), v); });
@@ -524,6 +570,13 @@ int ParamBlock2::InsertEntries(ParamID id, int at, int num, const T* el, Kind ki
     if (!table || KindOf(def->BaseType()) != kind || at < 0 ||
         at > static_cast<int>(table->size()) || num <= 0) {
         return -1;
+    }
+    if constexpr (std::is_same<T, Texmap*>::value) {
+        for (int k = 0; el && k < num; ++k) {
+            if (ClosesLoop(el[k])) {
+                return -1;
+            }
+        }
     }
     std::vector<ParamEntry> added(static_cast<std::size_t>(num), DefaultEntry(*def));
     for (int k = 0; el && kind != Kind::Texmap && k < num; ++k) {

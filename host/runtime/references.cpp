@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 
 #include "hold.h"
 #include "iparamb2.h"
@@ -8,19 +9,6 @@ namespace {
 
 // Nesting depth of DisableRefMsgs.
 int refMsgsDisabled = 0;
-
-template <class T>
-void EraseOne(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) {
-        list.erase(it);
-    }
-}
-
-template <class T>
-void EraseAll(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
 
 // Clears the notifying flag however the notification loop is left.
 class NotifyingScope {
@@ -95,8 +83,8 @@ BOOL RefMsgsDisabled() {
 }
 
 ReferenceMaker::~ReferenceMaker() {
-    for (ReferenceTarget* target : heldTargets) {
-        EraseOne(target->dependents, static_cast<ReferenceMaker*>(this));
+    for (ReferenceTarget* target : heldTargets.Items()) {
+        target->dependents.Remove(this, true);
     }
     for (HeldRef* holder : holders) {
         holder->object = nullptr;
@@ -110,6 +98,9 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newtarg, B
     RefTargetHandle old = GetReference(which);
     if (old == newtarg) {
         return REF_SUCCEED;
+    }
+    if (newtarg && newtarg->TestForLoop(FOREVER, this) != REF_SUCCEED) {
+        return REF_FAIL;
     }
     SetReference(which, newtarg);
     if (GetReference(which) != newtarg) {
@@ -202,8 +193,7 @@ RefResult ReferenceTarget::DeleteMe() {
     for (const Slot& slot : slots) {
         if (slot.maker->GetReference(slot.index) == this) {
             slot.maker->ReplaceReference(slot.index, nullptr, FALSE);
-        } else if (std::find(dependents.begin(), dependents.end(), slot.maker) !=
-                   dependents.end()) {
+        } else if (dependents.Contains(slot.maker)) {
             // The maker forgot the target itself on the message: record what it held, then
             // drop the dependency as ReplaceReference would have.
             if (theHold.Holding()) {
@@ -231,21 +221,26 @@ RefResult ReferenceTarget::DeleteAllRefsToMe() {
 }
 
 ReferenceTarget::~ReferenceTarget() {
-    while (!dependents.empty()) {
-        ReferenceMaker* maker = dependents.front();
-        if (maker != this) {
-            PartID part = PART_ALL;
-            if (!RefMsgsDisabled()) {
-                maker->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, FALSE);
+    // Until none is left: a maker may refer to the target again on the message.
+    while (!dependents.Empty()) {
+        for (ReferenceMaker* maker : dependents.Items()) {
+            if (!dependents.Contains(maker)) {
+                continue;
             }
-            for (int i = 0; i < maker->NumRefs(); ++i) {
-                if (maker->GetReference(i) == this) {
-                    maker->SetReference(i, nullptr);
+            if (maker != this) {
+                PartID part = PART_ALL;
+                if (!RefMsgsDisabled()) {
+                    maker->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, FALSE);
+                }
+                for (int i = 0; i < maker->NumRefs(); ++i) {
+                    if (maker->GetReference(i) == this) {
+                        maker->SetReference(i, nullptr);
+                    }
                 }
             }
+            dependents.Remove(maker, true);
+            maker->heldTargets.Remove(this, true);
         }
-        EraseAll(dependents, maker);
-        EraseAll(maker->heldTargets, static_cast<ReferenceTarget*>(this));
     }
 }
 
@@ -258,7 +253,7 @@ RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID pa
     NotifyingScope scope(notifying);
     for (ReferenceMaker* maker : GetDependents()) {
         // An earlier receiver may have dropped this maker's reference.
-        if (std::find(dependents.begin(), dependents.end(), maker) == dependents.end()) {
+        if (!dependents.Contains(maker)) {
             continue;
         }
         if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {
@@ -277,40 +272,80 @@ RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID pa
 }
 
 BOOL ReferenceTarget::HasDependents() {
-    return dependents.empty() ? FALSE : TRUE;
+    return dependents.Empty() ? FALSE : TRUE;
 }
 
 std::vector<ReferenceMaker*> ReferenceTarget::GetDependents() {
-    std::vector<ReferenceMaker*> distinct;
-    for (ReferenceMaker* maker : dependents) {
-        if (std::find(distinct.begin(), distinct.end(), maker) == distinct.end()) {
-            distinct.push_back(maker);
-        }
-    }
-    return distinct;
+    return dependents.Items();
 }
 
 BOOL ReferenceTarget::MaybeAutoDelete() {
-    if (!dependents.empty()) {
+    if (!dependents.Empty()) {
         return FALSE;
     }
     if (!holders.empty()) {
         deletePending = true;
         return FALSE;
     }
-    DeleteThis();
+    DeleteUnreferenced(this);
     return TRUE;
+}
+
+// Deleting a target drops its references, which may leave other targets without dependents,
+// whose deletion drops theirs, and so on down a chain of any length. Each of those deletions
+// waits in a queue for the one under way, and only the outermost deletion empties the queue:
+// the stack stays as deep as one deletion, whoever starts it (the scene, the script collector,
+// an undo record, a plug-in). A target waiting there is held, so that a target deleted
+// another way meanwhile leaves nothing behind; it goes only if nothing refers to it or holds
+// it by its turn.
+void ReferenceTarget::DeleteUnreferenced(ReferenceTarget* target) {
+    // Per thread, as the stack it protects.
+    thread_local bool deleting = false;
+    thread_local std::deque<HeldRef> waiting;
+    if (deleting) {
+        waiting.emplace_back(target);
+        return;
+    }
+    // Reset however a deletion ends; what still waits then goes with the next one.
+    struct Deleting {
+        Deleting() { deleting = true; }
+        ~Deleting() { deleting = false; }
+        Deleting(const Deleting&) = delete;
+        Deleting& operator=(const Deleting&) = delete;
+    } scope;
+    target->DeleteThis();
+    while (!waiting.empty()) {
+        ReferenceTarget* next = waiting.front().Target();
+        waiting.front().Forget();
+        waiting.pop_front();
+        if (!next || !next->dependents.Empty()) {
+            continue;  // deleted another way, or referred to again
+        }
+        if (!next->holders.empty()) {
+            next->deletePending = true;  // the last holder deletes it
+            continue;
+        }
+        next->DeleteThis();
+    }
 }
 
 void ReferenceTarget::AddDependent(ReferenceMaker* maker) {
     deletePending = false;
-    dependents.push_back(maker);
-    maker->heldTargets.push_back(this);
+    dependents.Add(maker);
+    maker->heldTargets.Add(this);
 }
 
 void ReferenceTarget::RemoveDependent(ReferenceMaker* maker) {
-    EraseOne(dependents, maker);
-    EraseOne(maker->heldTargets, static_cast<ReferenceTarget*>(this));
+    dependents.Remove(maker);
+    maker->heldTargets.Remove(this);
+}
+
+// Holders are in no order: the last takes the place of the one that goes.
+void ReferenceMaker::DropHolder(HeldRef* holder) {
+    HeldRef* last = holders.back();
+    holders[holder->place] = last;
+    last->place = holder->place;
+    holders.pop_back();
 }
 
 HeldRef& HeldRef::operator=(const HeldRef& other) {
@@ -329,6 +364,7 @@ ReferenceTarget* HeldRef::Target() const {
 void HeldRef::Attach(ReferenceMaker* obj) {
     object = obj;
     if (object) {
+        place = object->holders.size();
         object->holders.push_back(this);
     }
 }
@@ -339,13 +375,20 @@ void HeldRef::Release() {
     }
     ReferenceMaker* obj = object;
     object = nullptr;
-    EraseOne(obj->holders, this);
+    obj->DropHolder(this);
     if (!obj->holders.empty()) {
         return;
     }
     auto* target = dynamic_cast<ReferenceTarget*>(obj);
-    if (target && target->deletePending && target->dependents.empty()) {
+    if (target && target->deletePending && target->dependents.Empty()) {
         target->deletePending = false;
-        target->DeleteThis();
+        ReferenceTarget::DeleteUnreferenced(target);
+    }
+}
+
+void HeldRef::Forget() {
+    if (object) {
+        object->DropHolder(this);
+        object = nullptr;
     }
 }

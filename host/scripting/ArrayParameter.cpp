@@ -105,7 +105,7 @@ void ArrayParameter::assign(IParamBlock2* pb, const ParamDef& def, Array* values
     // Checked before anything changes, so a bad element leaves the table as it was.
     for (Value* v : values->data) {
         if (def.BaseType() == TYPE_TEXMAP) {
-            texmap_from_value(v);
+            texmap_param(pb, def, v);
         } else if (!is_number(v) && v != &true_value && v != &false_value) {
             throw RuntimeError(std::wstring(L"Parameter ") + def.int_name + L" refused: ", v);
         }

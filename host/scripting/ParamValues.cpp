@@ -42,6 +42,17 @@ int int_of(const ParamDef& def, Value* v) {
 
 }  // namespace
 
+Texmap* texmap_param(IParamBlock2* block, const ParamDef& def, Value* v) {
+    Texmap* map = texmap_from_value(v);
+    if (map && map->TestForLoop(FOREVER, block) != REF_SUCCEED) {
+        throw RuntimeError(std::wstring(L"Parameter ") + def.int_name +
+                               L" refused a map that refers back to its owner (a reference "
+                               L"loop): ",
+                           v);
+    }
+    return map;
+}
+
 Value* read_param(IParamBlock2* block, const ParamDef& def, int tab_index) {
     switch (def.BaseType()) {
         case TYPE_FLOAT:
@@ -70,7 +81,7 @@ void write_param(IParamBlock2* block, const ParamDef& def, int tab_index, Value*
             done = block->SetValue(def.ID, 0, int_of(def, v), tab_index);
             break;
         case TYPE_TEXMAP:
-            done = block->SetValue(def.ID, 0, texmap_from_value(v), tab_index);
+            done = block->SetValue(def.ID, 0, texmap_param(block, def, v), tab_index);
             break;
         default:
             not_scriptable(def);
@@ -95,7 +106,7 @@ void append_param(IParamBlock2* block, const ParamDef& def, Value* v) {
             break;
         }
         case TYPE_TEXMAP: {
-            Texmap* map = texmap_from_value(v);
+            Texmap* map = texmap_param(block, def, v);
             block->Append(def.ID, 1, &map);
             break;
         }

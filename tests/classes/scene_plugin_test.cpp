@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "host/classes/BitmapTexture.h"
 #include "host/classes/ClassDirectory.h"
@@ -18,6 +20,7 @@
 #include "map/MultiMapParamIDs.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/chain_scene.h"
+#include "tests/support/map_chain.h"
 #include "tests/support/scene_test_files.h"
 
 namespace {
@@ -309,6 +312,96 @@ TEST_F(ScenePluginTest, ChainsLoadUpToTheLimitThatRenderThreadsRecurseThrough) {
                       "of at most " +
                       std::to_string(limit) + " (rendering recurses through them)");
     }
+}
+
+// What is saved loads again: a chain as long as the loader takes is saved and loaded back, and
+// with one more map on top the save is refused, naming where the chain starts, and the file
+// stays as it was.
+TEST_F(ScenePluginTest, ChainsAreSavedOnlyAsLongAsTheyLoad) {
+    const int limit = static_cast<int>(kMaxSceneReferenceChain);
+    Scene scene;
+    bool bottomDeleted = false;
+    // The probe at the bottom makes the chain one object longer than its maps.
+    scene.AddRoot(L"chain", NewMapChain(*MapClass(), limit - 1, &bottomDeleted));
+    std::unique_ptr<Scene> loaded = SaveLoadSave(scene, "longest");
+    ASSERT_NE(loaded, nullptr);
+    int objects = 0;
+    for (Texmap* m = static_cast<Texmap*>(loaded->FindRoot(L"chain")); m;
+         m = m->NumSubTexmaps() > 0 ? m->GetSubTexmap(0) : nullptr) {
+        ++objects;
+    }
+    EXPECT_EQ(objects, limit);
+
+    Texmap* top = static_cast<Texmap*>(scene.FindRoot(L"chain"));
+    Texmap* longer = NewMap();
+    longer->GetParamBlock(0)->Append(pb_submaps, 1, &top);
+    scene.AddRoot(L"longer", longer);
+    const std::string path = folder.File("longest.json");
+    const std::string before = ReadText(path);
+    try {
+        SaveScene(path, scene, directory);
+        ADD_FAILURE() << "a chain the loader refuses was saved";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  path + ": objects[" + std::to_string(limit) + "]: a chain of " +
+                      std::to_string(limit + 1) +
+                      " objects, each referring to the next, starts here; scenes hold chains "
+                      "of at most " +
+                      std::to_string(limit) + " (rendering recurses through them)");
+    }
+    EXPECT_EQ(ReadText(path), before);
+}
+
+// A scene may hold switch and weight lists of another length than its sub-map list. They
+// follow the sub-map list at the map's next update, as after any edit of it: a missing switch
+// is on, a missing weight is 1, and entries past the last sub-map go.
+TEST_F(ScenePluginTest, LoadedSwitchAndWeightListsFollowTheSubMapListAtTheMapsUpdate) {
+    ClassDesc& cd = *MapClass();
+    const std::string cls = R"({"superClassID": ")" + HexId(cd.SuperClassID()) +
+                            R"(", "classID": [")" + HexId(cd.ClassID().PartA()) + R"(", ")" +
+                            HexId(cd.ClassID().PartB()) + R"("]})";
+    const std::string path = folder.File("lists.json");
+    WriteText(path, R"({"format": "kaleidra-scene", "version": 1,
+        "roots": [{"name": "short", "object": 1}, {"name": "long", "object": 2}],
+        "objects": [{"id": 1, "class": )" +
+                        cls + R"(, "refs": ["params"], "blocks": {"params":
+                        {"submaps": [null, null, null], "submap_on": [false], "probability": []}}},
+                    {"id": 2, "class": )" +
+                        cls + R"(, "refs": ["params"], "blocks": {"params":
+                        {"submaps": [null], "submap_on": [false, true], "probability": [7, 8]}}}
+        ]})");
+    std::unique_ptr<Scene> scene = LoadScene(path, directory);
+    auto lists = [&](const wchar_t* root) {
+        IParamBlock2* pb = scene->FindRoot(root)->GetParamBlock(0);
+        std::vector<int> on, weights;
+        for (int i = 0; i < pb->Count(pb_submap_on); ++i) {
+            on.push_back(pb->GetInt(pb_submap_on, 0, i));
+        }
+        for (int i = 0; i < pb->Count(pb_probability); ++i) {
+            weights.push_back(pb->GetInt(pb_probability, 0, i));
+        }
+        return std::pair{on, weights};
+    };
+    // Loading sends the map nothing: the lists stay as the file has them, so that a scene
+    // saved again without an update is the same scene.
+    EXPECT_EQ(lists(L"short"), std::pair(std::vector<int>{0}, std::vector<int>{}));
+    EXPECT_EQ(lists(L"long"), std::pair(std::vector<int>{0, 1}, std::vector<int>{7, 8}));
+    for (const wchar_t* root : {L"short", L"long"}) {
+        Interval valid = FOREVER;
+        scene->FindRoot(root)->Update(0, valid);
+    }
+    EXPECT_EQ(lists(L"short"), std::pair(std::vector<int>{0, 1, 1}, std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(lists(L"long"), std::pair(std::vector<int>{0}, std::vector<int>{7}));
+}
+
+// A scene going takes every object only it kept with it, however long the chains.
+TEST_F(ScenePluginTest, ASceneTakesALongChainWithIt) {
+    bool bottomDeleted = false;
+    {
+        Scene scene;
+        scene.AddRoot(L"chain", NewMapChain(*MapClass(), 20000, &bottomDeleted));
+    }
+    EXPECT_TRUE(bottomDeleted);
 }
 
 }  // namespace

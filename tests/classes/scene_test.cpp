@@ -315,7 +315,8 @@ TEST_F(SceneFileTest, ParametersMissingFromTheFileKeepTheirCreatedValues) {
 }
 
 // Values outside their parameter's range load as saved (the block never clamps on load), and
-// each earns one warning naming its place and the range; values inside earn none.
+// each earns one warning naming its place and the range; values inside earn none. NaN lies
+// inside no range.
 TEST_F(SceneFileTest, ValuesOutsideTheirRangeLoadUnchangedWithAWarningEach) {
     const std::string path = folder.File("ranges.json");
     WriteText(path, R"({"format": "kaleidra-scene", "version": 1,
@@ -326,6 +327,7 @@ TEST_F(SceneFileTest, ValuesOutsideTheirRangeLoadUnchangedWithAWarningEach) {
                      "refs": ["params"], "blocks": {"params": {
                          "all_gamma": 100, "rnd_by": 9, "seed": {"keys": [[0, 7], [160, 0]]},
                          "filtering": -1, "blur": 0.001, "rotate": 400,
+                         "rnd_hue": "nan", "rnd_sat": "-inf",
                          "submaps": [null, null, null], "probability": [-3, 1, 2000000000]}}}]})");
     std::unique_ptr<Scene> loaded = LoadScene(path, directory);
     IParamBlock2* pb = BlockOf(dynamic_cast<Texmap*>(loaded->FindRoot(L"m")));
@@ -342,7 +344,10 @@ TEST_F(SceneFileTest, ValuesOutsideTheirRangeLoadUnchangedWithAWarningEach) {
                   at + "seed.keys[1][1]: 0 is outside the range 1 to 99999 (loaded unchanged)",
                   at + "filtering: -1 is outside the range 0 to 2 (loaded unchanged)",
                   at + "blur: 0.001 is outside the range 0.01 to 100 (loaded unchanged)",
-                  at + "rotate: 400 is outside the range 0 to 360 (loaded unchanged)"}));
+                  at + "rotate: 400 is outside the range 0 to 360 (loaded unchanged)",
+                  at + "rnd_hue: \"nan\" is outside the range 0 to 360 (loaded unchanged)",
+                  at + "rnd_sat: \"-inf\" is outside the range 0 to 10000 (loaded unchanged)"}));
+    EXPECT_TRUE(std::isnan(pb->GetFloat(pb_rnd_hue)));
 }
 
 // Objects that no root reaches are not kept.

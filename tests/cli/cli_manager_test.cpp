@@ -70,6 +70,38 @@ TEST_F(CliManagerTest, PictureShowsTheMapsRowsAndIsTheSameEveryTime) {
     EXPECT_EQ(outside, 0);
 }
 
+// A scene whose switch or weight list is shorter than the sub-map list loads with the lists
+// made as long as the map makes them: the missing entries switched on with weight 1, as if the
+// scene had said so.
+TEST_F(CliManagerTest, ShortSwitchAndWeightListsShowTheMissingEntriesAtTheirDefaults) {
+    const std::string on =
+        "\"submap_on\": [\n            true,\n            true,\n"
+        "            false,\n            true\n          ]";
+    const std::string weights =
+        "\"probability\": [\n            3,\n            1,\n"
+        "            1,\n            2\n          ]";
+    const struct {
+        const char* what;
+        std::string from;
+        std::string shorter;
+        std::string spelledOut;
+    } cases[] = {
+        {"switches", on, "\"submap_on\": [true, true]", "\"submap_on\": [true, true, true, true]"},
+        {"weights", weights, "\"probability\": [3, 1]", "\"probability\": [3, 1, 1, 1]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shorter = ParquetWith(folder, "short.json", c.from, c.shorter);
+        const std::string spelledOut = ParquetWith(folder, "full.json", c.from, c.spelledOut);
+        const ToolRun run = Manager(shorter, "Wood planks", folder.File("short.png"));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err.find("undefined"), std::string::npos) << run.err;
+        ASSERT_EQ(Manager(spelledOut, "Wood planks", folder.File("full.png")).exitCode, 0);
+        EXPECT_EQ(DecodeImage<unsigned char>(folder.File("short.png"), 3).pixels,
+                  DecodeImage<unsigned char>(folder.File("full.png"), 3).pixels);
+    }
+}
+
 TEST_F(CliManagerTest, RefusedWhenTheWindowCannotOpen) {
     const struct {
         const char* scene;

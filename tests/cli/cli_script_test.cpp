@@ -83,4 +83,41 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
     }
 }
 
+// A scene the script would leave so that it does not load again is not written, not even over
+// the scene the script read: a reference loop is refused where the script makes it, and a
+// chain longer than scenes hold is refused by the save.
+TEST(CliScript, ScenesThatWouldNotLoadAgainAreNotWritten) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"a loop of three maps",
+         "m = (getClassInstances Kaleidra)[1]\n"
+         "a = Kaleidra(); b = Kaleidra(); append m.submaps a; append a.submaps b\n"
+         "append b.submaps m\n",
+         "scene.ms: -- Runtime error: Parameter submaps refused a map that refers "
+         "back to its owner (a reference loop): Floor tiles:Kaleidra\n-- at line 3, column 1 in "},
+        {"a chain longer than scenes hold",
+         "m = (getClassInstances Kaleidra)[1]\n"
+         "k = Kaleidra(); for i = 1 to 10000 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)\n"
+         "append m.submaps k\n",
+         ": objects[0]: a chain of 10003 objects, each referring to the next, starts here; "
+         "scenes hold chains of at most 10000 (rendering recurses through them)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string scene = folder.File("scene.json");
+        WriteText(scene, ReadText(kScene));
+        WriteText(folder.File("scene.ms"), c.script);
+        const ToolRun run =
+            RunTool(folder, "script " + Quoted(scene) + " " + Quoted(folder.File("scene.ms")) +
+                                " -o " + Quoted(scene));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(ReadText(scene) == ReadText(kScene)) << "the scene was written over";
+    }
+}
+
 }  // namespace

@@ -214,12 +214,11 @@ TEST_F(DependentGraph, SkipDoesNotGoAboveThatMakerButOtherPathsStillDo) {
         << "top is still reached through right";
 }
 
-TEST_F(DependentGraph, ALoopEndsAndVisitsEachOnce) {
-    bottom.ReplaceReference(0, &top, FALSE);  // top depends on bottom, bottom on top
+TEST_F(DependentGraph, NoLoopCanBeMadeSoTheWalkEnds) {
+    EXPECT_EQ(bottom.ReplaceReference(0, &top, FALSE), REF_FAIL) << "top depends on bottom";
     Visitor v;
     EXPECT_EQ(top.DoEnumDependents(&v), 0);
-    EXPECT_EQ(v.visited, (std::vector<ReferenceMaker*>{&top, &above, &bottom, &left, &right}));
-    bottom.ReplaceReference(0, nullptr, FALSE);
+    EXPECT_EQ(v.visited, (std::vector<ReferenceMaker*>{&top, &above}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // references and the messages a block sends its owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -430,6 +431,46 @@ TEST_F(Block, SubMapsNobodyRefersToAnyMoreAreDeleted) {
     owner.DeleteAllRefsFromMe();
     EXPECT_EQ(owner.block, nullptr);
     EXPECT_TRUE(cDeleted);
+}
+
+// A sub-map that refers to one object of any kind, held without deleting it.
+class ReferringMap : public ProbeMap {
+public:
+    ~ReferringMap() override { ReplaceReference(0, nullptr, FALSE); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int) override { return ref; }
+    void SetReference(int, RefTargetHandle r) override { ref = r; }
+    RefTargetHandle ref = nullptr;
+};
+
+// The block refers to no map that refers back to its owner, directly or through other maps:
+// setting, appending or inserting one fails and changes nothing, records nothing, says nothing.
+TEST_F(Block, AMapReferringBackToTheOwnerIsRefusedAndChangesNothing) {
+    auto* direct = new ReferringMap;
+    direct->ReplaceReference(0, &owner, FALSE);
+    auto* through = new ReferringMap;  // through -> direct -> owner
+    through->ReplaceReference(0, direct, FALSE);
+    pb->SetCount(tp_maps, 1);
+    theHold.ClearUndoStack();
+    owner.messages.clear();
+    for (Texmap* loop : {static_cast<Texmap*>(direct), static_cast<Texmap*>(through)}) {
+        theHold.Begin();
+        EXPECT_FALSE(pb->SetValue(tp_map, 0, loop));
+        EXPECT_FALSE(pb->SetValue(tp_maps, 0, loop, 0));
+        Texmap* two[] = {nullptr, loop};
+        EXPECT_EQ(pb->Append(tp_maps, 2, two), -1);
+        EXPECT_EQ(pb->Insert(tp_maps, 0, 2, two), -1);
+        theHold.Accept(_M("Loops"));
+        EXPECT_FALSE(theHold.Undo()) << "nothing was recorded";
+        EXPECT_EQ(pb->GetTexmap(tp_map), nullptr);
+        EXPECT_EQ(pb->Count(tp_maps), 1);
+        EXPECT_EQ(pb->GetTexmap(tp_maps, 0, 0), nullptr);
+        EXPECT_TRUE(owner.messages.empty());
+        const std::vector<ReferenceMaker*> users = loop->GetDependents();
+        EXPECT_EQ(std::find(users.begin(), users.end(), pb), users.end());
+    }
+    through->DeleteThis();
+    direct->DeleteThis();
 }
 
 TEST_F(Block, ADeletedSubMapLeavesAnEmptyEntry) {

@@ -2,6 +2,7 @@
 // targets nobody refers to, message delivery, propagation and suspension.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "hold.h"
@@ -170,16 +171,51 @@ TEST(References, MessagesPropagateUpUntilADependentStopsThem) {
     EXPECT_EQ(top.received.size(), 1u) << "propagate FALSE reaches direct dependents only";
 }
 
-TEST(References, AReferenceLoopDoesNotRecurseForever) {
-    Node a(1);
-    Node b(1);
-    a.ReplaceReference(0, &b, FALSE);
-    b.ReplaceReference(0, &a, FALSE);
-    a.NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    EXPECT_EQ(b.received.size(), 1u);
-    EXPECT_EQ(a.received.size(), 1u);
-    a.refs[0] = nullptr;
-    b.refs[0] = nullptr;
+// A reference that would close a loop is refused where it would be made, whatever the loop's
+// length: nothing is stored, registered, recorded or sent.
+TEST(References, AReferenceThatWouldCloseALoopIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* what;
+        int length;  // nodes in the loop the refused reference would close
+    };
+    for (const Case& c : {Case{"to itself", 1}, Case{"two", 2}, Case{"three", 3}}) {
+        SCOPED_TRACE(c.what);
+        // nodes[0] -> nodes[1] -> ... -> nodes[length-1], each held without deleting.
+        std::vector<std::unique_ptr<Node>> nodes;
+        for (int i = 0; i < c.length; ++i) {
+            nodes.push_back(std::make_unique<Node>(1));
+        }
+        for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+            ASSERT_EQ(nodes[i]->ReplaceReference(0, nodes[i + 1].get(), FALSE), REF_SUCCEED);
+        }
+        Node& last = *nodes.back();
+        Node& first = *nodes.front();
+        EXPECT_EQ(first.TestForLoop(FOREVER, &last), REF_FAIL);
+        theHold.ClearUndoStack();
+        theHold.Begin();
+        EXPECT_EQ(last.ReplaceReference(0, &first, FALSE), REF_FAIL);
+        theHold.Accept(_M("Loop"));
+        EXPECT_FALSE(theHold.Undo()) << "nothing was recorded";
+        EXPECT_EQ(last.GetReference(0), nullptr);
+        EXPECT_TRUE(first.GetDependents().empty());
+        for (const auto& node : nodes) {
+            EXPECT_TRUE(node->received.empty());
+        }
+        for (const auto& node : nodes) {
+            node->ReplaceReference(0, nullptr, FALSE);
+        }
+    }
+    // Two ways to the same target are no loop.
+    Node top(2);
+    Node middle(1);
+    Node bottom;
+    top.ReplaceReference(0, &middle, FALSE);
+    middle.ReplaceReference(0, &bottom, FALSE);
+    EXPECT_EQ(bottom.TestForLoop(FOREVER, &top), REF_SUCCEED);
+    EXPECT_EQ(top.ReplaceReference(1, &bottom, FALSE), REF_SUCCEED);
+    top.ReplaceReference(0, nullptr, FALSE);
+    top.ReplaceReference(1, nullptr, FALSE);
+    middle.ReplaceReference(0, nullptr, FALSE);
 }
 
 TEST(References, SuspendedMessagesAreNotSent) {

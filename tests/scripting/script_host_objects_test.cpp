@@ -12,9 +12,11 @@
 #include "host/classes/SimpleShadeContext.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
+#include "host/scripting/ScriptClass.h"
 #include "map/MultiMapParamIDs.h"
 #include "maxscript/maxwrapper.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/paramblock_test_support.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
@@ -37,6 +39,16 @@ protected:
     static void Bind(const wchar_t* name, ReferenceTarget* target) {
         Value* key = Name::intern(name);
         globals->put(key, new GlobalThunk(key, MAXClass::make_wrapper_for(target)));
+    }
+
+    // Defines the plug-in's map class as `Kaleidra`, as a scene's scripts see it.
+    static void DefineKaleidra() {
+        static ScriptClass* const kaleidra = [] {
+            auto* made = new ScriptClass(L"Kaleidra", MapClass());
+            made->make_heap_static();
+            return made;
+        }();
+        define_script_class(L"Kaleidra", kaleidra);
     }
 
     // Runs the script and fails the test with the script's error report if it raised one.
@@ -215,6 +227,73 @@ TEST_F(ScriptHostObjects, BadValuesRaiseErrorsAndLeaveTheBlockAsItWas) {
             << "error: " << std::string(run.error.begin(), run.error.end());
         EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{5, 6}));
         EXPECT_EQ(block->Count(pb_submaps), 2);
+    }
+}
+
+// A map refers to no map that refers back to it, directly or through others: the assignment,
+// the element, the append are refused with an error naming the map, and every list of the
+// map stays as it was.
+TEST_F(ScriptHostObjects, ReferenceLoopsAreRefusedAndChangeNothing) {
+    DefineKaleidra();
+    MapHandle map(NewMap());
+    IParamBlock2* block = map.Block();
+    Texmap* none = nullptr;
+    block->Append(pb_submaps, 1, &none);
+    block->SetValue(pb_probability, 0, 4, 0);
+    map->SetName(L"Top");
+    Bind(L"m", map.map);
+    // m is the top of a chain m -> a -> b; b then reaches m through two others.
+    Run(L"a = Kaleidra(); b = Kaleidra(); append m.submaps a; append a.submaps b");
+    const wchar_t* loops[] = {
+        L"m.submaps[1] = m",
+        L"append m.submaps m",
+        L"m.submaps = #(undefined, m)",
+        L"a.submaps = #(m)",
+        L"append b.submaps m",
+        L"b.submaps = #(a)",
+        L"b.submaps.count = 1; b.submaps[1] = m",
+    };
+    for (const wchar_t* script : loops) {
+        SCOPED_TRACE(std::string(script, script + wcslen(script)));
+        const ScriptRun run = run_script(script);
+        EXPECT_NE(run.error.find(L"Parameter submaps refused a map that refers back to its owner "
+                                 L"(a reference loop): "),
+                  std::wstring::npos)
+            << std::string(run.error.begin(), run.error.end());
+        EXPECT_EQ(Ints(block, pb_probability), (std::vector<int>{4, 1}));
+        EXPECT_EQ(Ints(block, pb_submap_on), (std::vector<int>{1, 1}));
+        ASSERT_EQ(block->Count(pb_submaps), 2);
+        EXPECT_EQ(block->GetTexmap(pb_submaps, 0, 0), nullptr);
+        EXPECT_EQ(Run(L"a.submaps.count").result, L"1");
+        Run(L"b.submaps.count = 0");
+    }
+    EXPECT_NE(run_script(L"m.submaps[1] = m").error.find(L"Top:Kaleidra"), std::wstring::npos)
+        << "the refused map is named";
+    Run(L"a = undefined; b = undefined");
+}
+
+// A chain of maps a script built goes with the collection that finds it unused, whether the
+// script dropped it or detached it from a map still in use.
+TEST_F(ScriptHostObjects, LongChainsAScriptLetsGoOfGoWithTheCollection) {
+    DefineKaleidra();
+    const struct {
+        const char* way;
+        const wchar_t* letGo;
+    } cases[] = {
+        {"dropped", L"k = undefined; k2 = undefined"},
+        {"detached", L"append m.submaps k; k = undefined; k2 = undefined; m.submaps = #()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        MapHandle map(NewMap());
+        Bind(L"m", map.map);
+        bool bottomDeleted = false;
+        Bind(L"bottom", new ProbeMap(&bottomDeleted));
+        Run(L"k = bottom; bottom = undefined\n"
+            L"for i = 1 to 20000 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)");
+        Run(c.letGo);
+        Collectable::gc();
+        EXPECT_TRUE(bottomDeleted);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "host/ui/DialogWindow.h"
 #include "host/ui/WindowHandles.h"
 #include "iparamm2.h"
+#include "maxapi.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -57,6 +58,11 @@ FloatImage DrawTextureManager(Texmap& map, Scene& scene, const ClassDirectory& d
     install_scene_script_globals(scene, directory);
     dotnet::forms::install_forms_types();
     AutoParamDlg::Install();
+    // The material editor renders a map's sample slot before its rollout is used, so the map
+    // has been updated at the current time: its switch and weight lists follow its sub-map
+    // list (a scene may hold them shorter).
+    Interval valid = FOREVER;
+    map.Update(GetCOREInterface()->GetTime(), valid);
     IMtlParams editor;
     std::unique_ptr<ParamDlg, ParamDlgDeleter> dlg(map.CreateParamDlg(nullptr, &editor));
     auto* master = dynamic_cast<IAutoMParamDlg*>(dlg.get());

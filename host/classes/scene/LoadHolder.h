@@ -6,9 +6,7 @@
 #pragma once
 
 #include <deque>
-#include <vector>
 
-#include "host/classes/scene/IterativeRelease.h"
 #include "ref.h"
 
 class LoadHolder {
@@ -20,16 +18,15 @@ public:
 
     void Hold(ReferenceTarget* obj) { held.emplace_back(obj); }
 
-    // Lets go of the objects; those nothing refers to are deleted (without recursion, however
-    // long the chains they start).
+    // Lets go of the objects; those nothing refers to are deleted, and with them what only
+    // they referred to (the reference system does that without recursion, however long the
+    // chains).
     void Release() {
-        std::vector<ReferenceTarget*> alive;
         for (const HeldRef& obj : held) {
             if (ReferenceTarget* target = obj.Target()) {
-                alive.push_back(target);
+                target->MaybeAutoDelete();  // marks it: deleted when its hold goes below
             }
         }
-        const IterativeRelease release(alive);
         held.clear();
     }
 

@@ -138,8 +138,9 @@ void WarnOutsideRange(const ParamDef& def, const EntryValue& v, const SceneJson&
             break;
         case TYPE_FLOAT:
         case TYPE_ANGLE: {
+            // Written so that NaN, inside no range, is warned about as infinities are.
             const float shown = def.ToShown(v.f);
-            if (!(shown < def.range_low.f || shown > def.range_high.f)) {
+            if (shown >= def.range_low.f && shown <= def.range_high.f) {
                 return;
             }
             low = RangeLimit(def.range_low.f);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/classes/scene/SceneError.h"
+#include "host/classes/scene/SceneFile.h"
+
 namespace {
 
 enum class Visit : std::uint8_t { NotYet, Open, Done };
@@ -55,4 +58,15 @@ ReferenceGraph::Result ReferenceGraph::Walk() const {
         }
     }
     return result;
+}
+
+void RefuseLongChains(const ReferenceGraph::Result& walk) {
+    if (walk.longestChain > kMaxSceneReferenceChain) {
+        throw SceneErrorAt("objects[" + std::to_string(walk.longestChainStart) + "]",
+                           "a chain of " + std::to_string(walk.longestChain) +
+                               " objects, each referring to the next, starts here; scenes hold "
+                               "chains of at most " +
+                               std::to_string(kMaxSceneReferenceChain) +
+                               " (rendering recurses through them)");
+    }
 }

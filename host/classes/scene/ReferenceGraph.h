@@ -1,7 +1,7 @@
-// The references between the objects of a scene file, checked once the whole file is read:
-// no loops, and no chain longer than the renderer can recurse through. One walk over every
-// object and reference, without recursion, so that it costs the same per object however long
-// the chains are.
+// The references between the objects of a scene file, checked once the whole file is read (and
+// before a scene is written): no loops, and no chain longer than the renderer can recurse
+// through. One walk over every object and reference, without recursion, so that it costs the
+// same per object however long the chains are.
 #pragma once
 
 #include <cstddef>
@@ -36,3 +36,7 @@ private:
     };
     std::vector<std::vector<Edge>> edges;
 };
+
+// The one rule on chains for saving and loading: throws SceneError, naming the object where the
+// longest chain starts ("objects[i]"), when it is longer than kMaxSceneReferenceChain.
+void RefuseLongChains(const ReferenceGraph::Result& walk);

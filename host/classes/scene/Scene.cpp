@@ -1,11 +1,8 @@
 #include "host/classes/scene/Scene.h"
 
-#include "host/classes/scene/IterativeRelease.h"
-
-// Chains of maps can be long: what the roots alone kept alive goes without recursion.
+// What the roots alone kept alive goes with them; the reference system deletes chains of any
+// length without recursion.
 Scene::~Scene() {
-    std::vector<ReferenceTarget*> held(roots.begin(), roots.end());
-    const IterativeRelease release(held);
     DeleteAllRefsFromMe();
 }
 

@@ -27,8 +27,8 @@ constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
 
 // Writes scene to path, replacing it atomically (a symbolic link keeps pointing at the new
 // file; a device, FIFO or folder at path is refused); the same scene always gives the same
-// bytes.
-// Every object reachable from the roots must belong to a class listed in directory. Throws
+// bytes. Every object reachable from the roots must belong to a class listed in directory, and
+// no chain may be longer than kMaxSceneReferenceChain (what is saved loads again). Throws
 // SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched on failure.
 void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
 

@@ -292,6 +292,7 @@ private:
             }
             const std::size_t to = ResolveFrom(index, refs[i], at);
             ReferenceTarget* target = Target(to);
+            RefuseLoop(target, &obj, refs[i], at);
             if (obj.GetReference(slot) != target) {
                 obj.ReplaceReference(slot, target);
             }
@@ -333,6 +334,14 @@ private:
                            "the class has no parameter block \"" + ShortExcerpt(name) + "\"");
     }
 
+    // The reference system refuses a reference that would close a loop; the file is told where.
+    static void RefuseLoop(ReferenceTarget* target, ReferenceMaker* maker, const SceneJson& id,
+                           const std::string& place) {
+        if (target && target->TestForLoop(FOREVER, maker) != REF_SUCCEED) {
+            throw ReferenceCycle(place, id);
+        }
+    }
+
     // Every slot where the class keeps a parameter block holds one, whether the file named it
     // or the object built it.
     static void CheckBlockSlots(ReferenceTarget& obj, ClassDesc& desc, const std::string& place) {
@@ -352,14 +361,7 @@ private:
         if (walk.loopPlace) {
             throw ReferenceCycle(*walk.loopPlace, objects[walk.loopTarget]["id"]);
         }
-        if (walk.longestChain > kMaxSceneReferenceChain) {
-            throw SceneErrorAt(Item("objects", walk.longestChainStart),
-                               "a chain of " + std::to_string(walk.longestChain) +
-                                   " objects, each referring to the next, starts here; scenes "
-                                   "hold chains of at most " +
-                                   std::to_string(kMaxSceneReferenceChain) +
-                                   " (rendering recurses through them)");
-        }
+        RefuseLongChains(walk);
     }
 
     void FillBlocks(std::size_t index, const std::map<std::string, IParamBlock2*>& blocks,
@@ -380,6 +382,7 @@ private:
                 if (target && !map) {
                     throw SceneErrorAt(entryPlace, "object " + id.dump() + " is no texture map");
                 }
+                RefuseLoop(map, block, id, entryPlace);
                 return map;
             };
             JsonToParamBlock(member.value(), *block, texmap, at, warnings);

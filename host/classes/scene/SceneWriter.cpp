@@ -29,6 +29,7 @@
 #include "host/classes/scene/AtomicFile.h"
 #include "host/classes/scene/ObjectPersistence.h"
 #include "host/classes/scene/ParamBlockJson.h"
+#include "host/classes/scene/ReferenceGraph.h"
 #include "host/classes/scene/SceneError.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/classes/scene/SceneIds.h"
@@ -37,36 +38,65 @@
 
 namespace {
 
-// Numbers the objects reachable from the roots.
+// The objects obj refers to, in the order the file lists them: its slots in order, with the
+// texture maps of a block it owns in parameter order in the block's place.
+std::vector<ReferenceTarget*> Children(ReferenceTarget& obj) {
+    std::vector<ReferenceTarget*> children;
+    for (int i = 0; i < obj.NumRefs(); ++i) {
+        ReferenceTarget* target = obj.GetReference(i);
+        IParamBlock2* block = AsParamBlock(target);
+        if (block && block->GetOwner() == &obj) {
+            for (int r = 0; r < block->NumRefs(); ++r) {
+                if (ReferenceTarget* map = block->GetReference(r)) {
+                    children.push_back(map);
+                }
+            }
+        } else if (target && !block) {
+            children.push_back(target);
+        }
+    }
+    return children;
+}
+
+// Numbers the objects reachable from the roots, depth first, and keeps what each refers to.
+// Without recursion: a chain is as long as scripts make it.
 class ObjectNumbering {
 public:
-    void Visit(ReferenceTarget* obj) {
-        if (!obj || ids.count(obj) || AsParamBlock(obj)) {
-            return;
-        }
-        ids[obj] = static_cast<int>(order.size()) + 1;
-        order.push_back(obj);
-        for (int i = 0; i < obj->NumRefs(); ++i) {
-            ReferenceTarget* target = obj->GetReference(i);
-            IParamBlock2* block = AsParamBlock(target);
-            if (block && block->GetOwner() == obj) {
-                // The block's references are its texture maps, in parameter order.
-                for (int r = 0; r < block->NumRefs(); ++r) {
-                    Visit(block->GetReference(r));
-                }
-            } else {
-                Visit(target);
+    void Visit(ReferenceTarget* root) {
+        std::vector<ReferenceTarget*> pending{root};
+        while (!pending.empty()) {
+            ReferenceTarget* obj = pending.back();
+            pending.pop_back();
+            if (!obj || ids.count(obj)) {
+                continue;
             }
+            ids[obj] = static_cast<int>(order.size()) + 1;
+            order.push_back(obj);
+            children.push_back(Children(*obj));
+            // Reversed, so that the first child is numbered next.
+            pending.insert(pending.end(), children.back().rbegin(), children.back().rend());
         }
     }
     SceneJson IdOf(ReferenceTarget* obj) const {
         return obj ? SceneJson(ids.at(obj)) : SceneJson(nullptr);
     }
 
+    // The chains a scene file may hold are the chains the loader accepts.
+    void CheckChains() const {
+        ReferenceGraph graph(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            for (ReferenceTarget* child : children[i]) {
+                graph.Add(i, static_cast<std::size_t>(ids.at(child) - 1), std::string());
+            }
+        }
+        RefuseLongChains(graph.Walk());
+    }
+
     std::vector<ReferenceTarget*> order;
 
 private:
     std::map<ReferenceTarget*, int> ids;
+    std::vector<std::vector<ReferenceTarget*>> children;
 };
 
 SceneJson ClassToJson(ClassDesc& desc) {
@@ -128,6 +158,7 @@ SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory) {
     for (int r = 0; r < scene.NumRoots(); ++r) {
         numbering.Visit(scene.GetRoot(r));
     }
+    numbering.CheckChains();
     SceneJson roots = SceneJson::array();
     for (int r = 0; r < scene.NumRoots(); ++r) {
         roots.push_back({{"name", SceneUtf8(scene.RootName(r).ToStdWString())},
