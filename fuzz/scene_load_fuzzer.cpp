@@ -1,7 +1,9 @@
 // Fuzz target: the host's scene loader. Each input is a scene file; one that loads is evaluated
 // (every map it holds, inside a render), saved, loaded and saved again, and the two saved files
 // must be the same bytes. Refused files are fine; a crash, a sanitizer report or a difference
-// is a finding.
+// is a finding. Bitmaps may name the images the fuzzer writes beside its files (see
+// kFuzzImages): a tall and a wide one, whose sizes once overflowed the mip pyramid, and a small
+// one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,15 +16,43 @@
 #include <unordered_set>
 #include <vector>
 
+#include <OpenImageIO/imageio.h>
 #include <unistd.h>
 
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/PluginLoader.h"
 #include "host/classes/SimpleShadeContext.h"
+#include "host/classes/images/ImageCache.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
 
 namespace {
+
+// Images a scene may name by file name alone.
+struct FuzzImage {
+    const char* name;
+    int width, height;
+};
+constexpr FuzzImage kFuzzImages[] = {
+    {"tall.png", 1, 70000}, {"wide.png", 70000, 1}, {"small.png", 3, 2}};
+
+// A grey ramp, so that every level of a pyramid differs.
+void WriteFuzzImage(const std::filesystem::path& folder, const FuzzImage& image) {
+    const std::string path = (folder / image.name).string();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(image.width) *
+                                      static_cast<std::size_t>(image.height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<unsigned char>(i * 7);
+    }
+    auto out = OIIO::ImageOutput::create(path);
+    if (!out ||
+        !out->open(path, OIIO::ImageSpec(image.width, image.height, 1, OIIO::TypeDesc::UINT8)) ||
+        !out->write_image(OIIO::TypeDesc::UINT8, pixels.data())) {
+        std::fprintf(stderr, "cannot write the fuzzer's image %s\n", path.c_str());
+        std::abort();
+    }
+    out->close();
+}
 
 // The plug-in and the classes a scene may name, made once per process.
 struct FuzzHost {
@@ -35,6 +65,10 @@ struct FuzzHost {
             directory.Register(cd);
         }
         std::filesystem::create_directories(folder);
+        for (const FuzzImage& image : kFuzzImages) {
+            WriteFuzzImage(folder, image);
+        }
+        ImageCache::Global().AddSearchFolder(folder.string());
     }
     ~FuzzHost() { std::filesystem::remove_all(folder); }
     std::string File(const char* name) const { return (folder / name).string(); }
