@@ -78,11 +78,14 @@ Output RunWith(const std::string& format) {
             argv.push_back(arg.data());
         }
         argv.push_back(nullptr);
-        const int status = RunWithRatios(static_cast<int>(args.size()), argv.data(),
-                                         {{"Long / short", "BM_Long", "BM_Short"},
-                                          {"Long vs short", "BM_Long", "BM_Short", 1.0, "slower"},
-                                          {"Short vs long", "BM_Short", "BM_Long", 1.0, "slower"},
-                                          {"Manual / long", "BM_Manual/manual_time", "BM_Long"}});
+        const int status =
+            RunWithRatios(static_cast<int>(args.size()), argv.data(),
+                          {{"Long / short", "BM_Long", "BM_Short"},
+                           // Verdicts between a 10 ms manual time and BM_Long, far
+                           // apart however loaded the machine is.
+                           {"Manual vs long", "BM_Manual/manual_time", "BM_Long", 1.0, "slower"},
+                           {"Long vs manual", "BM_Long", "BM_Manual/manual_time", 1.0, "slower"},
+                           {"Manual / long", "BM_Manual/manual_time", "BM_Long"}});
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
@@ -138,10 +141,10 @@ TEST(RatioReporter, ConsoleTableThenTheRatiosOnStandardOutput) {
 TEST(RatioReporter, VerdictsAboveOneAndManualTimes) {
     const Output run = RunWith("console");
     ASSERT_EQ(run.status, 0);
-    const std::size_t verdict = run.out.find("Long vs short: ");
+    const std::size_t verdict = run.out.find("Manual vs long: ");
     ASSERT_NE(verdict, std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" (slower)\n", verdict), std::string::npos) << run.out;
-    const std::size_t none = run.out.find("Short vs long: ");
+    const std::size_t none = run.out.find("Long vs manual: ");
     ASSERT_NE(none, std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("(slower)", none), std::string::npos) << run.out;
     const std::size_t manual = run.out.find("Manual / long: ");
