@@ -195,13 +195,17 @@ Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** ar
 }
 
 Value* Binary::eval(Frame& f) {
-    Value* v = first->eval(f);
-    for (const Operation& o : rest) {
-        f.slots[left_slot] = v;
-        Value* r = o.operand->eval(f);
-        v = o.op(f.slots[left_slot], r);
-    }
-    return v;
+    // The value so far waits in its slot, where the collector sees it, while the next operand
+    // is evaluated (the thread's value stack never moves). `rest` is never empty.
+    Value** left = f.slots + left_slot;
+    *left = first->eval(f);
+    const Operation* o = rest.data();
+    const Operation* const end = o + rest.size();
+    do {
+        Value* r = o->operand->eval(f);
+        *left = o->op(*left, r);
+    } while (++o != end);
+    return *left;
 }
 
 Value* Compare::eval(Frame& f) {

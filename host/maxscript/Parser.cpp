@@ -4,7 +4,8 @@
 // if`) are read in loops into one node each: only real nesting (parentheses, operands of
 // prefix operators, bodies, arguments) counts toward the nesting limit.
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <cassert>
 #include <set>
 
 #include "host/maxscript/Ast.h"
@@ -47,9 +48,12 @@ public:
 private:
     static constexpr int kMaxNesting = 400;
     Lexer lexer;
-    // The tokens read ahead of the parser: peek() returns references that stay valid until
-    // the token is taken with next().
-    std::deque<Token> ahead;
+    // The tokens read ahead of the parser, in a ring: the parser looks at most two tokens
+    // ahead. peek() returns references that stay valid until the token is taken with next().
+    static constexpr std::size_t kLookahead = 4;  // a power of two: indexes wrap by masking
+    std::array<Token, kLookahead> ahead;
+    std::size_t current = 0;  // where the current token is in `ahead`
+    std::size_t count = 0;    // tokens read ahead
     int nesting = 0;
 
     struct NestingGuard {
@@ -63,15 +67,18 @@ private:
     };
 
     const Token& peek(std::size_t n = 0) {
-        while (ahead.size() <= n) {
-            ahead.push_back(lexer.next());
+        assert(n < kLookahead - 1);
+        while (count <= n) {
+            ahead[(current + count) & (kLookahead - 1)] = lexer.next();
+            ++count;
         }
-        return ahead[n];
+        return ahead[(current + n) & (kLookahead - 1)];
     }
     Token next() {
         peek();
-        Token t = std::move(ahead.front());
-        ahead.pop_front();
+        Token t = std::move(ahead[current]);
+        current = (current + 1) & (kLookahead - 1);
+        --count;
         return t;
     }
     [[noreturn]] void fail(const std::wstring& msg) { fail_at(peek(), msg); }
