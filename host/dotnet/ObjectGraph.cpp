@@ -24,9 +24,11 @@ std::map<Object*, int>& pinned() {
     return objects;
 }
 
+// Never destroyed: objects held by other statics (the cache of type objects) leave it from their
+// destructors when the program ends, whichever static goes first.
 std::set<Object*>& script_holders() {
-    static std::set<Object*> objects;
-    return objects;
+    static auto* objects = new std::set<Object*>;
+    return *objects;
 }
 
 std::set<HeldValues*>& held_lists() {
