@@ -6,16 +6,11 @@
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/ScriptValues.h"
+#include "standin/ScriptRuntime.h"
 
 namespace dotnet {
 
 namespace {
-
-std::wstring printed(Value* v) {
-    StringStream s;
-    v->sprin1(&s);
-    return s.text();
-}
 
 bool is_plain_string(Value* v) {
     return is_string(v) || is_name(v);
@@ -223,7 +218,7 @@ bool to_net(Value* v, const Type* target, NetValue& out) {
 NetValue to_net_or_throw(Value* v, const Type* target) {
     NetValue out;
     if (!to_net(v, target, out)) {
-        throw RuntimeError(L"Unable to convert: " + printed(v) + L" to type: " +
+        throw RuntimeError(L"Unable to convert: " + printed_for_message(v) + L" to type: " +
                            target->full_name());
     }
     return out;
@@ -262,7 +257,7 @@ const Candidate* pick_overload(const std::vector<Candidate>& candidates, ParamsO
 std::wstring argument_list(Value** args, int count) {
     std::wstring text;
     for (int i = 0; i < count; ++i) {
-        text += (i ? L", " : L"") + printed(args[i]);
+        text += (i ? L", " : L"") + printed_for_message(args[i]);
     }
     return text;
 }

@@ -51,6 +51,10 @@ public:
     virtual void drop_dead_script_values();
     // Component.Dispose: the object's work is over; it no longer needs the bridge to keep it.
     virtual void dispose();
+    // Whether something outside the scripts (the user, a timer) can raise this object's
+    // events: an object with handlers, or a control. With #dotNet lifetime such an object,
+    // and one that holds such an object, stays alive without any script value reaching it.
+    virtual bool can_raise_events() const { return !event_handlers.empty(); }
 
     // Event handlers by folded event name.
     std::map<std::wstring, std::vector<EventHandler>>& handlers() { return event_handlers; }

@@ -31,33 +31,35 @@ const Type* lookup(const std::wstring& folded) {
     return it == registry().end() ? nullptr : it->second.get();
 }
 
-const Type* array_type_for(const std::wstring& name);
+const Type* array_of(const Type& element);
 
 const Type* resolve(const std::wstring& name) {
-    if (name.size() > 2 && name.compare(name.size() - 2, 2, L"[]") == 0) {
-        return array_type_for(name);
+    const std::size_t nesting = array_nesting(name);
+    if (nesting > kDeepestArrayNesting) {
+        return nullptr;
     }
-    const std::wstring folded = fold(name);
+    const std::wstring element = name.substr(0, name.size() - 2 * nesting);
+    const Type* t = nullptr;
+    const std::wstring folded = fold(element);
     for (const wchar_t* prefix : {L"", L"system.", L"system.windows.forms."}) {
-        if (const Type* t = lookup(prefix + folded)) {
-            return t;
+        if ((t = lookup(prefix + folded)) != nullptr) {
+            break;
         }
     }
-    return nullptr;
+    for (std::size_t i = 0; i < nesting && t; ++i) {
+        t = array_of(*t);
+    }
+    return t;
 }
 
 // "T[]": made on first use, with the members every .NET array has (see SystemTypes.cpp).
-const Type* array_type_for(const std::wstring& name) {
-    const Type* element = resolve(name.substr(0, name.size() - 2));
-    if (!element) {
-        return nullptr;
-    }
-    const std::wstring full = element->full_name() + L"[]";
+const Type* array_of(const Type& element) {
+    const std::wstring full = element.full_name() + L"[]";
     if (const Type* known = lookup(fold(full))) {
         return known;
     }
     TypeBuilder b = define_type(full, TypeKind::Array);
-    define_array_members(b, *element);
+    define_array_members(b, element);
     return b.get();
 }
 
@@ -294,6 +296,15 @@ TypeBuilder define_type(const std::wstring& full_name, TypeKind kind, Primitive 
         }
     }
     return TypeBuilder(slot.get());
+}
+
+std::size_t array_nesting(const std::wstring& name) {
+    std::size_t nesting = 0;
+    for (std::size_t end = name.size(); end >= 2 && name[end - 2] == L'[' && name[end - 1] == L']';
+         end -= 2) {
+        ++nesting;
+    }
+    return nesting;
 }
 
 const Type* find_type(const std::wstring& name) {

@@ -173,8 +173,16 @@ private:
 TypeBuilder define_type(const std::wstring& full_name, TypeKind kind,
                         Primitive primitive = Primitive::None);
 
+// How deep array types may nest ("T[][]" is two deep). Each level is a type of its own with a
+// name as long as all levels together: a name with thousands of levels would cost gigabytes.
+constexpr std::size_t kDeepestArrayNesting = 32;
+
+// The number of "[]" at the end of a type name.
+std::size_t array_nesting(const std::wstring& name);
+
 // The type by name: the full name, then "System." and "System.Windows.Forms." in front of it,
-// without regard to case; "T[]" is the array of T. Null when unknown.
+// without regard to case; "T[]" is the array of T. Null when unknown, and for arrays nested
+// deeper than kDeepestArrayNesting.
 const Type* find_type(const std::wstring& name);
 
 // The type by exact full name; raises std::logic_error when it was never registered (a

@@ -24,9 +24,11 @@ std::map<Object*, int>& pinned() {
     return objects;
 }
 
+// Never destroyed: objects held by other statics (the cache of type objects) leave it from their
+// destructors when the program ends, whichever static goes first.
 std::set<Object*>& script_holders() {
-    static std::set<Object*> objects;
-    return objects;
+    static auto* objects = new std::set<Object*>;
+    return *objects;
 }
 
 std::set<HeldValues*>& held_lists() {
@@ -44,6 +46,31 @@ void mark_reached(Object* obj) {
     obj->each_script_value([](Value* v) { Collectable::mark(v); });
 }
 
+// Whether `root` or an object it holds can raise events. `without_events` holds objects
+// known to reach none (each walk that finds none adds what it saw), so that kept objects
+// sharing what they hold are not walked again.
+bool reaches_event_source(Object* root, std::set<const Object*>& without_events) {
+    std::vector<Object*> pending{root};
+    std::set<const Object*> seen{root};
+    while (!pending.empty()) {
+        Object* obj = pending.back();
+        pending.pop_back();
+        if (without_events.count(obj) != 0) {
+            continue;
+        }
+        if (obj->can_raise_events()) {
+            return true;
+        }
+        obj->each_child([&](const ObjectRef& child) {
+            if (child && seen.insert(child.get()).second) {
+                pending.push_back(child.get());
+            }
+        });
+    }
+    without_events.insert(seen.begin(), seen.end());
+    return false;
+}
+
 void start_collection() {
     // Copy: dropping may free nothing, but keep the walk independent of the set anyway.
     const std::vector<Object*> holders(script_holders().begin(), script_holders().end());
@@ -51,8 +78,11 @@ void start_collection() {
         obj->drop_dead_script_values();
     }
     ++epoch;
+    std::set<const Object*> without_events;
     for (const auto& entry : kept()) {
-        trace_object(entry.second.get());
+        if (reaches_event_source(entry.second.get(), without_events)) {
+            trace_object(entry.second.get());
+        }
     }
     for (const auto& entry : pinned()) {
         trace_object(entry.first);
@@ -64,11 +94,26 @@ void start_collection() {
     }
 }
 
+// After a collection: kept objects that it did not reach are garbage to .NET too. They go
+// once out of the table, so that their destructors never meet a half-changed one.
+void release_unreached() {
+    std::vector<ObjectRef> unreached;
+    for (auto it = kept().begin(); it != kept().end();) {
+        if (it->first->traced_epoch != epoch) {
+            unreached.push_back(std::move(it->second));
+            it = kept().erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 }  // namespace
 
 void install_object_graph() {
     static const bool installed = [] {
         add_gc_root_provider(start_collection);
+        add_gc_finished_hook(release_unreached);
         return true;
     }();
     (void)installed;

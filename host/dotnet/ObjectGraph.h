@@ -29,7 +29,10 @@ void forget_script_holder(Object* obj);
 // Marks what `root` reaches for the collector; called from the wrappers' gc_trace.
 void trace_object(Object* root);
 
-// #dotNet lifetime: the bridge keeps the object (and so its handlers) until it is disposed.
+// #dotNet lifetime: the bridge keeps the object (and so its handlers) until it is disposed,
+// as long as it can raise events or holds an object that can (see Object::can_raise_events)
+// or something else reaches it: script values, objects kept or reached. A kept object that
+// nothing reaches is let go after a collection, as .NET's own collector would.
 void keep_alive(const ObjectRef& obj);
 // #mxs lifetime (the default): only script values keep the object.
 void release(const Object& obj);

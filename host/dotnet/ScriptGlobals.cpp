@@ -46,9 +46,15 @@ const Type& type_argument(const MCHAR* fn, Value* v) {
         return c->net_type();
     }
     const std::wstring& name = string_argument(fn, v);
+    const std::size_t nesting = array_nesting(name);
+    if (nesting > kDeepestArrayNesting) {
+        throw RuntimeError(std::wstring(fn) + L": .NET array types nest at most " +
+                           std::to_wstring(kDeepestArrayNesting) + L" deep, got " +
+                           std::to_wstring(nesting) + L" levels of \"[]\"");
+    }
     const Type* t = find_type(name);
     if (!t) {
-        throw RuntimeError(std::wstring(fn) + L": cannot find the .NET type \"" + name + L"\"");
+        throw RuntimeError(std::wstring(fn) + L": cannot find the .NET type ", v);
     }
     return *t;
 }

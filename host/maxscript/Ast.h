@@ -7,6 +7,10 @@
 // std::variant) lets the parser fill a node in as it reads it and lets the two `for` loops
 // share their common clauses through a base. An optional part is a null pointer (or an empty
 // name) in a named field.
+//
+// What a script writes as a flat chain (`a + b - c`, `a or b or c`, `a.b[1].c()`, `if ... else
+// if ...`) is one node with a list, not a tree as deep as the chain is long: walking, compiling
+// and freeing the tree then recurse only as deep as the script really nests.
 #pragma once
 
 #include <cassert>
@@ -32,8 +36,7 @@ enum class Kind {
     Assign,
     Call,
     Reference,
-    Property,
-    Index,
+    Postfix,
     Binary,
     Logical,
     Not,
@@ -134,17 +137,33 @@ struct Declaration : Tagged<Kind::Declaration> {
     NodePtr init;  // null when none
 };
 
+// The operators of Binary and of compound assignment.
+enum class Operator {
+    None,  // plain `=`
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Power,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessOrEqual,
+    GreaterOrEqual,
+};
+
 // Several declarations in one statement, each in the enclosing scope.
 struct Declarations : Tagged<Kind::Declarations> {
     using Tagged::Tagged;
     std::vector<std::unique_ptr<Declaration>> items;
 };
 
-// `target = value`, or a compound assignment (`+=`, ...). The target is an Identifier,
-// GlobalRef, Property or Index.
+// `target = value`, or a compound assignment (`+=` is Add, ...). The target is an
+// Identifier, a GlobalRef or a Postfix that ends in a property or an index.
 struct Assign : Tagged<Kind::Assign> {
     using Tagged::Tagged;
-    std::wstring op;
+    Operator op = Operator::None;
     NodePtr target;
     NodePtr value;
 };
@@ -168,32 +187,42 @@ struct Reference : Tagged<Kind::Reference> {
     NodePtr target;
 };
 
-struct Property : Tagged<Kind::Property> {
-    using Tagged::Tagged;
-    NodePtr object;
-    std::wstring name;
+// One step of a Postfix: `.name`, `[index]` or `()`. A call's location is that of what it
+// calls.
+struct Access {
+    enum class What { Property, Index, Call };
+    What what = What::Property;
+    SourceLocation at;
+    std::wstring name;  // Property
+    NodePtr index;      // Index
 };
 
-struct Index : Tagged<Kind::Index> {
+// `object.a[i].b()`: the steps applied in turn to the value of the object. The node's location
+// is that of its last step.
+struct Postfix : Tagged<Kind::Postfix> {
     using Tagged::Tagged;
     NodePtr object;
-    NodePtr index;
+    std::vector<Access> steps;  // at least one
 };
 
-// Arithmetic (`+ - * / ^`) and comparison (`== != < > <= >=`) operators.
+// `first op operand op operand ...`, evaluated from the left: a chain of `+ -` or of `* /`.
+// Comparisons and `^` have a single operation (`^` nests to the right: its operand may be
+// another power). Like Logical and As, the node has the location of its last operator.
 struct Binary : Tagged<Kind::Binary> {
     using Tagged::Tagged;
-    std::wstring op;
-    NodePtr left;
-    NodePtr right;
+    struct Operation {
+        Operator op;
+        NodePtr operand;
+    };
+    NodePtr first;
+    std::vector<Operation> rest;  // at least one
 };
 
-// `and`, `or`: the right side is evaluated only when the left does not decide.
+// `a and b and c`, `a or b or c`: operands are evaluated from the left until one decides.
 struct Logical : Tagged<Kind::Logical> {
     using Tagged::Tagged;
     bool is_and = false;
-    NodePtr left;
-    NodePtr right;
+    std::vector<NodePtr> operands;  // at least two
 };
 
 struct Not : Tagged<Kind::Not> {
@@ -206,18 +235,23 @@ struct Negate : Tagged<Kind::Negate> {
     NodePtr operand;
 };
 
-// `value as class`.
+// `value as class as class ...`: converted to each class in turn.
 struct As : Tagged<Kind::As> {
     using Tagged::Tagged;
     NodePtr value;
-    NodePtr target_class;
+    std::vector<NodePtr> target_classes;  // at least one
 };
 
+// `if c1 then v1 else if c2 then v2 ... else v`: the value of the first clause whose condition
+// holds, else of the else branch.
 struct If : Tagged<Kind::If> {
     using Tagged::Tagged;
-    NodePtr condition;
-    NodePtr then_branch;
-    NodePtr else_branch;  // null when none
+    struct Clause {
+        NodePtr condition;
+        NodePtr then_branch;
+    };
+    std::vector<Clause> clauses;  // at least one
+    NodePtr else_branch;          // null when none
 };
 
 // `while c do body` (test_first), or `do body while c`.
@@ -352,8 +386,23 @@ struct Case : Tagged<Kind::Case> {
 
 namespace mxs::detail {
 
-// Parses a whole script into its top-level expressions. `source` names the script in the
-// locations of its nodes. Raises CompileError.
-std::vector<ast::NodePtr> parse_script(const std::wstring& text, const MCHAR* source);
+class Parser;
+
+// Reads a script's top-level expressions one at a time, so that a long script is never held
+// as a tree: each expression can be compiled, run and freed before the next is read.
+class ScriptParser {
+public:
+    // `text` must outlive the parser; `source` names the script in the nodes' locations.
+    ScriptParser(const std::wstring& text, const MCHAR* source);
+    ~ScriptParser();
+    ScriptParser(const ScriptParser&) = delete;
+    ScriptParser& operator=(const ScriptParser&) = delete;
+
+    // The next top-level expression, or null at the end of the script. Raises CompileError.
+    ast::NodePtr next();
+
+private:
+    std::unique_ptr<Parser> parser;
+};
 
 }  // namespace mxs::detail

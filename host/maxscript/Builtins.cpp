@@ -9,6 +9,7 @@
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/Operators.h"
+#include "host/maxscript/PrintedText.h"
 #include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -49,10 +50,7 @@ int positional(const MCHAR* fn_name, Value** args, int count, int wanted) {
 
 Value* print_cf(Value** args, int count) {
     positional(L"print", args, count, 1);
-    StringStream s;
-    args[0]->sprin1(&s);
-    s.puts(L"\n");
-    write_script_output(s.text());
+    write_script_output(printed_value(args[0]) + L"\n");
     return args[0];
 }
 
@@ -62,13 +60,13 @@ Value* format_cf(Value** args, int count) {
         check_arg_count_or_throw(L"format", 1, n);
     }
     const std::wstring& fmt = string_arg(args[0], L"format")->text;
-    StringStream out;
+    PrintedText out;
     int next = 1;
     for (wchar_t c : fmt) {
         if (c == L'%' && next < n) {
             args[next++]->sprint(&out);
         } else {
-            out.puts(std::wstring(1, c).c_str());
+            out.puts(std::wstring(1, c));
         }
     }
     write_script_output(out.text());
@@ -224,6 +222,11 @@ Value* replace_cf(Value** args, int count) {
         throw RuntimeError(L"replace range past the end of the string: ", args[1]);
     }
     const std::wstring& with = string_arg(args[3], L"replace")->text;
+    const std::size_t length = s.size() - n + with.size();
+    if (length > kLongestString) {
+        throw RuntimeError(L"String too long: replace would make " + std::to_wstring(length) +
+                           L" characters");
+    }
     return new String(s.substr(0, from) + with + s.substr(from + n));
 }
 

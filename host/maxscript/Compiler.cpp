@@ -273,28 +273,18 @@ private:
                 return assignment(a.as<ast::Assign>());
             case ast::Kind::Call:
                 return call(a.as<ast::Call>());
-            case ast::Kind::Property: {
-                const auto& p = a.as<ast::Property>();
-                auto n = std::make_unique<PropertyGet>(a.at);
-                n->object = compile(*p.object);
-                n->property = Name::intern(p.name.c_str());
-                return n;
-            }
-            case ast::Kind::Index: {
-                const auto& i = a.as<ast::Index>();
-                auto n = std::make_unique<IndexGet>(a.at);
-                n->object_slot = new_slot();
-                n->object = compile(*i.object);
-                n->index = compile(*i.index);
-                return n;
+            case ast::Kind::Postfix: {
+                const auto& p = a.as<ast::Postfix>();
+                return postfix(p, p.steps.size());
             }
             case ast::Kind::Binary:
                 return binary(a.as<ast::Binary>());
             case ast::Kind::Logical: {
                 const auto& l = a.as<ast::Logical>();
                 auto n = std::make_unique<Logical>(a.at, l.is_and);
-                n->left = compile(*l.left);
-                n->right = compile(*l.right);
+                for (const ast::NodePtr& operand : l.operands) {
+                    n->operands.push_back(compile(*operand));
+                }
                 return n;
             }
             case ast::Kind::Not: {
@@ -312,14 +302,17 @@ private:
                 auto n = std::make_unique<AsNode>(a.at);
                 n->value_slot = new_slot();
                 n->value = compile(*as.value);
-                n->target = compile(*as.target_class);
+                for (const ast::NodePtr& target : as.target_classes) {
+                    n->targets.push_back(compile(*target));
+                }
                 return n;
             }
             case ast::Kind::If: {
                 const auto& i = a.as<ast::If>();
                 auto n = std::make_unique<If>(a.at);
-                n->condition = compile(*i.condition);
-                n->then_branch = compile(*i.then_branch);
+                for (const ast::If::Clause& c : i.clauses) {
+                    n->clauses.push_back({compile(*c.condition), compile(*c.then_branch)});
+                }
                 n->else_branch = compile_optional(i.else_branch);
                 return n;
             }
@@ -461,23 +454,22 @@ private:
         return n;
     }
 
-    static ArithFn arithmetic(const std::wstring& op) {
-        if (op == L"+" || op == L"+=") {
-            return arith_add;
+    // The arithmetic of an operator; null for plain assignment and comparisons.
+    static ArithFn arithmetic(ast::Operator op) {
+        switch (op) {
+            case ast::Operator::Add:
+                return arith_add;
+            case ast::Operator::Subtract:
+                return arith_sub;
+            case ast::Operator::Multiply:
+                return arith_mul;
+            case ast::Operator::Divide:
+                return arith_div;
+            case ast::Operator::Power:
+                return arith_pow;
+            default:
+                return nullptr;
         }
-        if (op == L"-" || op == L"-=") {
-            return arith_sub;
-        }
-        if (op == L"*" || op == L"*=") {
-            return arith_mul;
-        }
-        if (op == L"/" || op == L"/=") {
-            return arith_div;
-        }
-        if (op == L"^") {
-            return arith_pow;
-        }
-        return nullptr;
     }
 
     NodePtr assignment(const ast::Assign& a) {
@@ -510,22 +502,21 @@ private:
                 }
                 break;
             }
-            case ast::Kind::Property: {
-                const auto& p = target.as<ast::Property>();
-                n->target = Assign::Target::Property;
+            case ast::Kind::Postfix: {
+                const auto& p = target.as<ast::Postfix>();
+                const ast::Access& last = p.steps.back();
                 n->slot = new_slot();
-                n->object = compile(*p.object);
-                n->property = Name::intern(p.name.c_str());
-                n->value = value();
-                break;
-            }
-            case ast::Kind::Index: {
-                const auto& i = target.as<ast::Index>();
-                n->target = Assign::Target::Index;
-                n->slot = new_slot();
-                n->index_slot = new_slot();
-                n->object = compile(*i.object);
-                n->index = compile(*i.index);
+                n->object = postfix(p, p.steps.size() - 1);
+                if (last.what == ast::Access::What::Property) {
+                    n->target = Assign::Target::Property;
+                    n->property = Name::intern(last.name.c_str());
+                } else if (last.what == ast::Access::What::Index) {
+                    n->target = Assign::Target::Index;
+                    n->index_slot = new_slot();
+                    n->index = compile(*last.index);
+                } else {
+                    fail(target, L"Cannot assign to this expression");
+                }
                 n->value = value();
                 break;
             }
@@ -546,19 +537,112 @@ private:
                fn->self_struct->members[static_cast<std::size_t>(member)].is_function;
     }
 
-    NodePtr call(const ast::Call& a) {
-        auto n = std::make_unique<Call>(a.at);
-        const ast::Node& callee = *a.callee;
+    // A call at `at`, its arguments not yet compiled.
+    std::unique_ptr<Call> new_call(SourceLocation at) {
+        auto n = std::make_unique<Call>(at);
         n->callee_slot = new_slot();
-        if (callee.kind == ast::Kind::Property) {
-            const auto& method = callee.as<ast::Property>();
-            n->kind = Call::Callee::Method;
-            n->callee = compile(*method.object);
-            n->method = Name::intern(method.name.c_str());
-        } else if (calls_self_method(callee)) {
-            n->kind = Call::Callee::SelfMethod;
-            n->member = self_member(callee.as<ast::Identifier>().name);
+        return n;
+    }
+    std::unique_ptr<Call> self_method_call(const ast::Node& callee, SourceLocation at) {
+        auto n = new_call(at);
+        n->kind = Call::Callee::SelfMethod;
+        n->member = self_member(callee.as<ast::Identifier>().name);
+        return n;
+    }
+    // A call of `object`'s method `name` (a member function of a structure instance is
+    // called with the instance as `this`).
+    std::unique_ptr<Call> method_call(NodePtr object, const std::wstring& name, SourceLocation at) {
+        auto n = new_call(at);
+        n->kind = Call::Callee::Method;
+        n->callee = std::move(object);
+        n->method = Name::intern(name.c_str());
+        return n;
+    }
+    static NodePtr without_arguments(std::unique_ptr<Call> n, int arg_base) {
+        n->arg_base = arg_base;
+        return n;
+    }
+
+    // Where the steps of `p` from `i` on (up to `count`) make one node end: a property
+    // followed by a call is one method call.
+    static std::size_t step_end(const ast::Postfix& p, std::size_t i, std::size_t count) {
+        const bool method = p.steps[i].what == ast::Access::What::Property && i + 1 < count &&
+                            p.steps[i + 1].what == ast::Access::What::Call;
+        return i + (method ? 2 : 1);
+    }
+
+    // The node of the step(s) of `p` at `i` applied to `object`, the value before them; `i`
+    // moves past them.
+    NodePtr access(const ast::Postfix& p, std::size_t& i, std::size_t count, NodePtr object) {
+        const ast::Access& step = p.steps[i];
+        const bool method = step_end(p, i, count) == i + 2;
+        i = step_end(p, i, count);
+        switch (step.what) {
+            case ast::Access::What::Property: {
+                if (method) {
+                    return without_arguments(
+                        method_call(std::move(object), step.name, p.steps[i - 1].at), new_slots(0));
+                }
+                auto n = std::make_unique<PropertyGet>(step.at);
+                n->object = std::move(object);
+                n->property = Name::intern(step.name.c_str());
+                return n;
+            }
+            case ast::Access::What::Index: {
+                auto n = std::make_unique<IndexGet>(step.at);
+                n->object_slot = new_slot();
+                n->object = std::move(object);
+                n->index = compile(*step.index);
+                return n;
+            }
+            case ast::Access::What::Call: {
+                auto n = new_call(step.at);
+                n->callee = std::move(object);
+                return without_arguments(std::move(n), new_slots(0));
+            }
+        }
+        fail(p, L"Unknown expression");
+    }
+
+    // The value of `p`'s object with its first `count` steps applied. One step is one node
+    // over the object; longer chains are a Path, which runs them in a loop.
+    NodePtr postfix(const ast::Postfix& p, std::size_t count) {
+        std::size_t i = 0;
+        NodePtr value;
+        if (count > 0 && p.steps[0].what == ast::Access::What::Call &&
+            calls_self_method(*p.object)) {
+            value = without_arguments(self_method_call(*p.object, p.steps[0].at), new_slots(0));
+            i = 1;
         } else {
+            value = compile(*p.object);
+        }
+        if (i == count) {
+            return value;
+        }
+        if (step_end(p, i, count) == count) {
+            return access(p, i, count, std::move(value));
+        }
+        auto path = std::make_unique<Path>(p.at);
+        path->slot = new_slot();
+        path->first = std::move(value);
+        while (i < count) {
+            const SourceLocation at = p.steps[i].at;
+            path->steps.push_back(access(p, i, count, std::make_unique<LocalGet>(at, path->slot)));
+        }
+        return path;
+    }
+
+    NodePtr call(const ast::Call& a) {
+        const ast::Node& callee = *a.callee;
+        std::unique_ptr<Call> n;
+        if (callee.kind == ast::Kind::Postfix &&
+            callee.as<ast::Postfix>().steps.back().what == ast::Access::What::Property) {
+            const auto& p = callee.as<ast::Postfix>();
+            n = method_call(postfix(p, p.steps.size() - 1), p.steps.back().name, a.at);
+        } else if (calls_self_method(callee)) {
+            n = self_method_call(callee, a.at);
+        } else {
+            n = new_call(a.at);
             n->callee = compile(callee);
         }
         const std::size_t positional = a.positional.size();
@@ -594,8 +678,7 @@ private:
 
     // `[x, y, z]` constructs through its class, as `point3 x y z` would.
     NodePtr point_literal(const ast::PointLiteral& a) {
-        auto n = std::make_unique<Call>(a.at);
-        n->callee_slot = new_slot();
+        auto n = new_call(a.at);
         n->callee = constant(a, a.components.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
         n->arg_count = static_cast<int>(a.components.size());
         n->arg_base = new_slots(n->arg_count);
@@ -605,26 +688,47 @@ private:
         return n;
     }
 
-    NodePtr binary(const ast::Binary& a) {
-        // A plain table: a standard container of the library's own enum would be instantiated
-        // with default visibility and exported.
-        static const std::pair<const wchar_t*, Compare::Op> comparisons[] = {
-            {L"==", Compare::Op::Eq}, {L"!=", Compare::Op::Ne}, {L"<", Compare::Op::Lt},
-            {L">", Compare::Op::Gt},  {L"<=", Compare::Op::Le}, {L">=", Compare::Op::Ge}};
-        for (const auto& [spelling, op] : comparisons) {
-            if (a.op == spelling) {
-                return operands(a, std::make_unique<Compare>(a.at, op));
-            }
+    // The comparison an operator makes, if it is one.
+    static bool comparison(ast::Operator op, Compare::Op& out) {
+        switch (op) {
+            case ast::Operator::Equal:
+                out = Compare::Op::Eq;
+                return true;
+            case ast::Operator::NotEqual:
+                out = Compare::Op::Ne;
+                return true;
+            case ast::Operator::Less:
+                out = Compare::Op::Lt;
+                return true;
+            case ast::Operator::Greater:
+                out = Compare::Op::Gt;
+                return true;
+            case ast::Operator::LessOrEqual:
+                out = Compare::Op::Le;
+                return true;
+            case ast::Operator::GreaterOrEqual:
+                out = Compare::Op::Ge;
+                return true;
+            default:
+                return false;
         }
-        return operands(a, std::make_unique<Binary>(a.at, arithmetic(a.op)));
     }
 
-    // Compiles the operands of `a` into a Compare or Binary node.
-    template <typename OperatorNode>
-    NodePtr operands(const ast::Binary& a, std::unique_ptr<OperatorNode> n) {
+    NodePtr binary(const ast::Binary& a) {
+        Compare::Op compare{};
+        if (comparison(a.rest.front().op, compare)) {
+            auto n = std::make_unique<Compare>(a.at, compare);
+            n->left_slot = new_slot();
+            n->left = compile(*a.first);
+            n->right = compile(*a.rest.front().operand);
+            return n;
+        }
+        auto n = std::make_unique<Binary>(a.at);
         n->left_slot = new_slot();
-        n->left = compile(*a.left);
-        n->right = compile(*a.right);
+        n->first = compile(*a.first);
+        for (const ast::Binary::Operation& o : a.rest) {
+            n->rest.push_back({arithmetic(o.op), compile(*o.operand)});
+        }
         return n;
     }
 

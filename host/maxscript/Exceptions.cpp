@@ -1,5 +1,6 @@
 #include "host/maxscript/CallFrame.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 using mxs::detail::CallFrame;
 
@@ -31,6 +32,12 @@ void MAXScriptException::sprin1(CharStream* s) const {
             continue;
         }
         text += L"\n-- called from " + callstack[i];
+    }
+    // A NUL (from the script's text or a string it made) would end the report where the
+    // stream takes it as a C string, before its line and column.
+    for (std::size_t at = text.find(L'\0'); at != std::wstring::npos;
+         at = text.find(L'\0', at + 2)) {
+        text.replace(at, 1, L"\\0");
     }
     s->puts(text);
 }
@@ -65,7 +72,5 @@ RuntimeError::RuntimeError(std::wstring msg) : MAXScriptException(std::move(msg)
 
 RuntimeError::RuntimeError(std::wstring msg, Value* offending)
     : MAXScriptException(std::move(msg)) {
-    StringStream printed;
-    offending->sprin1(&printed);
-    message += printed.text();
+    message += printed_for_message(offending);
 }

@@ -1,6 +1,7 @@
 #include "host/maxscript/Lexer.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <cwctype>
 
@@ -10,322 +11,325 @@ namespace mxs::detail {
 
 namespace {
 
-class Lexer {
-public:
-    Lexer(const std::wstring& script, const MCHAR* source_name)
-        : text(script), source(source_name) {}
+bool ident_start(wchar_t c) {
+    return std::iswalpha(static_cast<wint_t>(c)) || c == L'_';
+}
 
-    std::vector<Token> run() {
-        bool space = true;
+bool ident_char(wchar_t c) {
+    return std::iswalnum(static_cast<wint_t>(c)) || c == L'_';
+}
+
+}  // namespace
+
+std::wstring describe_character(wchar_t c) {
+    if (c > L' ' && c < 0x7F) {
+        return std::wstring(1, c);
+    }
+    wchar_t code[16];
+    std::swprintf(code, 16, L"U+%04X", static_cast<unsigned>(c));
+    return code;
+}
+
+Lexer::Lexer(const std::wstring& script, const MCHAR* source_name)
+    : text(script), source(source_name) {
+    if (!text.empty() && text[0] == kByteOrderMark) {
+        pos = line_start = 1;
+    }
+}
+
+Token Lexer::next() {
+    if (!started) {
+        pending = read();
+        started = true;
+    }
+    Token t = std::move(pending);
+    if (t.kind == Tok::End) {
+        t.space_after = true;
+        pending = t;
+        return t;
+    }
+    pending = read();
+    t.space_after = pending.space_before;
+    return t;
+}
+
+Token Lexer::read() {
+    space_pending = skip_space_and_comments() || space_pending;
+    Token t;
+    t.at = here();
+    if (pos >= text.size()) {
+        t.space_before = true;
+        return t;
+    }
+    t.space_before = space_pending;
+    read_token(t);
+    space_pending = false;
+    if (t.kind == Tok::Newline) {
+        // Blank lines and repeated `;` mean nothing more than one line end does.
         while (true) {
-            space = skip_space_and_comments() || space;
-            if (pos >= text.size()) {
+            skip_space_and_comments();
+            if (pos >= text.size() || (text[pos] != L'\n' && text[pos] != L';')) {
                 break;
             }
-            Token t;
-            t.at = here();
-            t.space_before = space;
-            read_token(t);
-            space = false;
-            if (!tokens.empty()) {
-                tokens.back().space_after = t.space_before;
-            }
-            if (t.kind == Tok::Newline) {
-                space = true;
-            }
-            tokens.push_back(std::move(t));
-        }
-        Token end;
-        end.at = here();
-        end.space_before = true;
-        if (!tokens.empty()) {
-            tokens.back().space_after = true;
-        }
-        tokens.push_back(end);
-        return std::move(tokens);
-    }
-
-private:
-    const std::wstring& text;
-    const MCHAR* source;
-    std::size_t pos = 0;
-    std::size_t line_start = 0;
-    int line = 1;
-    std::vector<Token> tokens;
-
-    int column() const { return static_cast<int>(pos - line_start) + 1; }
-    SourceLocation here() const { return {source, line, column()}; }
-    wchar_t peek(std::size_t ahead = 0) const {
-        return pos + ahead < text.size() ? text[pos + ahead] : L'\0';
-    }
-    [[noreturn]] void fail(const std::wstring& msg) const { throw CompileError(msg, here()); }
-    void new_line() {
-        ++line;
-        line_start = pos;
-    }
-
-    // Returns whether anything was skipped. A backslash before the end of a line joins the
-    // next line to this one.
-    bool skip_space_and_comments() {
-        bool skipped = false;
-        while (pos < text.size()) {
-            const wchar_t c = text[pos];
-            if (c == L' ' || c == L'\t' || c == L'\r') {
-                ++pos;
-            } else if (c == L'-' && peek(1) == L'-') {
-                while (pos < text.size() && text[pos] != L'\n') {
-                    ++pos;
-                }
-            } else if (c == L'/' && peek(1) == L'*') {
-                const SourceLocation start = here();
-                pos += 2;
-                while (pos < text.size() && !(text[pos] == L'*' && peek(1) == L'/')) {
-                    if (text[pos++] == L'\n') {
-                        new_line();
-                    }
-                }
-                if (pos >= text.size()) {
-                    throw CompileError(L"Unterminated comment", start);
-                }
-                pos += 2;
-            } else if (c == L'\\' && continues_line()) {
-                while (text[pos] != L'\n') {
-                    ++pos;
-                }
-                ++pos;
+            if (text[pos++] == L'\n') {
                 new_line();
-            } else {
-                break;
             }
-            skipped = true;
         }
-        return skipped;
+        space_pending = true;
     }
+    return t;
+}
 
-    bool continues_line() const {
-        std::size_t p = pos + 1;
-        while (p < text.size() && (text[p] == L' ' || text[p] == L'\t' || text[p] == L'\r')) {
+// Returns whether anything was skipped. A backslash before the end of a line joins the
+// next line to this one.
+bool Lexer::skip_space_and_comments() {
+    bool skipped = false;
+    while (pos < text.size()) {
+        const wchar_t c = text[pos];
+        if (c == L' ' || c == L'\t' || c == L'\r') {
+            ++pos;
+        } else if (c == L'-' && peek(1) == L'-') {
+            while (pos < text.size() && text[pos] != L'\n') {
+                ++pos;
+            }
+        } else if (c == L'/' && peek(1) == L'*') {
+            const SourceLocation start = here();
+            pos += 2;
+            while (pos < text.size() && !(text[pos] == L'*' && peek(1) == L'/')) {
+                if (text[pos++] == L'\n') {
+                    new_line();
+                }
+            }
+            if (pos >= text.size()) {
+                throw CompileError(L"Unterminated comment", start);
+            }
+            pos += 2;
+        } else if (c == L'\\' && continues_line()) {
+            while (text[pos] != L'\n') {
+                ++pos;
+            }
+            ++pos;
+            new_line();
+        } else {
+            break;
+        }
+        skipped = true;
+    }
+    return skipped;
+}
+
+bool Lexer::continues_line() const {
+    std::size_t p = pos + 1;
+    while (p < text.size() && (text[p] == L' ' || text[p] == L'\t' || text[p] == L'\r')) {
+        ++p;
+    }
+    if (p + 1 < text.size() && text[p] == L'-' && text[p + 1] == L'-') {
+        while (p < text.size() && text[p] != L'\n') {
             ++p;
         }
-        if (p + 1 < text.size() && text[p] == L'-' && text[p + 1] == L'-') {
-            while (p < text.size() && text[p] != L'\n') {
-                ++p;
-            }
-        }
-        return p < text.size() && text[p] == L'\n';
     }
+    return p < text.size() && text[p] == L'\n';
+}
 
-    static bool ident_start(wchar_t c) {
-        return std::iswalpha(static_cast<wint_t>(c)) || c == L'_';
-    }
-    static bool ident_char(wchar_t c) { return std::iswalnum(static_cast<wint_t>(c)) || c == L'_'; }
-
-    void read_token(Token& t) {
-        const wchar_t c = text[pos];
-        if (c == L'\n' || c == L';') {
-            t.kind = Tok::Newline;
-            t.text = c == L';' ? L";" : L"\n";
-            ++pos;
-            if (c == L'\n') {
-                new_line();
-            }
-        } else if (ident_start(c)) {
-            const std::size_t start = pos;
-            while (pos < text.size() && ident_char(text[pos])) {
-                ++pos;
-            }
-            t.kind = Tok::Identifier;
-            t.text = text.substr(start, pos - start);
-        } else if (std::iswdigit(static_cast<wint_t>(c)) ||
-                   (c == L'.' && std::iswdigit(static_cast<wint_t>(peek(1))))) {
-            read_number(t);
-        } else if (c == L'"') {
-            ++pos;
-            read_string(t, false);
-        } else if (c == L'@' && peek(1) == L'"') {
-            pos += 2;
-            read_string(t, true);
-        } else if (c == L'#') {
-            read_hash(t);
-        } else if (c == L':' && peek(1) == L':') {
-            t.kind = Tok::GlobalPrefix;
-            t.text = L"::";
-            pos += 2;
-        } else {
-            read_punct(t);
-        }
-    }
-
-    // `L` after the digits makes an Integer64, unless it starts a longer word.
-    bool is_integer64_suffix(wchar_t c) const {
-        return (c == L'L' || c == L'l') && !ident_char(peek(1));
-    }
-
-    void read_number(Token& t) {
-        const std::size_t start = pos;
-        if (text[pos] == L'0' && (peek(1) == L'x' || peek(1) == L'X')) {
-            pos += 2;
-            while (pos < text.size() && std::iswxdigit(static_cast<wint_t>(text[pos]))) {
-                ++pos;
-            }
-            const std::wstring digits = text.substr(start + 2, pos - start - 2);
-            if (digits.empty()) {
-                fail(L"Bad hexadecimal number");
-            }
-            errno = 0;
-            const unsigned long long v = std::wcstoull(digits.c_str(), nullptr, 16);
-            t.text = text.substr(start, pos - start);
-            if (errno == 0 && is_integer64_suffix(peek())) {
-                ++pos;
-                t.kind = Tok::Integer64;
-                t.int64_value = static_cast<long long>(v);
-                return;
-            }
-            if (errno != 0 || v > 0xFFFFFFFFull) {
-                fail(L"Number too large: " + t.text);
-            }
-            t.kind = Tok::Integer;
-            t.int_value = static_cast<int>(static_cast<unsigned>(v));
-            return;
-        }
-        bool is_float = false;
-        while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
-            ++pos;
-        }
-        if (peek() == L'.' && !ident_start(peek(1))) {
-            is_float = true;
-            ++pos;
-            while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
-                ++pos;
-            }
-        }
-        if ((peek() == L'e' || peek() == L'E') && (std::iswdigit(static_cast<wint_t>(peek(1))) ||
-                                                   ((peek(1) == L'-' || peek(1) == L'+') &&
-                                                    std::iswdigit(static_cast<wint_t>(peek(2)))))) {
-            is_float = true;
-            pos += 2;
-            while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
-                ++pos;
-            }
-        }
-        t.text = text.substr(start, pos - start);
-        if (is_float) {
-            t.kind = Tok::Float;
-            t.float_value = std::wcstof(t.text.c_str(), nullptr);
-        } else {
-            errno = 0;
-            const long long v = std::wcstoll(t.text.c_str(), nullptr, 10);
-            if (errno == 0 && is_integer64_suffix(peek())) {
-                ++pos;
-                t.kind = Tok::Integer64;
-                t.int64_value = v;
-                return;
-            }
-            if (errno != 0 || v > 2147483647LL) {
-                fail(L"Number too large: " + t.text);
-            }
-            t.kind = Tok::Integer;
-            t.int_value = static_cast<int>(v);
-        }
-        if (peek() == L'd' || peek() == L'D') {
-            ++pos;  // double suffix: kept as a float
-            t.kind = Tok::Float;
-            t.float_value = std::wcstof(t.text.c_str(), nullptr);
-        } else if (ident_char(peek())) {
-            fail(L"Bad number: " + t.text + peek());
-        }
-    }
-
-    void read_string(Token& t, bool verbatim) {
-        t.kind = Tok::String;
-        while (true) {
-            if (pos >= text.size()) {
-                throw CompileError(L"Unterminated string", t.at);
-            }
-            const wchar_t c = text[pos++];
-            if (c == L'"') {
-                break;
-            }
-            if (c == L'\n') {
-                new_line();
-            }
-            if (c == L'\\' && !verbatim) {
-                if (pos >= text.size()) {
-                    throw CompileError(L"Unterminated string", t.at);
-                }
-                const wchar_t e = text[pos++];
-                switch (e) {
-                    case L'n':
-                        t.text += L'\n';
-                        break;
-                    case L't':
-                        t.text += L'\t';
-                        break;
-                    case L'r':
-                        t.text += L'\r';
-                        break;
-                    case L'"':
-                        t.text += L'"';
-                        break;
-                    case L'\\':
-                        t.text += L'\\';
-                        break;
-                    case L'%':
-                        t.text += L'%';
-                        break;
-                    default:
-                        t.text += L'\\';
-                        t.text += e;
-                }
-                continue;
-            }
-            t.text += c;
-        }
-    }
-
-    void read_hash(Token& t) {
+void Lexer::read_token(Token& t) {
+    const wchar_t c = text[pos];
+    if (c == L'\n' || c == L';') {
+        t.kind = Tok::Newline;
+        t.text = c == L';' ? L";" : L"\n";
         ++pos;
-        if (peek() == L'(') {
-            ++pos;
-            t.kind = Tok::ArrayOpen;
-            t.text = L"#(";
-            return;
+        if (c == L'\n') {
+            new_line();
         }
+    } else if (ident_start(c)) {
         const std::size_t start = pos;
         while (pos < text.size() && ident_char(text[pos])) {
             ++pos;
         }
-        if (pos == start) {
-            fail(L"Bad name literal after #");
-        }
-        t.kind = Tok::NameLiteral;
+        t.kind = Tok::Identifier;
         t.text = text.substr(start, pos - start);
+    } else if (std::iswdigit(static_cast<wint_t>(c)) ||
+               (c == L'.' && std::iswdigit(static_cast<wint_t>(peek(1))))) {
+        read_number(t);
+    } else if (c == L'"') {
+        ++pos;
+        read_string(t, false);
+    } else if (c == L'@' && peek(1) == L'"') {
+        pos += 2;
+        read_string(t, true);
+    } else if (c == L'#') {
+        read_hash(t);
+    } else if (c == L':' && peek(1) == L':') {
+        t.kind = Tok::GlobalPrefix;
+        t.text = L"::";
+        pos += 2;
+    } else {
+        read_punct(t);
     }
+}
 
-    void read_punct(Token& t) {
-        static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=",
-                                                  L"+=", L"-=", L"*=", L"/="};
-        t.kind = Tok::Punct;
-        for (const wchar_t* op : two_char) {
-            if (text[pos] == op[0] && peek(1) == op[1]) {
-                t.text = op;
-                pos += 2;
-                return;
-            }
+// `L` after the digits makes an Integer64, unless it starts a longer word.
+bool Lexer::is_integer64_suffix(wchar_t c) const {
+    return (c == L'L' || c == L'l') && !ident_char(peek(1));
+}
+
+void Lexer::read_number(Token& t) {
+    const std::size_t start = pos;
+    if (text[pos] == L'0' && (peek(1) == L'x' || peek(1) == L'X')) {
+        pos += 2;
+        while (pos < text.size() && std::iswxdigit(static_cast<wint_t>(text[pos]))) {
+            ++pos;
         }
-        const std::wstring singles = L"()[],:.=+-*/^<>&";
-        if (singles.find(text[pos]) == std::wstring::npos) {
-            fail(std::wstring(L"Unexpected character: ") + text[pos]);
+        const std::wstring digits = text.substr(start + 2, pos - start - 2);
+        if (digits.empty()) {
+            fail(L"Bad hexadecimal number");
         }
-        t.text = std::wstring(1, text[pos]);
+        errno = 0;
+        const unsigned long long v = std::wcstoull(digits.c_str(), nullptr, 16);
+        t.text = text.substr(start, pos - start);
+        if (errno == 0 && is_integer64_suffix(peek())) {
+            ++pos;
+            t.kind = Tok::Integer64;
+            t.int64_value = static_cast<long long>(v);
+            return;
+        }
+        if (errno != 0 || v > 0xFFFFFFFFull) {
+            fail(L"Number too large: " + t.text);
+        }
+        t.kind = Tok::Integer;
+        t.int_value = static_cast<int>(static_cast<unsigned>(v));
+        return;
+    }
+    bool is_float = false;
+    while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
         ++pos;
     }
-};
+    if (peek() == L'.' && !ident_start(peek(1))) {
+        is_float = true;
+        ++pos;
+        while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
+            ++pos;
+        }
+    }
+    if ((peek() == L'e' || peek() == L'E') &&
+        (std::iswdigit(static_cast<wint_t>(peek(1))) ||
+         ((peek(1) == L'-' || peek(1) == L'+') && std::iswdigit(static_cast<wint_t>(peek(2)))))) {
+        is_float = true;
+        pos += 2;
+        while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
+            ++pos;
+        }
+    }
+    t.text = text.substr(start, pos - start);
+    if (is_float) {
+        t.kind = Tok::Float;
+        t.float_value = std::wcstof(t.text.c_str(), nullptr);
+    } else {
+        errno = 0;
+        const long long v = std::wcstoll(t.text.c_str(), nullptr, 10);
+        if (errno == 0 && is_integer64_suffix(peek())) {
+            ++pos;
+            t.kind = Tok::Integer64;
+            t.int64_value = v;
+            return;
+        }
+        if (errno != 0 || v > 2147483647LL) {
+            fail(L"Number too large: " + t.text);
+        }
+        t.kind = Tok::Integer;
+        t.int_value = static_cast<int>(v);
+    }
+    if (peek() == L'd' || peek() == L'D') {
+        ++pos;  // double suffix: kept as a float
+        t.kind = Tok::Float;
+        t.float_value = std::wcstof(t.text.c_str(), nullptr);
+    } else if (ident_char(peek())) {
+        fail(L"Bad number: " + t.text + peek());
+    }
+}
 
-}  // namespace
+void Lexer::read_string(Token& t, bool verbatim) {
+    t.kind = Tok::String;
+    while (true) {
+        if (pos >= text.size()) {
+            throw CompileError(L"Unterminated string", t.at);
+        }
+        const wchar_t c = text[pos++];
+        if (c == L'"') {
+            break;
+        }
+        if (c == L'\n') {
+            new_line();
+        }
+        if (c == L'\\' && !verbatim) {
+            if (pos >= text.size()) {
+                throw CompileError(L"Unterminated string", t.at);
+            }
+            const wchar_t e = text[pos++];
+            switch (e) {
+                case L'n':
+                    t.text += L'\n';
+                    break;
+                case L't':
+                    t.text += L'\t';
+                    break;
+                case L'r':
+                    t.text += L'\r';
+                    break;
+                case L'"':
+                    t.text += L'"';
+                    break;
+                case L'\\':
+                    t.text += L'\\';
+                    break;
+                case L'%':
+                    t.text += L'%';
+                    break;
+                default:
+                    t.text += L'\\';
+                    t.text += e;
+            }
+            continue;
+        }
+        t.text += c;
+    }
+}
 
-std::vector<Token> tokenize(const std::wstring& text, const MCHAR* source) {
-    return Lexer(text, source).run();
+void Lexer::read_hash(Token& t) {
+    ++pos;
+    if (peek() == L'(') {
+        ++pos;
+        t.kind = Tok::ArrayOpen;
+        t.text = L"#(";
+        return;
+    }
+    const std::size_t start = pos;
+    while (pos < text.size() && ident_char(text[pos])) {
+        ++pos;
+    }
+    if (pos == start) {
+        fail(L"Bad name literal after #");
+    }
+    t.kind = Tok::NameLiteral;
+    t.text = text.substr(start, pos - start);
+}
+
+void Lexer::read_punct(Token& t) {
+    static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=",
+                                              L"+=", L"-=", L"*=", L"/="};
+    t.kind = Tok::Punct;
+    for (const wchar_t* op : two_char) {
+        if (text[pos] == op[0] && peek(1) == op[1]) {
+            t.text = op;
+            pos += 2;
+            return;
+        }
+    }
+    const std::wstring singles = L"()[],:.=+-*/^<>&";
+    if (singles.find(text[pos]) == std::wstring::npos) {
+        fail(L"Unexpected character: " + describe_character(text[pos]));
+    }
+    t.text = std::wstring(1, text[pos]);
+    ++pos;
 }
 
 }  // namespace mxs::detail

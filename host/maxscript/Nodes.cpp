@@ -3,6 +3,7 @@
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/Operators.h"
+#include "host/maxscript/PrintedText.h"
 #include "host/maxscript/ScriptCalls.h"
 
 namespace mxs::detail {
@@ -194,9 +195,17 @@ Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** ar
 }
 
 Value* Binary::eval(Frame& f) {
-    f.slots[left_slot] = left->eval(f);
-    Value* r = right->eval(f);
-    return op(f.slots[left_slot], r);
+    // The value so far waits in its slot, where the collector sees it, while the next operand
+    // is evaluated (the thread's value stack never moves). `rest` is never empty.
+    Value** left = f.slots + left_slot;
+    *left = first->eval(f);
+    const Operation* o = rest.data();
+    const Operation* const end = o + rest.size();
+    do {
+        Value* r = o->operand->eval(f);
+        *left = o->op(*left, r);
+    } while (++o != end);
+    return *left;
 }
 
 Value* Compare::eval(Frame& f) {
@@ -221,11 +230,14 @@ Value* Compare::eval(Frame& f) {
 }
 
 Value* Logical::eval(Frame& f) {
-    const bool l = truth(left->eval(f));
-    if (and_op ? !l : l) {
-        return bool_result(l);
+    bool result = and_op;
+    for (const NodePtr& operand : operands) {
+        result = truth(operand->eval(f));
+        if (result != and_op) {
+            break;
+        }
     }
-    return bool_result(truth(right->eval(f)));
+    return bool_result(result);
 }
 
 Value* Negate::eval(Frame& f) {
@@ -233,9 +245,13 @@ Value* Negate::eval(Frame& f) {
 }
 
 Value* AsNode::eval(Frame& f) {
-    f.slots[value_slot] = value->eval(f);
-    Value* cls = target->eval(f);
-    return convert_as(f.slots[value_slot], cls);
+    Value* v = value->eval(f);
+    for (const NodePtr& target : targets) {
+        f.slots[value_slot] = v;
+        Value* cls = target->eval(f);
+        v = convert_as(f.slots[value_slot], cls);
+    }
+    return v;
 }
 
 Value* Sequence::eval(Frame& f) {
@@ -252,10 +268,21 @@ Value* Sequence::eval(Frame& f) {
 }
 
 Value* If::eval(Frame& f) {
-    if (truth(condition->eval(f))) {
-        return then_branch->eval(f);
+    for (const Clause& c : clauses) {
+        if (truth(c.condition->eval(f))) {
+            return c.then_branch->eval(f);
+        }
     }
     return else_branch ? else_branch->eval(f) : &undefined;
+}
+
+Value* Path::eval(Frame& f) {
+    Value* v = first->eval(f);
+    for (const NodePtr& step : steps) {
+        f.slots[slot] = v;
+        v = step->eval(f);
+    }
+    return v;
 }
 
 Value* While::eval(Frame& f) {
@@ -459,9 +486,7 @@ Value* Throw::eval(Frame& f) {
     if (is_string(v)) {
         throw UserThrownError(static_cast<String*>(v)->text);
     }
-    StringStream s;
-    v->sprint(&s);
-    throw UserThrownError(s.text());
+    throw UserThrownError(value_as_text(v));
 }
 
 Value* MakeFunction::eval(Frame& f) {

@@ -162,11 +162,17 @@ private:
     Value* invoke_with_references(Frame& f, Value* fn, Value* self, Value** argv);
 };
 
+// `first op operand op operand ...`, from the left; the value so far waits in `left_slot`
+// while the next operand is evaluated.
 struct Binary : Node {
-    Binary(SourceLocation at, ArithFn fn) : Node(at), op(fn) {}
+    using Node::Node;
     Value* eval(Frame& f) override;
-    ArithFn op;
-    NodePtr left, right;
+    struct Operation {
+        ArithFn op;
+        NodePtr operand;
+    };
+    NodePtr first;
+    std::vector<Operation> rest;
     int left_slot = 0;
 };
 
@@ -179,11 +185,12 @@ struct Compare : Node {
     int left_slot = 0;
 };
 
+// `a and b and ...` / `a or b or ...`: the operands in turn until one decides.
 struct Logical : Node {
     Logical(SourceLocation at, bool is_and) : Node(at), and_op(is_and) {}
     Value* eval(Frame& f) override;
     bool and_op;
-    NodePtr left, right;
+    std::vector<NodePtr> operands;
 };
 
 struct Not : Node {
@@ -198,10 +205,12 @@ struct Negate : Node {
     NodePtr operand;
 };
 
+// `value as class as class ...`.
 struct AsNode : Node {
     using Node::Node;
     Value* eval(Frame& f) override;
-    NodePtr value, target;
+    NodePtr value;
+    std::vector<NodePtr> targets;
     int value_slot = 0;
 };
 
@@ -211,10 +220,25 @@ struct Sequence : Node {
     std::vector<NodePtr> items;
 };
 
+// `if ... then ... else if ... then ... else ...`.
 struct If : Node {
     using Node::Node;
     Value* eval(Frame& f) override;
-    NodePtr condition, then_branch, else_branch;
+    struct Clause {
+        NodePtr condition, then_branch;
+    };
+    std::vector<Clause> clauses;
+    NodePtr else_branch;
+};
+
+// `a.b[i].c()...`: each step reads the value before it from `slot` (through a LocalGet),
+// so a long chain is a loop here rather than nodes nested as deep as it is long.
+struct Path : Node {
+    using Node::Node;
+    Value* eval(Frame& f) override;
+    NodePtr first;
+    std::vector<NodePtr> steps;
+    int slot = 0;
 };
 
 struct While : Node {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "host/maxscript/Components.h"
+#include "host/maxscript/PrintedText.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
 
@@ -49,11 +51,8 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
 }
 
 [[noreturn]] void no_conversion(Value* v, Value* target) {
-    StringStream s;
-    v->sprin1(&s);
-    StringStream t;
-    target->sprin1(&t);
-    throw RuntimeError(L"Unable to convert: " + s.text() + L" to type: " + t.text());
+    throw RuntimeError(L"Unable to convert: " + printed_for_message(v) + L" to type: " +
+                       printed_for_message(target));
 }
 
 // A number's value without rounding an Integer64 to a float's precision.
@@ -226,11 +225,7 @@ bool truth(Value* v) {
     if (v == &false_value) {
         return false;
     }
-    throw RuntimeError(L"Unable to convert: " + [&] {
-        StringStream s;
-        v->sprin1(&s);
-        return s.text();
-    }() + L" to type: Boolean");
+    throw RuntimeError(L"Unable to convert: " + printed_for_message(v) + L" to type: Boolean");
 }
 
 Value* convert_as(Value* v, Value* target) {
@@ -238,9 +233,7 @@ Value* convert_as(Value* v, Value* target) {
         if (is_string(v)) {
             return v;
         }
-        StringStream s;
-        v->sprint(&s);
-        return new String(s.text());
+        return new String(value_as_text(v));
     }
     if (target == &class_tag_Integer || target == &class_tag_Float ||
         target == &class_tag_Integer64) {

@@ -1,5 +1,11 @@
 // Recursive-descent parser. Newlines end expressions except where an expression is plainly
-// incomplete (after an operator, `then`, `do`, `=`, ...), where they are skipped.
+// incomplete (after an operator, `then`, `do`, `=`, ...), where they are skipped. Chains that a
+// script writes flat (operators of one precedence, `and`/`or`, `as`, postfix accesses, `else
+// if`) are read in loops into one node each: only real nesting (parentheses, operands of
+// prefix operators, bodies, arguments) counts toward the nesting limit.
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <set>
 
 #include "host/maxscript/Ast.h"
@@ -9,9 +15,9 @@
 
 namespace mxs::detail {
 
-namespace {
-
 using ast::NodePtr;
+
+namespace {
 
 const std::set<std::wstring>& reserved_words() {
     static const std::set<std::wstring> words = {
@@ -22,39 +28,33 @@ const std::set<std::wstring>& reserved_words() {
     return words;
 }
 
+}  // namespace
+
 class Parser {
 public:
-    explicit Parser(std::vector<Token> all) : tokens(std::move(all)) {}
+    Parser(const std::wstring& text, const MCHAR* source) : lexer(text, source) {}
 
-    std::vector<NodePtr> script() {
-        std::vector<NodePtr> out;
+    // The next top-level expression, or null at the end.
+    NodePtr top_level() {
         skip_newlines();
-        while (peek().kind != Tok::End) {
-            out.push_back(expression());
-            end_of_expression();
+        if (peek().kind == Tok::End) {
+            return nullptr;
         }
-        return out;
+        NodePtr e = expression();
+        end_of_expression();
+        return e;
     }
 
 private:
     static constexpr int kMaxNesting = 400;
-    std::vector<Token> tokens;
-    std::size_t pos = 0;
+    Lexer lexer;
+    // The tokens read ahead of the parser, in a ring: the parser looks at most two tokens
+    // ahead. peek() returns references that stay valid until the token is taken with next().
+    static constexpr std::size_t kLookahead = 4;  // a power of two: indexes wrap by masking
+    std::array<Token, kLookahead> ahead;
+    std::size_t current = 0;  // where the current token is in `ahead`
+    std::size_t count = 0;    // tokens read ahead
     int nesting = 0;
-
-    // Left-associative chains (a + b + c ..., a.b.c ...) nest as deeply as they are long.
-    struct ChainDepth {
-        explicit ChainDepth(Parser& p) : parser(p) {}
-        void deeper() {
-            ++added;
-            if (++parser.nesting > kMaxNesting) {
-                parser.fail(L"Expression nested too deeply");
-            }
-        }
-        ~ChainDepth() { parser.nesting -= added; }
-        Parser& parser;
-        int added = 0;
-    };
 
     struct NestingGuard {
         explicit NestingGuard(Parser& p) : parser(p) {
@@ -66,18 +66,22 @@ private:
         Parser& parser;
     };
 
-    const Token& peek(std::size_t ahead = 0) const {
-        const std::size_t i = pos + ahead;
-        return i < tokens.size() ? tokens[i] : tokens.back();
-    }
-    const Token& next() {
-        const Token& t = peek();
-        if (pos < tokens.size() - 1) {
-            ++pos;
+    const Token& peek(std::size_t n = 0) {
+        assert(n < kLookahead - 1);
+        while (count <= n) {
+            ahead[(current + count) & (kLookahead - 1)] = lexer.next();
+            ++count;
         }
+        return ahead[(current + n) & (kLookahead - 1)];
+    }
+    Token next() {
+        peek();
+        Token t = std::move(ahead[current]);
+        current = (current + 1) & (kLookahead - 1);
+        --count;
         return t;
     }
-    [[noreturn]] void fail(const std::wstring& msg) const { fail_at(peek(), msg); }
+    [[noreturn]] void fail(const std::wstring& msg) { fail_at(peek(), msg); }
     [[noreturn]] static void fail_at(const Token& t, const std::wstring& msg) {
         std::wstring what;
         switch (t.kind) {
@@ -96,10 +100,10 @@ private:
         throw CompileError(msg + L", got " + what, t.at);
     }
 
-    bool is_word(const Token& t, const wchar_t* word) const {
+    static bool is_word(const Token& t, const wchar_t* word) {
         return t.kind == Tok::Identifier && fold_case(t.text) == word;
     }
-    bool is_punct(const Token& t, const wchar_t* p) const {
+    static bool is_punct(const Token& t, const wchar_t* p) {
         return t.kind == Tok::Punct && t.text == p;
     }
     bool is_reserved(const Token& t) const {
@@ -112,14 +116,13 @@ private:
     }
     // True (and consumed) when `word` follows, possibly on a later line.
     bool accept_word_across_lines(const wchar_t* word) {
-        std::size_t ahead = 0;
-        while (peek(ahead).kind == Tok::Newline) {
-            ++ahead;
-        }
-        if (!is_word(peek(ahead), word)) {
+        const std::size_t at = peek().kind == Tok::Newline ? 1 : 0;  // line ends are one token
+        if (!is_word(peek(at), word)) {
             return false;
         }
-        pos += ahead + 1;
+        for (std::size_t i = 0; i <= at; ++i) {
+            next();
+        }
         return true;
     }
     void expect_word(const wchar_t* word) {
@@ -213,7 +216,7 @@ private:
     // The value of `return` or `throw`, when one follows on the same line.
     NodePtr optional_operand() { return starts_operand_or_expression() ? expression() : nullptr; }
 
-    bool starts_operand_or_expression() const {
+    bool starts_operand_or_expression() {
         const Token& t = peek();
         if (t.kind == Tok::Newline || t.kind == Tok::End) {
             return false;
@@ -374,19 +377,25 @@ private:
         return s;
     }
 
+    // `else if` continues the same node: a long chain of them does not nest.
     NodePtr if_expression() {
         auto n = node<ast::If>(next());
-        skip_newlines();
-        n->condition = expression();
-        if (!accept_word_across_lines(L"then") && !accept_word_across_lines(L"do")) {
-            fail(L"Expected \"then\" or \"do\"");
-        }
-        skip_newlines();
-        n->then_branch = expression();
-        if (accept_word_across_lines(L"else")) {
+        do {
             skip_newlines();
-            n->else_branch = expression();
-        }
+            ast::If::Clause clause;
+            clause.condition = expression();
+            if (!accept_word_across_lines(L"then") && !accept_word_across_lines(L"do")) {
+                fail(L"Expected \"then\" or \"do\"");
+            }
+            skip_newlines();
+            clause.then_branch = expression();
+            n->clauses.push_back(std::move(clause));
+            if (!accept_word_across_lines(L"else")) {
+                return n;
+            }
+            skip_newlines();
+        } while (is_word(peek(), L"if") && (next(), true));
+        n->else_branch = expression();
         return n;
     }
 
@@ -521,21 +530,83 @@ private:
     }
 
     static bool assignable(const ast::Node& a) {
-        return a.kind == ast::Kind::Identifier || a.kind == ast::Kind::GlobalRef ||
-               a.kind == ast::Kind::Property || a.kind == ast::Kind::Index;
+        if (a.kind == ast::Kind::Postfix) {
+            return a.as<ast::Postfix>().steps.back().what != ast::Access::What::Call;
+        }
+        return a.kind == ast::Kind::Identifier || a.kind == ast::Kind::GlobalRef;
+    }
+
+    // The operator a punctuation token spells and whether it is the compound assignment
+    // (`+=`) of it. Asked at every operand for every precedence level, so it looks at
+    // characters rather than comparing strings.
+    static ast::Operator spelled_operator(const Token& t, bool& compound) {
+        compound = false;
+        if (t.kind != Tok::Punct || t.text.empty() || t.text.size() > 2) {
+            return ast::Operator::None;
+        }
+        const wchar_t second = t.text.size() == 2 ? t.text[1] : L'\0';
+        if (second != L'\0' && second != L'=') {
+            return ast::Operator::None;
+        }
+        const bool with_equals = second == L'=';
+        using Op = ast::Operator;
+        switch (t.text[0]) {
+            case L'+':
+                compound = with_equals;
+                return Op::Add;
+            case L'-':
+                compound = with_equals;
+                return Op::Subtract;
+            case L'*':
+                compound = with_equals;
+                return Op::Multiply;
+            case L'/':
+                compound = with_equals;
+                return Op::Divide;
+            case L'^':
+                return with_equals ? Op::None : Op::Power;
+            case L'=':
+                return with_equals ? Op::Equal : Op::None;
+            case L'!':
+                return with_equals ? Op::NotEqual : Op::None;
+            case L'<':
+                return with_equals ? Op::LessOrEqual : Op::Less;
+            case L'>':
+                return with_equals ? Op::GreaterOrEqual : Op::Greater;
+            default:
+                return Op::None;
+        }
+    }
+
+    // The binary operator a token spells, or None (for `+=` too: a compound assignment is no
+    // operand of a sum).
+    static ast::Operator operator_of(const Token& t) {
+        bool compound = false;
+        const ast::Operator op = spelled_operator(t, compound);
+        return compound ? ast::Operator::None : op;
+    }
+
+    // The assignment a token spells: None for `=`, the operator for `+=` ...; false when it
+    // is no assignment.
+    static bool assignment_of(const Token& t, ast::Operator& op) {
+        bool compound = false;
+        op = spelled_operator(t, compound);
+        if (compound) {
+            return true;
+        }
+        op = ast::Operator::None;
+        return is_punct(t, L"=");
     }
 
     NodePtr assignment() {
         NodePtr left = or_expression();
-        const Token& t = peek();
-        if (t.kind == Tok::Punct && (t.text == L"=" || t.text == L"+=" || t.text == L"-=" ||
-                                     t.text == L"*=" || t.text == L"/=")) {
+        ast::Operator op = ast::Operator::None;
+        if (assignment_of(peek(), op)) {
             if (!assignable(*left)) {
                 fail(L"Cannot assign to this expression");
             }
-            auto n = node<ast::Assign>(t);
-            n->op = t.text;
-            next();
+            auto n = node<ast::Assign>(next());
+            n->op = op;
             skip_newlines();
             n->target = std::move(left);
             n->value = expression();
@@ -548,18 +619,19 @@ private:
     NodePtr and_expression() { return logical_chain(&Parser::not_expression, L"and", true); }
 
     NodePtr logical_chain(NodePtr (Parser::*parse_operand)(), const wchar_t* word, bool is_and) {
-        NodePtr left = (this->*parse_operand)();
-        ChainDepth depth(*this);
-        while (is_word(peek(), word)) {
-            depth.deeper();
-            auto n = node<ast::Logical>(next());
-            n->is_and = is_and;
-            skip_newlines();
-            n->left = std::move(left);
-            n->right = (this->*parse_operand)();
-            left = std::move(n);
+        NodePtr first = (this->*parse_operand)();
+        if (!is_word(peek(), word)) {
+            return first;
         }
-        return left;
+        auto n = node<ast::Logical>(peek());
+        n->is_and = is_and;
+        n->operands.push_back(std::move(first));
+        while (is_word(peek(), word)) {
+            n->at = next().at;
+            skip_newlines();
+            n->operands.push_back((this->*parse_operand)());
+        }
+        return n;
     }
 
     NodePtr not_expression() {
@@ -572,51 +644,51 @@ private:
         return comparison();
     }
 
-    // The operator token is the current one; the right operand follows it.
-    std::unique_ptr<ast::Binary> binary_operator(NodePtr left) {
+    // `left op operand op operand ...` while the current token is one of `ops` (all of them
+    // when `repeat`, else the first one only); each operand is parsed by `parse_operand`.
+    NodePtr binary(NodePtr left, std::initializer_list<ast::Operator> ops, bool repeat,
+                   NodePtr (Parser::*parse_operand)()) {
+        auto at_operator = [&] {
+            return std::find(ops.begin(), ops.end(), operator_of(peek())) != ops.end();
+        };
+        if (!at_operator()) {
+            return left;
+        }
         auto n = node<ast::Binary>(peek());
-        n->op = next().text;
-        skip_newlines();
-        n->left = std::move(left);
+        n->first = std::move(left);
+        do {
+            const Token op = next();
+            n->at = op.at;
+            skip_newlines();
+            n->rest.push_back({operator_of(op), (this->*parse_operand)()});
+        } while (repeat && at_operator());
         return n;
     }
 
     NodePtr comparison() {
-        NodePtr left = sum();
-        const Token& t = peek();
-        if (t.kind == Tok::Punct && (t.text == L"==" || t.text == L"!=" || t.text == L"<" ||
-                                     t.text == L">" || t.text == L"<=" || t.text == L">=")) {
-            auto n = binary_operator(std::move(left));
-            n->right = sum();
-            return n;
-        }
-        return left;
+        using Op = ast::Operator;
+        return binary(
+            sum(),
+            {Op::Equal, Op::NotEqual, Op::Less, Op::Greater, Op::LessOrEqual, Op::GreaterOrEqual},
+            false, &Parser::sum);
+    }
+    NodePtr sum() {
+        return binary(product(), {ast::Operator::Add, ast::Operator::Subtract}, true,
+                      &Parser::product);
+    }
+    NodePtr product() {
+        return binary(power(), {ast::Operator::Multiply, ast::Operator::Divide}, true,
+                      &Parser::power);
     }
 
-    NodePtr binary_chain(NodePtr (Parser::*parse_operand)(), const wchar_t* op1,
-                         const wchar_t* op2) {
-        NodePtr left = (this->*parse_operand)();
-        ChainDepth depth(*this);
-        while (is_punct(peek(), op1) || is_punct(peek(), op2)) {
-            depth.deeper();
-            auto n = binary_operator(std::move(left));
-            n->right = (this->*parse_operand)();
-            left = std::move(n);
-        }
-        return left;
-    }
-    NodePtr sum() { return binary_chain(&Parser::product, L"+", L"-"); }
-    NodePtr product() { return binary_chain(&Parser::power, L"*", L"/"); }
-
+    // `a ^ b ^ c` is a ^ (b ^ c): the right operand nests.
     NodePtr power() {
         NodePtr left = unary();
-        if (is_punct(peek(), L"^")) {
-            NestingGuard guard(*this);
-            auto n = binary_operator(std::move(left));
-            n->right = power();
-            return n;
+        if (!is_punct(peek(), L"^")) {
+            return left;
         }
-        return left;
+        NestingGuard guard(*this);
+        return binary(std::move(left), {ast::Operator::Power}, false, &Parser::power);
     }
 
     // `-` before an operand; `parse_operand` parses what it negates.
@@ -635,20 +707,21 @@ private:
     }
 
     NodePtr as_expression() {
-        NodePtr left = call();
-        ChainDepth depth(*this);
-        while (is_word(peek(), L"as")) {
-            depth.deeper();
-            auto n = node<ast::As>(next());
-            n->value = std::move(left);
-            n->target_class = operand_with_postfix();
-            left = std::move(n);
+        NodePtr value = call();
+        if (!is_word(peek(), L"as")) {
+            return value;
         }
-        return left;
+        auto n = node<ast::As>(peek());
+        n->value = std::move(value);
+        while (is_word(peek(), L"as")) {
+            n->at = next().at;
+            n->target_classes.push_back(operand_with_postfix());
+        }
+        return n;
     }
 
     // Can the current token start a call argument?
-    bool starts_argument() const {
+    bool starts_argument() {
         const Token& t = peek();
         switch (t.kind) {
             case Tok::Integer:
@@ -714,40 +787,52 @@ private:
         return operand_with_postfix();
     }
 
-    NodePtr operand_with_postfix() {
-        NodePtr v = operand();
-        ChainDepth depth(*this);
-        while (true) {
-            depth.deeper();
-            const Token& t = peek();
-            if (is_punct(t, L".")) {
-                next();
-                const Token& prop = next();
-                if (prop.kind != Tok::Identifier) {
-                    fail_at(prop, L"Expected a property name after \".\"");
-                }
-                auto n = node<ast::Property>(prop);
-                n->name = prop.text;
-                n->object = std::move(v);
-                v = std::move(n);
-            } else if (is_punct(t, L"[") && !t.space_before) {
-                auto n = node<ast::Index>(next());
-                skip_newlines();
-                n->object = std::move(v);
-                n->index = expression();
-                skip_newlines();
-                expect_punct(L"]");
-                v = std::move(n);
-            } else if (is_punct(t, L"(") && !t.space_before && is_punct(peek(1), L")")) {
-                auto n = std::make_unique<ast::Call>(v->at);
-                next();
-                next();
-                n->callee = std::move(v);
-                v = std::move(n);
-            } else {
-                return v;
+    // The next postfix step (`.name`, `[index]` directly after what it indexes, `()` directly
+    // after what it calls) into `steps`; false when none follows. `called_at` is the location
+    // of what a call step calls.
+    bool postfix_step(std::vector<ast::Access>& steps, SourceLocation called_at) {
+        const Token& t = peek();
+        ast::Access step;
+        if (is_punct(t, L".")) {
+            next();
+            Token prop = next();
+            if (prop.kind != Tok::Identifier) {
+                fail_at(prop, L"Expected a property name after \".\"");
             }
+            step.what = ast::Access::What::Property;
+            step.at = prop.at;
+            step.name = std::move(prop.text);
+        } else if (is_punct(t, L"[") && !t.space_before) {
+            step.what = ast::Access::What::Index;
+            step.at = next().at;
+            skip_newlines();
+            step.index = expression();
+            skip_newlines();
+            expect_punct(L"]");
+        } else if (is_punct(t, L"(") && !t.space_before && is_punct(peek(1), L")")) {
+            next();
+            next();
+            step.what = ast::Access::What::Call;
+            step.at = called_at;
+        } else {
+            return false;
         }
+        steps.push_back(std::move(step));
+        return true;
+    }
+
+    NodePtr operand_with_postfix() {
+        NodePtr object = operand();
+        std::vector<ast::Access> steps;
+        while (postfix_step(steps, steps.empty() ? object->at : steps.back().at)) {
+        }
+        if (steps.empty()) {
+            return object;
+        }
+        auto n = std::make_unique<ast::Postfix>(steps.back().at);
+        n->object = std::move(object);
+        n->steps = std::move(steps);
+        return n;
     }
 
     NodePtr operand() {
@@ -755,40 +840,40 @@ private:
         const Token& t = peek();
         switch (t.kind) {
             case Tok::Integer: {
-                auto n = node<ast::Integer>(next());
-                n->value = t.int_value;
+                auto n = node<ast::Integer>(t);
+                n->value = next().int_value;
                 return n;
             }
             case Tok::Integer64: {
-                auto n = node<ast::Integer64>(next());
-                n->value = t.int64_value;
+                auto n = node<ast::Integer64>(t);
+                n->value = next().int64_value;
                 return n;
             }
             case Tok::Float: {
-                auto n = node<ast::Float>(next());
-                n->value = t.float_value;
+                auto n = node<ast::Float>(t);
+                n->value = next().float_value;
                 return n;
             }
             case Tok::String: {
-                auto n = node<ast::String>(next());
-                n->text = t.text;
+                auto n = node<ast::String>(t);
+                n->text = next().text;
                 return n;
             }
             case Tok::NameLiteral: {
-                auto n = node<ast::Name>(next());
-                n->text = t.text;
+                auto n = node<ast::Name>(t);
+                n->text = next().text;
                 return n;
             }
             case Tok::ArrayOpen:
                 return array_literal();
             case Tok::GlobalPrefix: {
                 next();
-                const Token& name = next();
+                Token name = next();
                 if (name.kind != Tok::Identifier || is_reserved(name)) {
                     fail_at(name, L"Expected a global name after \"::\"");
                 }
                 auto n = node<ast::GlobalRef>(name);
-                n->name = name.text;
+                n->name = std::move(name.text);
                 return n;
             }
             case Tok::Identifier: {
@@ -800,8 +885,8 @@ private:
                     }
                     fail(L"Unexpected keyword");
                 }
-                auto n = node<ast::Identifier>(next());
-                n->name = t.text;
+                auto n = node<ast::Identifier>(t);
+                n->name = next().text;
                 return n;
             }
             case Tok::Punct:
@@ -878,10 +963,13 @@ private:
     }
 };
 
-}  // namespace
+ScriptParser::ScriptParser(const std::wstring& text, const MCHAR* source)
+    : parser(std::make_unique<Parser>(text, source)) {}
 
-std::vector<NodePtr> parse_script(const std::wstring& text, const MCHAR* source) {
-    return Parser(tokenize(text, source)).script();
+ScriptParser::~ScriptParser() = default;
+
+NodePtr ScriptParser::next() {
+    return parser->top_level();
 }
 
 }  // namespace mxs::detail

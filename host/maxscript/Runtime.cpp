@@ -4,6 +4,7 @@
 
 #include "host/maxscript/Builtins.h"
 #include "host/maxscript/Compiler.h"
+#include "host/maxscript/Lexer.h"
 #include "host/maxscript/SourceNames.h"
 #include "host/maxscript/StackRoot.h"
 #include "host/text/Utf8.h"
@@ -22,21 +23,46 @@ void init_MAXScript() {
     define_builtins();
 }
 
+namespace {
+
+// Raises the first syntax error of the script, if it has one, before any of it runs.
+void check_syntax(const std::wstring& text, const MCHAR* source) {
+    ScriptParser parser(text, source);
+    while (parser.next()) {
+    }
+}
+
+// Runs one compiled top-level expression and frees its code. Code runs once and nothing
+// refers to it afterwards (the functions it defined keep code of their own), so it goes at
+// once rather than waiting for a collection: a script of many statements would otherwise
+// hold the code of all of them.
+Value* run_once(FunctionCode* code) {
+    struct Free {
+        FunctionCode* code;
+        ~Free() { delete code; }
+    } free_after{code};
+    StackRoot keep(code);
+    return run_code(code, nullptr, nullptr, 0, nullptr);
+}
+
+}  // namespace
+
 Value* execute_script_text(const std::wstring& text, const std::wstring& source_name) {
     init_MAXScript();
     MAXScript_TLS* tls = get_MAXScript_TLS();
-    const std::vector<ast::NodePtr> expressions =
-        parse_script(text, intern_source_name(source_name));
-    // Each top-level expression is compiled when the ones before it have run, so that
-    // globals they define are known to it.
+    const MCHAR* source = intern_source_name(source_name);
+    check_syntax(text, source);
+    // Each top-level expression is read and compiled when the ones before it have run, so
+    // that globals they define are known to it; its tree is freed once compiled.
     Value* result = &ok;
     ScriptScope scope;
     scope.cells = new Array(0);
     StackRoot keep_cells(scope.cells);
-    for (const ast::NodePtr& expression : expressions) {
+    ScriptParser parser(text, source);
+    while (ast::NodePtr expression = parser.next()) {
         FunctionCode* code = compile_top_level(*expression, &scope);
-        StackRoot keep(code);
-        result = run_code(code, nullptr, nullptr, 0, nullptr);
+        expression.reset();
+        result = run_once(code);
         tls->current_result = result;
     }
     return result;
@@ -46,8 +72,12 @@ Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_
     std::size_t invalid = kUtf8AllValid;
     std::wstring text = FromUtf8(bytes, &invalid);
     if (invalid != kUtf8AllValid) {
-        // Lines and columns count characters, as the lexer counts them in the decoded text.
-        const std::wstring before = FromUtf8(bytes.substr(0, invalid));
+        // Lines and columns count characters, as the lexer counts them in the decoded text
+        // (where a byte-order mark at the start takes no column).
+        std::wstring before = FromUtf8(bytes.substr(0, invalid));
+        if (!before.empty() && before[0] == kByteOrderMark) {
+            before.erase(0, 1);
+        }
         const std::size_t line_start = before.rfind(L'\n');
         const auto line = std::count(before.begin(), before.end(), L'\n') + 1;
         const std::size_t column =

@@ -32,6 +32,9 @@ void String::sprin1(CharStream* s) {
             case L'\r':
                 out += L"\\r";
                 break;
+            case L'\0':
+                out += L"\\0";
+                break;
             default:
                 out += c;
         }

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 ValueMetaClass value_metaclass(L"ValueMetaClass");
 ValueMetaClass class_tag_Undefined(L"UndefinedClass");
@@ -48,10 +49,7 @@ bool Value::is_kind_of(ValueMetaClass* c) const {
 namespace {
 
 [[noreturn]] void conversion_error(Value* v, const MCHAR* type_name) {
-    std::wstring msg = L"Unable to convert: ";
-    StringStream printed;
-    v->sprin1(&printed);
-    throw RuntimeError(msg + printed.text() + L" to type: " + type_name);
+    throw RuntimeError(L"Unable to convert: " + printed_for_message(v) + L" to type: " + type_name);
 }
 
 }  // namespace

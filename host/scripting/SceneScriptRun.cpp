@@ -13,14 +13,18 @@ namespace {
 // Raises the interrupt signal when the time runs out before the watch is dropped.
 class Watchdog {
 public:
+    // Nothing to watch without a limit (0, not a number, or too long for the clock: a
+    // duration past what it holds wraps round to one in the past and would stop the script
+    // at once).
     explicit Watchdog(double seconds) {
-        if (seconds <= 0.0) {
+        if (!(seconds > 0.0 && seconds <= kLongestScriptTimeoutSeconds)) {
             return;
         }
-        thread = std::thread([this, seconds] {
+        const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds));
+        thread = std::thread([this, limit] {
             std::unique_lock<std::mutex> lock(mutex);
-            if (!done.wait_for(lock, std::chrono::duration<double>(seconds),
-                               [this] { return finished; })) {
+            if (!done.wait_for(lock, limit, [this] { return finished; })) {
                 MAXScript_signals = MAXScript_interrupt;
             }
         });

@@ -11,10 +11,17 @@
 class ClassDirectory;
 class Scene;
 
+// The longest time limit a script can have, in seconds (about 126 years): half of what the
+// steady clock's count of nanoseconds holds, so that the deadline (now plus the limit) is a
+// time the clock can represent.
+constexpr double kLongestScriptTimeoutSeconds = 4.0e9;
+
 struct SceneScript {
-    std::string text;           // the script as UTF-8 bytes (a file's contents, or -e TEXT)
-    std::wstring sourceName;    // names the script in error reports: its path, or "-e"
-    double timeoutSeconds = 0;  // above 0: the script is interrupted after this many seconds
+    std::string text;         // the script as UTF-8 bytes (a file's contents, or -e TEXT)
+    std::wstring sourceName;  // names the script in error reports: its path, or "-e"
+    // Above 0: the script is interrupted after this many seconds. Not a number, or longer
+    // than kLongestScriptTimeoutSeconds: no limit.
+    double timeoutSeconds = 0;
 };
 
 // Runs script against scene, whose objects the directory's classes made; `print` and `format`

@@ -53,7 +53,7 @@ TEST(CliScript, AddsThreeBitmapsAndSavesTheScene) {
 TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
     struct Case {
         const char* what;
-        const char* script;
+        std::string script;
         const char* options;
         const char* message;
     };
@@ -65,6 +65,11 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
         // An encoded surrogate: no UTF-8, found before any of the script runs.
         {"invalid UTF-8", "print \"ok\"\nx = \"a\xED\xA0\x80\"\n", "",
          "Syntax error: Not valid UTF-8 text: byte 0xED\n-- at line 2, column 7 in "},
+        // The report goes on past a NUL to the place.
+        {"NUL byte", std::string("x = 1\ny = 2 \0 3\n", 15), "",
+         "Syntax error: Unexpected character: U+0000\n-- at line 2, column 7 in "},
+        {"byte-order mark after the start", "x = 1\n\xEF\xBB\xBFy = 2\n", "",
+         "Syntax error: Unexpected character: U+FEFF\n-- at line 2, column 1 in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +123,51 @@ TEST(CliScript, ScenesThatWouldNotLoadAgainAreNotWritten) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(ReadText(scene) == ReadText(kScene)) << "the scene was written over";
     }
+}
+
+// A time limit the clock cannot keep is refused, naming the option and the value: a limit past
+// what the clock holds wrapped round and stopped the script at once, and "nan" did the same.
+TEST(CliScript, TimeoutsThatCannotBeKeptAreUsageErrors) {
+    for (const std::string value :
+         {"nan", "inf", "-inf", "-1", "0", "9.3e9", "1e300", "4000000001", "ten", "1s"}) {
+        SCOPED_TRACE(value);
+        TempFolder folder;
+        const ToolRun run =
+            RunTool(folder, "script " + Quoted(kScene) + " -e 'print 1' --timeout " +
+                                Quoted(value) + " -o " + Quoted(folder.File("out.json")));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(
+            run.err.rfind(
+                "--timeout: not a number of seconds above 0 and at most 4e+09: " + value + "\n", 0),
+            0u)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("out.json")));
+    }
+}
+
+// Every limit up to the longest is kept: a long one lets the script finish.
+TEST(CliScript, LongTimeoutsLetTheScriptRun) {
+    for (const std::string value : {"4e9", "3600", "0.5"}) {
+        SCOPED_TRACE(value);
+        TempFolder folder;
+        const ToolRun run =
+            RunTool(folder, "script " + Quoted(kScene) + " -e 'print 1' --timeout " + value);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "1\n");
+    }
+}
+
+// A script file may start with the byte-order mark that editors on Windows write.
+TEST(CliScript, AScriptFileMayStartWithAByteOrderMark) {
+    TempFolder folder;
+    WriteText(folder.File("marked.ms"),
+              "\xEF\xBB\xBF"
+              "format \"%\" (40 + 2)\n");
+    const ToolRun run =
+        RunTool(folder, "script " + Quoted(kScene) + " " + Quoted(folder.File("marked.ms")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "42");
 }
 
 }  // namespace

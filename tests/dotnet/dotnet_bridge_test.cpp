@@ -265,6 +265,43 @@ const ErrorCase kErrors[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BridgeErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
+std::wstring nested_array_name(const wchar_t* element, int levels) {
+    std::wstring name = element;
+    for (int i = 0; i < levels; ++i) {
+        name += L"[]";
+    }
+    return name;
+}
+
+// Each level of an array type is a type of its own, named as long as all the levels: a name of
+// thousands of levels once cost gigabytes. The deepest allowed nesting works; deeper is an
+// error that says so, for names and for the objects made from them.
+TEST(BridgeTypeNames, ArrayTypesNestAtMostTheLimit) {
+    const std::wstring deepest = nested_array_name(L"System.Int32", 32);
+    const ScriptRun allowed =
+        run_with_bridge(L"(dotNetObject \"" + deepest + L"\" 2).GetType().FullName");
+    EXPECT_EQ(narrow(allowed.error), "");
+    EXPECT_EQ(narrow(allowed.result), "\"" + narrow(deepest) + "\"");
+    for (const int levels : {33, 8000}) {
+        const std::wstring name = nested_array_name(L"Int32", levels);
+        for (const wchar_t* fn : {L"dotNetClass", L"dotNetObject"}) {
+            const ScriptRun run = run_with_bridge(std::wstring(fn) + L" \"" + name + L"\"");
+            EXPECT_NE(
+                run.error.find(std::wstring(fn) + L": .NET array types nest at most 32 deep, got " +
+                               std::to_wstring(levels) + L" levels of \"[]\""),
+                std::wstring::npos)
+                << narrow(run.error.substr(0, 300));
+        }
+    }
+}
+
+// An unknown name of any length is named in the error, cut to a readable length.
+TEST(BridgeTypeNames, AnUnknownLongNameIsCutInTheError) {
+    const ScriptRun run = run_with_bridge(L"dotNetClass \"" + std::wstring(100000, L'x') + L"\"");
+    EXPECT_NE(run.error.find(L"dotNetClass: cannot find the .NET type \"xxx"), std::wstring::npos);
+    EXPECT_LT(run.error.size(), 2000u);
+}
+
 }  // namespace
 
 namespace {

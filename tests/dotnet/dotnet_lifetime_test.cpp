@@ -128,6 +128,59 @@ TEST_F(DotNetLifetime, CycleThroughACarriedValueIsCollectedAfterDispose) {
     EXPECT_EQ(Gadget::live, baseline);
 }
 
+// .NET keeps an object for its own collector's reasons: something that can raise its events
+// or some reference to it. A kept object that nothing reaches is garbage once a collection
+// has seen so; a script making many of them runs in bounded memory.
+TEST_F(DotNetLifetime, KeptObjectsThatNothingReachesAreFreed) {
+    const std::wstring most =
+        run(L"most = 0\n"
+            L"for i = 1 to 20000 do (\n"
+            L"    o = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
+            L"    dotNet.setLifetimeControl o #dotNet\n"
+            L"    if (i / 1000) * 1000 == i do (\n"
+            L"        gc()\n"
+            L"        n = (dotNetClass \"Kaleidra.Tests.Gadget\").Live\n"
+            L"        if n > most do most = n))\n"
+            L"o = undefined\n"
+            L"most");
+    EXPECT_LE(std::stoi(most), baseline + 2) << "gadgets alive at once";
+    Collectable::gc();
+    EXPECT_EQ(Gadget::live, baseline);
+}
+
+// What still reaches a kept object keeps it: a script value (directly, in an array, captured by
+// a handler of another kept object) or another .NET object that is itself kept and reached.
+TEST_F(DotNetLifetime, AKeptObjectStaysWhileSomethingReachesIt) {
+    run(L"g = dotNetObject \"Kaleidra.Tests.Gadget\"; dotNet.setLifetimeControl g #dotNet\n"
+        L"k = dotNetObject \"Kaleidra.Tests.Gadget\"; dotNet.setLifetimeControl k #dotNet\n"
+        L"g.AddChild k; k = undefined\n"
+        L"c = #(dotNetObject \"Kaleidra.Tests.Gadget\")\n"
+        L"dotNet.setLifetimeControl c[1] #dotNet\n"
+        L"fn makeHandler = (local held = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
+        L"    dotNet.setLifetimeControl held #dotNet\n"
+        L"    fn onClick s e = seen = held.Count)\n"
+        L"h = dotNetObject \"Kaleidra.Tests.Gadget\"; dotNet.setLifetimeControl h #dotNet\n"
+        L"dotNet.addEventHandler h \"Click\" (makeHandler())");
+    std::weak_ptr<Object> handled = watch(L"h");
+    run(L"h = undefined");
+    Collectable::gc();
+    Collectable::gc();
+    EXPECT_EQ(Gadget::live, baseline + 5);
+    ObjectRef raised = handled.lock();
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raise_event(*raised, L"Click", make_event_args()), 0);
+    EXPECT_EQ(run(L"seen"), L"0");
+    raised.reset();
+
+    // Once the script lets go of g, neither g nor the child only g held has anything left.
+    run(L"g = undefined");
+    Collectable::gc();
+    EXPECT_EQ(Gadget::live, baseline + 3);
+    run(L"c = undefined");
+    Collectable::gc();
+    EXPECT_EQ(Gadget::live, baseline + 2);
+}
+
 TEST_F(DotNetLifetime, ValuesFreedWhileOnlyNativeCodeHeldTheObjectReadAsGone) {
     // Native code holds the object without pinning it: the collector cannot see its carried
     // value, frees it, and the bridge must then treat the value and the handler as gone.

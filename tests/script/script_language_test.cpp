@@ -23,20 +23,64 @@ TEST(ScriptScope, TopLevelLocalsStayWithTheirScript) {
     EXPECT_EQ(narrow(later.result), "#(#(7), undefined)");
 }
 
-TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
-    const std::wstring parens = std::wstring(5000, L'(') + L"1" + std::wstring(5000, L')');
-    std::wstring sum = L"x = 1";
-    std::wstring power = L"2";
-    std::wstring members = L"a";
-    for (int i = 0; i < 5000; ++i) {
-        sum += L" + 1";
-        power += L"^2";
-        members += L".b";
+// `count` copies of `piece`, one after another.
+std::wstring repeated(const std::wstring& piece, int count) {
+    std::wstring out;
+    for (int i = 0; i < count; ++i) {
+        out += piece;
     }
-    for (const std::wstring& script : {parens, sum, power, members}) {
+    return out;
+}
+
+// What a script writes as a flat chain nests nothing, however long it is: it runs.
+TEST(ScriptLimits, FlatChainsOfAnyLengthRun) {
+    std::wstring else_ifs = L"x = 1999\nif x == 0 then 0";
+    for (int i = 1; i < 2000; ++i) {
+        else_ifs += L" else if x == " + std::to_wstring(i) + L" then " + std::to_wstring(i);
+    }
+    else_ifs += L" else -1";
+    const struct {
+        const char* what;
+        std::wstring script;
+        const char* result;
+    } cases[] = {
+        {"sum", L"x = 1" + repeated(L" + 1", 5000), "5001"},
+        {"sum and difference", L"1" + repeated(L" + 2 - 1", 3000), "3001"},
+        {"product", L"1" + repeated(L" * 1", 5000), "1"},
+        {"or", L"false" + repeated(L" or false", 5000) + L" or true", "true"},
+        {"and", L"true" + repeated(L" and true", 5000), "true"},
+        {"else if", else_ifs, "1999"},
+        {"properties",
+         L"struct Link (next)\nk = Link()\nk.next = k\nk" + repeated(L".next", 5000) + L" == k",
+         "true"},
+        {"indexes", L"a = #(1)\nfor i = 1 to 5000 do a = #(a)\na" + repeated(L"[1]", 5001), "1"},
+        {"method calls",
+         L"struct Link (fn self = this)\nk = Link()\nk" + repeated(L".self()", 5000) + L" == k",
+         "true"},
+        {"conversions", L"1" + repeated(L" as string as integer", 2000), "1"},
+    };
+    for (const auto& c : cases) {
+        const ScriptRun run = run_script(c.script);
+        EXPECT_EQ(narrow(run.error.substr(0, 300)), "") << c.what;
+        EXPECT_EQ(narrow(run.result), c.result) << c.what;
+    }
+}
+
+// Real nesting past the parser's limit is refused with an error, not a crashed stack.
+TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
+    const std::wstring scripts[] = {
+        repeated(L"(", 5000) + L"1" + repeated(L")", 5000),
+        L"2" + repeated(L"^2", 5000),
+        repeated(L"if true then (", 5000) + L"1" + repeated(L")", 5000),
+        repeated(L"- ", 5000) + L"1",
+        repeated(L"not ", 5000) + L"true",
+        repeated(L"#(", 5000) + repeated(L")", 5000),
+        L"x = 1 + " + repeated(L"(1 + ", 5000) + L"1" + repeated(L")", 5000),
+    };
+    for (const std::wstring& script : scripts) {
         const ScriptRun run = run_script(script);
         EXPECT_NE(run.error.find(L"nested too deeply"), std::wstring::npos)
-            << narrow(run.error.substr(0, 200));
+            << narrow(script.substr(0, 20)) << ": " << narrow(run.error.substr(0, 200));
     }
 }
 

@@ -2,6 +2,7 @@
 // new-expression elsewhere.
 #include "tests/support/AllocationWatch.h"
 
+#include <malloc.h>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,6 +11,26 @@ namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<std::size_t> gLargest{0};
 std::atomic<std::size_t> gFailAbove{0};
+std::atomic<std::size_t> gLiveBytes{0};
+std::atomic<std::size_t> gPeakBytes{0};
+
+void* counted(void* p) {
+    const std::size_t live =
+        gLiveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
+        malloc_usable_size(p);
+    std::size_t peak = gPeakBytes.load(std::memory_order_relaxed);
+    while (live > peak &&
+           !gPeakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+
+void release(void* p) {
+    if (p) {
+        gLiveBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+        std::free(p);
+    }
+}
 }  // namespace
 
 long AllocationCount() {
@@ -22,6 +43,18 @@ void ResetLargestAllocation() {
 
 std::size_t LargestAllocation() {
     return gLargest.load(std::memory_order_relaxed);
+}
+
+std::size_t LiveAllocatedBytes() {
+    return gLiveBytes.load(std::memory_order_relaxed);
+}
+
+void ResetPeakAllocatedBytes() {
+    gPeakBytes.store(LiveAllocatedBytes(), std::memory_order_relaxed);
+}
+
+std::size_t PeakAllocatedBytes() {
+    return gPeakBytes.load(std::memory_order_relaxed);
 }
 
 void FailAllocationsAbove(std::size_t bytes) {
@@ -39,7 +72,7 @@ void* operator new(std::size_t size) {
     }
     for (;;) {
         if (void* p = std::malloc(size ? size : 1)) {
-            return p;
+            return counted(p);
         }
         std::new_handler handler = std::get_new_handler();
         if (!handler) {
@@ -68,25 +101,25 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
 }
 
 void operator delete(void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    release(p);
 }
 
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    release(p);
 }
 
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }
 
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    release(p);
 }

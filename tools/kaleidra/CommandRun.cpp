@@ -1,11 +1,14 @@
 #include "tools/kaleidra/CommandRun.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <sstream>
 
 namespace {
 
@@ -45,6 +48,23 @@ const CLI::Validator& NamesAFile() {
         },
         "");
     return check;
+}
+
+CLI::Validator SecondsUpTo(double longest) {
+    return CLI::Validator(
+        [longest](const std::string& text) {
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0.0 ||
+                seconds > longest) {
+                std::ostringstream message;
+                message << "not a number of seconds above 0 and at most " << longest << ": "
+                        << text;
+                return message.str();
+            }
+            return std::string();
+        },
+        "SECONDS");
 }
 
 void AddMapArguments(CLI::App& command, MapArguments& arguments) {

@@ -21,6 +21,10 @@ std::string PluginPathOption(const CLI::App& app);
 // open the demo).
 const CLI::Validator& NamesAFile();
 
+// The check of a time limit in seconds: a number above 0 and at most `longest`; not a
+// number, infinite, 0 or less, or longer is a usage error naming the option and the value.
+CLI::Validator SecondsUpTo(double longest);
+
 // Adds the positional SCENE and the required --map NAME to command.
 void AddMapArguments(CLI::App& command, MapArguments& arguments);
 

@@ -21,7 +21,7 @@ CommandAction AddScriptCommand(CLI::App& app) {
     command
         ->add_option("--timeout", request->timeoutSeconds,
                      "Stop the script after this many seconds")
-        ->check(CLI::PositiveNumber);
+        ->check(SecondsUpTo(kLongestScriptTimeoutSeconds));
     return ActionOf(*command,
                     [request](const std::string& plugin) { return RunScript(plugin, *request); });
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/scripting/SceneScriptRun.h"
+
 // The largest script file read, in bytes (16 MiB): scripts are kilobytes; the limit keeps a
 // wrong path (a huge file, a device) from filling the memory before the script is parsed.
 constexpr std::uintmax_t kMaxScriptFileBytes = std::uintmax_t{16} << 20;
@@ -13,7 +15,7 @@ struct ScriptRequest {
     std::string scriptPath;     // the script file; or
     std::string text;           // the script's text itself (-e)
     std::string outPath;        // when not empty: where the edited scene is saved
-    double timeoutSeconds = 0;  // above 0: the script is stopped after this long
+    double timeoutSeconds = 0;  // above 0 (at most kLongestScriptTimeoutSeconds): stop after this
 };
 
 // Opens the scene, runs the script against it (its output on standard output) and saves the

@@ -18,6 +18,8 @@ public:
     // Takes ownership of `w`.
     ControlObject(const Type& t, QWidget* w);
     ~ControlObject() override;
+    // A control belongs to a window the user works in.
+    bool can_raise_events() const override { return true; }
 
     QWidget* widget() const { return view.data(); }
     // The context of every Qt connection and event filter that calls into this object: they

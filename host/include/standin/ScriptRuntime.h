@@ -10,6 +10,10 @@
 
 #include "maxscript/maxscript.h"
 
+// The printed form of `v` (as `print` shows it) for an error message: at most a thousand
+// characters, then "...". A value can print to far more text than a message should hold.
+ScripterExport std::wstring printed_for_message(Value* v);
+
 // Number of values on the collector's heap (permanent ones included, static ones not).
 ScripterExport std::size_t live_value_count();
 

@@ -1,0 +1,59 @@
+// What running a script holds in memory: a long script costs about its text, not a syntax tree
+// and compiled code for all of its statements at once; what a statement defines outlives the
+// statement's own code.
+#include <gtest/gtest.h>
+
+#include "tests/support/AllocationWatch.h"
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+TEST(ScriptMemory, ALongFlatScriptHoldsLittleMoreThanItsText) {
+    constexpr int kStatements = 100000;
+    std::wstring script;
+    for (int i = 0; i < kStatements; ++i) {
+        script += L"x = " + std::to_wstring(i % 100) + L"\n";
+    }
+    run_script(L"x = 0");  // the runtime's own start-up is no cost of this script
+    Collectable::gc();
+    const std::size_t text_bytes = script.size() * sizeof(wchar_t);
+    const std::size_t before = LiveAllocatedBytes();
+    ResetPeakAllocatedBytes();
+    const ScriptRun run = run_script(script);
+    const std::size_t peak = PeakAllocatedBytes() - before;
+    EXPECT_EQ(narrow(run.error), "");
+    EXPECT_EQ(narrow(run.result), "99");
+    // Holding every statement's tree or code took some 870 bytes per statement, about 30
+    // times the text; read, compiled and run one at a time, the statements need a small
+    // part of it (these make no values: small integers are shared).
+    EXPECT_LT(peak, text_bytes / 4)
+        << "peak " << peak << " bytes for " << text_bytes << " bytes of text";
+}
+
+// Each top-level expression's code is freed once it has run; functions, closures, structure
+// definitions and methods it made keep code of their own.
+TEST(ScriptMemory, WhatAStatementDefinesOutlivesItsCode) {
+    const ScriptRun defined = run_script(
+        L"fn twice v = v * 2\n"
+        L"local base = 10\n"
+        L"fn addBase v = v + base\n"
+        L"struct Counter (n = 0, fn bump = (n += 1; n))\n"
+        L"global kept = #(fn dec v = v - 1, Counter())\n"
+        L"global makeAdder = fn makeAdder k = (fn adder v = v + k)\n"
+        L"global addFive = makeAdder 5\n"
+        L"gc()\n"
+        L"#(twice 2, addBase 1, kept[1] 5, kept[2].bump(), addFive 1)");
+    ASSERT_EQ(narrow(defined.error), "");
+    EXPECT_EQ(narrow(defined.result), "#(4, 11, 4, 1, 6)");
+    Collectable::gc();
+    const ScriptRun later = run_script(
+        L"gc()\n#(twice 3, addBase 2, kept[1] 7, kept[2].bump(), (Counter()).bump(), addFive 2)");
+    EXPECT_EQ(narrow(later.error), "");
+    EXPECT_EQ(narrow(later.result), "#(6, 12, 6, 2, 1, 7)");
+}
+
+}  // namespace
