@@ -273,7 +273,10 @@ TEST_F(ScriptHostObjects, ReferenceLoopsAreRefusedAndChangeNothing) {
 }
 
 // A chain of maps a script built goes with the collection that finds it unused, whether the
-// script dropped it or detached it from a map still in use.
+// script dropped it or detached it from a map still in use. 12,500 maps overflowed the stack
+// when deleting recursed. Attaching the chain to m updates it level by level (a map updates its
+// sub-maps as it rebuilds), a recursion the stack holds at this depth even in the sanitizer
+// build (about 15,000 levels there).
 TEST_F(ScriptHostObjects, LongChainsAScriptLetsGoOfGoWithTheCollection) {
     DefineKaleidra();
     const struct {
@@ -290,7 +293,7 @@ TEST_F(ScriptHostObjects, LongChainsAScriptLetsGoOfGoWithTheCollection) {
         bool bottomDeleted = false;
         Bind(L"bottom", new ProbeMap(&bottomDeleted));
         Run(L"k = bottom; bottom = undefined\n"
-            L"for i = 1 to 20000 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)");
+            L"for i = 1 to 12500 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)");
         Run(c.letGo);
         Collectable::gc();
         EXPECT_TRUE(bottomDeleted);
