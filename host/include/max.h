@@ -13,4 +13,4 @@
 #include "ref.h"
 #include "strclass.h"
 #include "tab.h"
-#include "windows.h"
+#include <windows.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../maxheap.h"
-#include "../wingdi.h"
+#include <windows.h>
 
 class TexHandle : public MaxHeapOperators {
 public:

@@ -10,7 +10,7 @@
 
 #include "../../maxheap.h"
 #include "../../strclass.h"
-#include "../../windows.h"
+#include <windows.h>
 
 class Value;
 class ValueMetaClass;
