@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "imtl.h"
 #include "iparamb2.h"
+#include "tests/support/dialog_template_reader.h"
 #include "tests/windows/SampleSet.h"
 #include "tests/windows/WindowsTestPaths.h"
 
@@ -119,25 +122,59 @@ TEST(WindowsPlugin, StringTableAsTheLinuxBuildHasIt) {
     map->DeleteThis();
 }
 
+// A template as text, one field per line, with predefined control classes in upper case: the
+// platform's resource compiler keeps "Button" as a name where ours writes its ordinal, and
+// Windows reads both alike.
+std::string Describe(const Bytes& bytes) {
+    const DecodedDialog d = DialogTemplateReader(bytes.data(), bytes.size()).Read();
+    std::ostringstream text;
+    text << std::hex << "style " << d.style << " ex " << d.exStyle << " help " << d.helpId
+         << std::dec << " at " << d.x << ',' << d.y << ' ' << d.cx << 'x' << d.cy << " caption "
+         << d.caption.size() << " font " << d.pointSize << ' ' << d.weight << ' ' << int{d.italic}
+         << ' ' << int{d.charset} << ' ' << std::string(d.typeface.begin(), d.typeface.end())
+         << " items " << d.itemCount << '\n';
+    for (const DecodedDialogItem& item : d.items) {
+        std::string windowClass = item.windowClass;
+        for (char& c : windowClass) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        text << std::hex << item.style << ' ' << item.exStyle << ' ' << item.helpId << std::dec
+             << ' ' << item.id << ' ' << windowClass << " at " << item.x << ',' << item.y << ' '
+             << item.cx << 'x' << item.cy << " title "
+             << (item.titleIsOrdinal ? "#" + std::to_string(item.titleOrdinal)
+                                     : std::string(item.title.begin(), item.title.end()))
+             << " extra " << item.extraCount << '\n';
+    }
+    return text.str();
+}
+
 TEST(WindowsPlugin, ResourcesAsTheLinuxBuildEmbedsThem) {
     Plugin plugin(2025);
     ASSERT_NE(plugin.module, nullptr);
+    CreateDirectoryW(Widen(TestPaths().output).c_str(), nullptr);
     const struct {
         int id;
         LPCWSTR type;
         const char* reference;
-    } cases[] = {{114, RT_DIALOG, "dialog-114.bin"},
-                 {103, RT_BITMAP, "bitmap-103.bin"},
-                 {253, L"Maxscript", "script-253.bin"}};
+        bool sameBytes;  // else the same template
+    } cases[] = {{114, RT_DIALOG, "dialog-114.bin", false},
+                 {103, RT_BITMAP, "bitmap-103.bin", true},
+                 {253, L"Maxscript", "script-253.bin", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
         bool found = false;
         const Bytes bytes = ResourceBytes(plugin.module, c.id, c.type, &found);
         ASSERT_TRUE(found);
+        // Kept beside the samples, to look at when they differ.
+        WriteFileBytes(TestPaths().output + "/" + c.reference, bytes);
         bool ok = false;
         const Bytes fromLinux = ReadFileBytes(Reference(c.reference), &ok);
         ASSERT_TRUE(ok) << "no Linux reference in " << TestPaths().reference;
-        EXPECT_EQ(FirstDifference(fromLinux, bytes), "equal");
+        if (c.sameBytes) {
+            EXPECT_EQ(FirstDifference(fromLinux, bytes), "equal");
+        } else {
+            EXPECT_EQ(Describe(bytes), Describe(fromLinux));
+        }
     }
     // The script resource holds the window's script file byte for byte.
     bool found = false;
@@ -147,7 +184,8 @@ TEST(WindowsPlugin, ResourcesAsTheLinuxBuildEmbedsThem) {
     const Bytes file = ReadFileBytes(TestPaths().windowScript, &ok);
     ASSERT_TRUE(ok) << TestPaths().windowScript;
     EXPECT_EQ(FirstDifference(file, script), "equal");
-    EXPECT_FALSE(ResourceBytes(plugin.module, 254, L"MAXSCRIPT", &found).size() || found);
+    EXPECT_TRUE(ResourceBytes(plugin.module, 254, L"MAXSCRIPT", &found).empty());
+    EXPECT_FALSE(found);
 }
 
 TEST(WindowsPlugin, SampleSetBitIdenticalToTheLinuxBuild) {

@@ -2,8 +2,8 @@
 // the viewport draws with.
 #pragma once
 
-#include "../maxheap.h"
 #include <windows.h>
+#include "../maxheap.h"
 
 class TexHandle : public MaxHeapOperators {
 public:
