@@ -18,7 +18,7 @@
 #include "iparamm2.h"
 #include "map/MultiMapParamIDs.h"
 #include "maxscript/maxscript.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "standin/ScriptRuntime.h"
 #include "winuser.h"

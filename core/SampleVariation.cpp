@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/PowFloat.h"
 #include "core/SampleRandom.h"
 #include "hsv.h"
 
@@ -34,7 +35,7 @@ inline float GammaStep(float x) {
 
 inline Color Gamma(const Color& c, float power) {
     if (power > 0.0f) {
-        return Color(std::pow(c.r, power), std::pow(c.g, power), std::pow(c.b, power));
+        return Color(PowFloat(c.r, power), PowFloat(c.g, power), PowFloat(c.b, power));
     }
     return Color(GammaStep(c.r), GammaStep(c.g), GammaStep(c.b));
 }

@@ -7,7 +7,7 @@
 #include "map/DllEntry.h"
 #include "map/MultiMap.h"
 #include "maxscript/maxscript.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "windows.h"
 

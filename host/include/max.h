@@ -1,6 +1,7 @@
 // The host SDK's umbrella header.
 #pragma once
 
+#include <windows.h>
 #include "acolor.h"
 #include "color.h"
 #include "hsv.h"
@@ -13,4 +14,3 @@
 #include "ref.h"
 #include "strclass.h"
 #include "tab.h"
-#include "windows.h"

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "windows.h"
+#include <windows.h>
 
 typedef wchar_t MCHAR;
 #define _M(x) L##x

@@ -82,10 +82,10 @@ Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_
         const auto line = std::count(before.begin(), before.end(), L'\n') + 1;
         const std::size_t column =
             before.size() - (line_start == std::wstring::npos ? 0 : line_start + 1) + 1;
-        wchar_t byte[8];
-        std::swprintf(byte, 8, L"0x%02X", static_cast<unsigned char>(bytes[invalid]));
+        wchar_t hex[8];
+        std::swprintf(hex, 8, L"0x%02X", static_cast<unsigned char>(bytes[invalid]));
         throw CompileError(
-            std::wstring(L"Not valid UTF-8 text: byte ") + byte,
+            std::wstring(L"Not valid UTF-8 text: byte ") + hex,
             {intern_source_name(source_name), static_cast<int>(line), static_cast<int>(column)});
     }
     return execute_script_text(text, source_name);

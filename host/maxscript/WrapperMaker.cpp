@@ -1,6 +1,6 @@
 // MAXClass::make_wrapper_for: the script runtime knows no host class, so the host application
 // installs the maker of its objects' wrappers.
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "standin/ScriptRuntime.h"
 
 namespace {

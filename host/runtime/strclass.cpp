@@ -24,8 +24,8 @@ WStr WStr::FromACP(const char* string, std::size_t length) {
     std::wstring wide;
     wide.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(string[i]);
-        wide += (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : wchar_t{byte};
+        const auto code = static_cast<unsigned char>(string[i]);
+        wide += (code >= 0x80 && code < 0xA0) ? kCp1252High[code - 0x80] : wchar_t{code};
     }
     return WStr(wide);
 }

@@ -8,7 +8,7 @@
 #include "host/scripting/ParamValues.h"
 #include "imtl.h"
 #include "iparamb2.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "standin/ScriptRuntime.h"
 #include "stdmat.h"
 

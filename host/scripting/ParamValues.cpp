@@ -3,7 +3,7 @@
 #include "host/scripting/MAXWrapper.h"
 #include "imtl.h"
 #include "iparamb2.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "host/scripting/ScriptClass.h"
 
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "plugapi.h"
 #include "ref.h"
 

@@ -20,7 +20,7 @@
 #include "host/dotnet/forms/ControlObject.h"
 #include "host/ui/DialogWindow.h"
 #include "maxscript/maxscript.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/scene_test_files.h"

@@ -100,6 +100,13 @@ std::string ThirdPartyOf(const std::string& name) {
     return {};
 }
 
+// Whether name is a header of the SDK surface: one of the SDK's, or a Windows header that the
+// stand-in provides (host/include/winapi, on the include path where the platform has none).
+bool IsSdkHeader(const fs::path& root, const std::string& name) {
+    return fs::is_regular_file(root / "host/include" / name) ||
+           fs::is_regular_file(root / "host/include/winapi" / name);
+}
+
 // Why file (of library lib) may not include inc, or empty when it may.
 std::string Problem(const std::vector<Library>& libraries, const fs::path& root, const Library& lib,
                     const fs::path& file, const Include& inc) {
@@ -119,14 +126,13 @@ std::string Problem(const std::vector<Library>& libraries, const fs::path& root,
     }
     // Inside the SDK surface, its headers find each other as the SDK's do.
     if (lib.folder == "host/include") {
-        return fs::is_regular_file(file.parent_path() / inc.name) ||
-                       fs::is_regular_file(root / "host/include" / inc.name)
+        return fs::is_regular_file(file.parent_path() / inc.name) || IsSdkHeader(root, inc.name)
                    ? std::string()
                    : "names no SDK header";
     }
     const Library* target = LibraryOf(libraries, inc.name);
     if (target == nullptr) {
-        if (fs::is_regular_file(root / "host/include" / inc.name)) {
+        if (IsSdkHeader(root, inc.name)) {
             return reachable.count("host/include") != 0
                        ? std::string()
                        : "is an SDK header, which " + lib.folder + " does not use";

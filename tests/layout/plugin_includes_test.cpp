@@ -25,8 +25,11 @@ const std::set<std::string> kSdkHeaders = {
     "point3.h",   "ref.h",      "stdmat.h",        "strclass.h",  "tab.h",
 };
 
-// The script runtime's SDK headers, for the bridge to the embedded script.
-const std::set<std::string> kScriptSdkHeaders = {"maxscript/maxscript.h", "maxscript/maxwrapper.h"};
+// The script runtime's SDK headers, for the bridge to the embedded script: MAXClass is declared
+// in maxclasses.h, MAXWrapper in mxsobjects.h (the SDK has no maxscript/maxwrapper.h).
+const std::set<std::string> kScriptSdkHeaders = {"maxscript/maxscript.h",
+                                                 "maxscript/maxwrapper/maxclasses.h",
+                                                 "maxscript/maxwrapper/mxsobjects.h"};
 
 // The Windows headers (the resource script's, and the shell's for opening a web page).
 const std::set<std::string> kWindowsHeaders = {"shellapi.h", "windows.h", "winres.h", "wingdi.h"};
@@ -121,6 +124,8 @@ TEST(PluginIncludes, RefusesStandInUnqualifiedAndUnknownHeaders) {
         {"map/G.cpp", "  #  include <SimpleShadeContext.h>\n", false},  // a host application header
         {"map/H.cpp", "#include \"resource.h\"\n", false},  // only a script finds it beside it
         {"map/I.cpp", "#include \"host/include/imtl.h\"\n", false},
+        {"ui/J.cpp", "#include \"maxscript/maxwrapper.h\"\n", false},  // no such SDK header
+        {"ui/K.cpp", "#include \"winapi/windows.h\"\n", false},        // the stand-in's folder
     };
     for (const Case& c : cases) {
         PluginScratchTree tree;

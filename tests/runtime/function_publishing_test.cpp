@@ -10,7 +10,7 @@
 #include "host/classes/SolidColorMap.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "ifnpub.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "standin/PublishedInterfaces.h"
 #include "strclass.h"
 #include "tests/support/script_test_support.h"

@@ -14,7 +14,7 @@
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
 #include "map/MultiMapParamIDs.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/paramblock_test_support.h"
 #include "tests/support/script_test_support.h"

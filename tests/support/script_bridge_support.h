@@ -10,7 +10,7 @@
 #include "host/scripting/HostScriptClasses.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
-#include "maxscript/maxwrapper.h"
+#include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/script_test_support.h"

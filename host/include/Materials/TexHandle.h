@@ -2,8 +2,8 @@
 // the viewport draws with.
 #pragma once
 
+#include <windows.h>
 #include "../maxheap.h"
-#include "../wingdi.h"
 
 class TexHandle : public MaxHeapOperators {
 public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../processthreadsapi.h"
+#include <windows.h>
 #include "compiler/thunks.h"
 #include "foundation/arrays.h"
 #include "foundation/functions.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include <windows.h>
 #include "../../maxheap.h"
 #include "../../strclass.h"
-#include "../../windows.h"
 
 class Value;
 class ValueMetaClass;

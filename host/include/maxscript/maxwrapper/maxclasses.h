@@ -1,7 +1,7 @@
 // Wrappers of host objects in scripts.
 #pragma once
 
-#include "kernel/value.h"
+#include "../kernel/value.h"
 
 class ReferenceTarget;
 

@@ -1,7 +1,14 @@
 // Stand-in for the subset of the Windows API surface that the plug-in and the SDK headers use.
-// Sizes follow the Windows x64 data model (LLP64): ULONG and DWORD are 32 bits, the *_PTR
-// types are pointer-sized, so structures and hashes come out as they do on Windows.
+// Its folder is on the include path only where the platform has no <windows.h> of its own; on
+// Windows the platform's headers are used instead. Sizes follow the Windows x64 data model
+// (LLP64): ULONG and DWORD are 32 bits, the *_PTR types are pointer-sized, so structures and
+// hashes come out as they do on Windows. Only the widths agree: here LONG, ULONG and DWORD are
+// int types, on Windows long types, so code must not depend on which type they are.
 #pragma once
+
+#ifdef _WIN32
+#error "the stand-in Windows headers are for platforms without their own <windows.h>"
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -94,9 +101,10 @@ BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 
 // Exports of a module. The stand-in builds modules with hidden symbols by default, so an
 // export is a symbol of default visibility.
-#ifndef _WIN32
 #define __declspec(x) __attribute__((visibility("default")))
-#endif
 
-// The window manager, as windows.h brings it on Windows.
+// The window manager, device-independent bitmaps and thread-local storage, as windows.h brings
+// them on Windows.
+#include "processthreadsapi.h"
+#include "wingdi.h"
 #include "winuser.h"
