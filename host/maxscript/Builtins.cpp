@@ -5,12 +5,15 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
+#include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/maxscript/TextStreams.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -18,39 +21,10 @@ namespace mxs::detail {
 
 namespace {
 
-void define_constant(const MCHAR* name, Value* v) {
-    Value* key = Name::intern(name);
-    globals->put(key, new ConstGlobalThunk(key, v));
-}
-
-void define_primitive(const MCHAR* name, primitive_fn fn) {
-    auto* prim = new Primitive(name, fn);
-    define_constant(name, prim);
-}
-
-Array* array_arg(Value* v, const MCHAR* fn_name) {
-    if (!is_array(v)) {
-        throw RuntimeError(std::wstring(fn_name) + L" needs an array, got: ", v);
-    }
-    return static_cast<Array*>(v);
-}
-
-String* string_arg(Value* v, const MCHAR* fn_name) {
-    if (!is_string(v) || is_name(v)) {
-        throw RuntimeError(std::wstring(fn_name) + L" needs a string, got: ", v);
-    }
-    return static_cast<String*>(v);
-}
-
-int positional(const MCHAR* fn_name, Value** args, int count, int wanted) {
-    const int n = count_positional_args(args, count);
-    check_arg_count_or_throw(fn_name, wanted, n);
-    return n;
-}
-
+// `print v to:stream` and `format "..." v to:stream` write to the stream when given one.
 Value* print_cf(Value** args, int count) {
     positional(L"print", args, count, 1);
-    write_script_output(printed_value(args[0]) + L"\n");
+    write_to(key_arg(args, count, Name::intern(L"to")), printed_value(args[0]) + L"\n", L"print");
     return args[0];
 }
 
@@ -69,7 +43,7 @@ Value* format_cf(Value** args, int count) {
             out.puts(std::wstring(1, c));
         }
     }
-    write_script_output(out.text());
+    write_to(key_arg(args, count, Name::intern(L"to")), out.text(), L"format");
     return &ok;
 }
 
@@ -145,8 +119,12 @@ Value* join_cf(Value** args, int count) {
     return a;
 }
 
+// `copy v #noMap` copies v itself where copy could be mapped over a collection's elements:
+// copy is never mapped here, so the name changes nothing.
 Value* copy_cf(Value** args, int count) {
-    positional(L"copy", args, count, 1);
+    if (positional(L"copy", args, count, 1, 2) == 2 && args[1] != Name::intern(L"noMap")) {
+        throw RuntimeError(L"copy: unknown option: ", args[1]);
+    }
     if (is_array(args[0])) {
         auto* out = new Array(0);
         out->data = static_cast<Array*>(args[0])->data;
@@ -295,24 +273,6 @@ Value* get_current_exception_cf(Value** args, int count) {
     return new String(current_exception_message());
 }
 
-Value* mod_cf(Value** args, int count) {
-    positional(L"mod", args, count, 2);
-    return Float::intern(std::fmod(args[0]->to_float(), args[1]->to_float()));
-}
-
-Value* abs_cf(Value** args, int count) {
-    positional(L"abs", args, count, 1);
-    if (is_integral(args[0])) {
-        return integral_value(args[0]) < 0 ? arith_negate(args[0]) : args[0];
-    }
-    return Float::intern(std::fabs(args[0]->to_float()));
-}
-
-Value* sqrt_cf(Value** args, int count) {
-    positional(L"sqrt", args, count, 1);
-    return Float::intern(std::sqrt(args[0]->to_float()));
-}
-
 Value* stricmp_cf(Value** args, int count) {
     positional(L"stricmp", args, count, 2);
     const std::wstring a = fold_case(string_arg(args[0], L"stricmp")->text);
@@ -355,28 +315,6 @@ Value* to_upper_cf(Value** args, int count) {
     return new String(s);
 }
 
-Value* filter_string_cf(Value** args, int count) {
-    positional(L"filterString", args, count, 2);
-    const std::wstring& s = string_arg(args[0], L"filterString")->text;
-    const std::wstring& delims = string_arg(args[1], L"filterString")->text;
-    auto* out = new Array(0);
-    std::wstring piece;
-    for (wchar_t c : s + delims.substr(0, 1)) {
-        if (delims.find(c) != std::wstring::npos) {
-            if (!piece.empty()) {
-                out->append(new String(piece));
-            }
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) {
-        out->append(new String(piece));
-    }
-    return out;
-}
-
 // File name parts: the path keeps its trailing separator, the type its dot.
 std::size_t name_start(const std::wstring& s) {
     const std::size_t sep = s.find_last_of(L"\\/:");
@@ -402,28 +340,6 @@ Value* get_filename_type_cf(Value** args, int count) {
     const std::wstring file = s.substr(name_start(s));
     const std::size_t dot = file.find_last_of(L'.');
     return new String(dot == std::wstring::npos ? L"" : file.substr(dot));
-}
-
-Value* trim_cf(Value** args, int count, bool left) {
-    const int n = count_positional_args(args, count);
-    if (n < 1 || n > 2) {
-        check_arg_count_or_throw(left ? L"trimLeft" : L"trimRight", 1, n);
-    }
-    const std::wstring& s = string_arg(args[0], left ? L"trimLeft" : L"trimRight")->text;
-    const std::wstring spaces =
-        n == 2 ? string_arg(args[1], left ? L"trimLeft" : L"trimRight")->text : L" \t\r\n";
-    if (left) {
-        const std::size_t first = s.find_first_not_of(spaces);
-        return new String(first == std::wstring::npos ? L"" : s.substr(first));
-    }
-    const std::size_t last = s.find_last_not_of(spaces);
-    return new String(last == std::wstring::npos ? L"" : s.substr(0, last + 1));
-}
-Value* trim_left_cf(Value** args, int count) {
-    return trim_cf(args, count, true);
-}
-Value* trim_right_cf(Value** args, int count) {
-    return trim_cf(args, count, false);
 }
 
 // Sorts numbers or strings in place; other values raise the comparison's error.
@@ -474,22 +390,25 @@ void define_builtins() {
     define_primitive(L"isKindOf", is_kind_of_cf);
     define_primitive(L"gc", gc_cf);
     define_primitive(L"getCurrentException", get_current_exception_cf);
-    define_primitive(L"mod", mod_cf);
-    define_primitive(L"abs", abs_cf);
-    define_primitive(L"sqrt", sqrt_cf);
     define_primitive(L"stricmp", stricmp_cf);
     define_primitive(L"substring", substring_cf);
     define_primitive(L"findString", find_string_cf);
     define_primitive(L"toLower", to_lower_cf);
     define_primitive(L"toUpper", to_upper_cf);
-    define_primitive(L"filterString", filter_string_cf);
     define_primitive(L"getFilenamePath", get_filename_path_cf);
     define_primitive(L"getFilenameFile", get_filename_file_cf);
     define_primitive(L"getFilenameType", get_filename_type_cf);
-    define_primitive(L"trimLeft", trim_left_cf);
-    define_primitive(L"trimRight", trim_right_cf);
     define_primitive(L"sort", sort_cf);
     define_component_builtins();
+    define_math_builtins();
+    define_bit_builtins();
+    define_string_builtins();
+    define_array_builtins();
+    define_value_builtins();
+    define_dictionary_builtins();
+    define_stream_builtins();
+    define_file_builtins();
+    define_file_system_builtins();
 }
 
 }  // namespace mxs::detail

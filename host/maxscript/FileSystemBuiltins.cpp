@@ -1,0 +1,289 @@
+// Files and folders: existence, listing by wildcard, making folders, deleting and renaming
+// files, path manipulation (`pathConfig`) and the temporary folder (`sysInfo.tempdir`). Each
+// function touches only the path it is given: nothing is replaced (renameFile and copyFile
+// refuse an existing target) and deleteFile deletes only regular files.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "host/maxscript/BuiltinArgs.h"
+#include "host/maxscript/CaseFold.h"
+#include "host/maxscript/FunctionGroup.h"
+#include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/ScriptPaths.h"
+#include "host/maxscript/Wildcards.h"
+
+namespace mxs::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder part of a path as written (with its trailing separator) and the last part.
+std::size_t leaf_start(const std::wstring& s) {
+    const std::size_t sep = s.find_last_of(L"\\/:");
+    return sep == std::wstring::npos ? 0 : sep + 1;
+}
+
+// The separator a script's path uses: its last one, else the platform's.
+wchar_t separator_of(const std::wstring& s) {
+    const std::size_t sep = s.find_last_of(L"\\/");
+    if (sep != std::wstring::npos) {
+        return s[sep];
+    }
+#ifdef _WIN32
+    return L'\\';
+#else
+    return L'/';
+#endif
+}
+
+Value* does_file_exist_cf(Value** args, int count) {
+    positional(L"doesFileExist", args, count, 1);
+    std::error_code ec;
+    return bool_result(fs::exists(native_path(string_arg(args[0], L"doesFileExist")->text), ec));
+}
+
+Value* does_directory_exist_cf(Value** args, int count) {
+    positional(L"doesDirectoryExist", args, count, 1);
+    std::error_code ec;
+    return bool_result(
+        fs::is_directory(native_path(string_arg(args[0], L"doesDirectoryExist")->text), ec));
+}
+
+// Names in `pattern`'s folder whose last part matches its wildcards (case-insensitively, as on
+// the host's file system), in name order, written with the pattern's folder part as given.
+// Folders get a trailing separator.
+Array* listing(const std::wstring& pattern, bool want_directories) {
+    const std::size_t leaf = leaf_start(pattern);
+    const std::wstring folder = pattern.substr(0, leaf);
+    const std::wstring wanted = fold_case(pattern.substr(leaf));
+    std::vector<std::wstring> names;
+    std::error_code ec;
+    fs::directory_iterator it(native_path(folder.empty() ? L"." : folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code status_ec;
+        const bool is_dir = it->is_directory(status_ec);
+        if (status_ec || is_dir != want_directories ||
+            (!want_directories && !it->is_regular_file(status_ec))) {
+            continue;
+        }
+        const std::wstring name = script_text(it->path().filename());
+        if (wildcard_match(fold_case(name), wanted)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    auto* out = new Array(0);
+    for (const std::wstring& name : names) {
+        std::wstring full = folder + name;
+        if (want_directories) {
+            full += separator_of(pattern);
+        }
+        out->append(new String(full));
+    }
+    return out;
+}
+
+Value* get_files_cf(Value** args, int count) {
+    positional(L"getFiles", args, count, 1);
+    return listing(string_arg(args[0], L"getFiles")->text, false);
+}
+
+Value* get_directories_cf(Value** args, int count) {
+    positional(L"getDirectories", args, count, 1);
+    return listing(string_arg(args[0], L"getDirectories")->text, true);
+}
+
+// `makeDir path all:false`: true when the folder exists afterwards and was made, or already was
+// a folder; all:true makes missing parents too.
+Value* make_dir_cf(Value** args, int count) {
+    positional(L"makeDir", args, count, 1);
+    const fs::path p = native_path(string_arg(args[0], L"makeDir")->text);
+    std::error_code ec;
+    if (bool_key_arg(args, count, L"all", false, L"makeDir")) {
+        fs::create_directories(p, ec);
+    } else {
+        fs::create_directory(p, ec);
+    }
+    return bool_result(!ec && fs::is_directory(p, ec));
+}
+
+Value* delete_file_cf(Value** args, int count) {
+    positional(L"deleteFile", args, count, 1);
+    const fs::path p = native_path(string_arg(args[0], L"deleteFile")->text);
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(p, ec))) {
+        return &false_value;
+    }
+    return bool_result(fs::remove(p, ec) && !ec);
+}
+
+Value* rename_file_cf(Value** args, int count) {
+    positional(L"renameFile", args, count, 2);
+    const fs::path from = native_path(string_arg(args[0], L"renameFile")->text);
+    const fs::path to = native_path(string_arg(args[1], L"renameFile")->text);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec)) || fs::exists(fs::symlink_status(to, ec))) {
+        return &false_value;
+    }
+    fs::rename(from, to, ec);
+    return bool_result(!ec);
+}
+
+Value* copy_file_cf(Value** args, int count) {
+    positional(L"copyFile", args, count, 2);
+    const fs::path from = native_path(string_arg(args[0], L"copyFile")->text);
+    const fs::path to = native_path(string_arg(args[1], L"copyFile")->text);
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec) || fs::exists(fs::symlink_status(to, ec))) {
+        return &false_value;
+    }
+    return bool_result(fs::copy_file(from, to, fs::copy_options::none, ec) && !ec);
+}
+
+Value* get_file_size_cf(Value** args, int count) {
+    positional(L"getFileSize", args, count, 1);
+    std::error_code ec;
+    const auto size = fs::file_size(native_path(string_arg(args[0], L"getFileSize")->text), ec);
+    return ec ? Integer64::intern(0) : Integer64::intern(static_cast<long long>(size));
+}
+
+// pathConfig: paths as text, with the separator the path already uses.
+Value* append_path_cf(Value** args, int count) {
+    positional(L"pathConfig.appendPath", args, count, 2);
+    std::wstring a = string_arg(args[0], L"pathConfig.appendPath")->text;
+    std::wstring b = string_arg(args[1], L"pathConfig.appendPath")->text;
+    const wchar_t sep = separator_of(a + b);
+    while (!a.empty() && is_separator(a.back())) {
+        a.pop_back();
+    }
+    std::size_t skip = 0;
+    while (skip < b.size() && is_separator(b[skip])) {
+        ++skip;
+    }
+    if (a.empty()) {
+        return new String(b.substr(skip));
+    }
+    return new String(a + sep + b.substr(skip));
+}
+
+std::wstring without_trailing_separators(std::wstring s) {
+    while (s.size() > 1 && is_separator(s.back())) {
+        s.pop_back();
+    }
+    return s;
+}
+
+Value* remove_path_leaf_cf(Value** args, int count) {
+    positional(L"pathConfig.removePathLeaf", args, count, 1);
+    const std::wstring s =
+        without_trailing_separators(string_arg(args[0], L"pathConfig.removePathLeaf")->text);
+    const std::size_t leaf = leaf_start(s);
+    std::wstring parent = s.substr(0, leaf);
+    // "c:\\a" keeps "c:\\"-less "c:"; a root keeps its separator.
+    if (parent.size() > 1 && is_separator(parent.back()) &&
+        !(parent.size() == 3 && parent[1] == L':')) {
+        parent.pop_back();
+    }
+    return new String(parent);
+}
+
+Value* strip_path_to_leaf_cf(Value** args, int count) {
+    positional(L"pathConfig.stripPathToLeaf", args, count, 1);
+    const std::wstring s =
+        without_trailing_separators(string_arg(args[0], L"pathConfig.stripPathToLeaf")->text);
+    return new String(s.substr(leaf_start(s)));
+}
+
+bool absolute(const std::wstring& s) {
+    return (!s.empty() && is_separator(s[0])) ||
+           (s.size() >= 3 && s[1] == L':' && is_separator(s[2]));
+}
+
+Value* is_absolute_path_cf(Value** args, int count) {
+    positional(L"pathConfig.isAbsolutePath", args, count, 1);
+    return bool_result(absolute(string_arg(args[0], L"pathConfig.isAbsolutePath")->text));
+}
+
+// Resolves "." and ".." and repeated separators in the text alone (the file system is not
+// asked), keeping the path's separator.
+Value* normalize_path_cf(Value** args, int count) {
+    positional(L"pathConfig.normalizePath", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"pathConfig.normalizePath")->text;
+    const wchar_t sep = separator_of(s);
+    std::wstring root;
+    std::size_t i = 0;
+    if (s.size() >= 2 && s[1] == L':') {
+        root = s.substr(0, 2);
+        i = 2;
+    }
+    if (i < s.size() && is_separator(s[i])) {
+        root += sep;
+    }
+    std::vector<std::wstring> parts;
+    std::wstring part;
+    for (; i <= s.size(); ++i) {
+        if (i == s.size() || is_separator(s[i])) {
+            if (part == L"..") {
+                if (!parts.empty() && parts.back() != L"..") {
+                    parts.pop_back();
+                } else if (root.empty()) {
+                    parts.push_back(part);
+                }
+            } else if (!part.empty() && part != L".") {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part += s[i];
+        }
+    }
+    std::wstring out = root;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        out += (k ? std::wstring(1, sep) : L"") + parts[k];
+    }
+    return new String(out);
+}
+
+// The temporary folder, with a trailing separator: $TMPDIR where set, else the system's.
+Value* temp_dir_cf(Value**, int) {
+    std::error_code ec;
+    fs::path dir;
+    if (const char* env = std::getenv("TMPDIR"); env && *env) {
+        dir = fs::path(env);
+    } else {
+        dir = fs::temp_directory_path(ec);
+    }
+    std::wstring text = script_text(dir);
+    if (text.empty() || !is_separator(text.back())) {
+        text += separator_of(text);
+    }
+    return new String(text);
+}
+
+}  // namespace
+
+void define_file_system_builtins() {
+    define_function(L"doesFileExist", does_file_exist_cf);
+    define_function(L"doesDirectoryExist", does_directory_exist_cf);
+    define_function(L"getFiles", get_files_cf);
+    define_function(L"getDirectories", get_directories_cf);
+    define_function(L"makeDir", make_dir_cf);
+    define_function(L"deleteFile", delete_file_cf);
+    define_function(L"renameFile", rename_file_cf);
+    define_function(L"copyFile", copy_file_cf);
+    define_function(L"getFileSize", get_file_size_cf);
+
+    FunctionGroup* path_config = define_function_group(L"pathConfig");
+    path_config->add_function(L"appendPath", append_path_cf);
+    path_config->add_function(L"removePathLeaf", remove_path_leaf_cf);
+    path_config->add_function(L"stripPathToLeaf", strip_path_to_leaf_cf);
+    path_config->add_function(L"isAbsolutePath", is_absolute_path_cf);
+    path_config->add_function(L"normalizePath", normalize_path_cf);
+
+    FunctionGroup* sys_info = define_function_group(L"sysInfo");
+    sys_info->add_property(L"tempdir", temp_dir_cf);
+}
+
+}  // namespace mxs::detail

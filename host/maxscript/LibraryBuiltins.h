@@ -1,0 +1,17 @@
+// The built-in library beyond the language's core, one topic per file; define_builtins calls
+// each of these once.
+#pragma once
+
+namespace mxs::detail {
+
+void define_math_builtins();         // MathBuiltins.cpp
+void define_bit_builtins();          // BitBuiltins.cpp
+void define_string_builtins();       // StringBuiltins.cpp
+void define_array_builtins();        // ArrayBuiltins.cpp
+void define_value_builtins();        // ValueBuiltins.cpp
+void define_dictionary_builtins();   // Dictionary.cpp
+void define_stream_builtins();       // TextStreams.cpp
+void define_file_builtins();         // FileStreams.cpp
+void define_file_system_builtins();  // FileSystemBuiltins.cpp
+
+}  // namespace mxs::detail
