@@ -34,6 +34,11 @@ public:
         call_args[0] = a;
         call_args[1] = b;
         Value* r = function->apply(call_args.data(), static_cast<int>(call_args.size()));
+        // Public scripts pass comparisons that answer `a < b`: a Boolean counts as the integer
+        // it converts to (true 1, false 0), so neither orders a before b; no error.
+        if (r == &true_value || r == &false_value) {
+            return false;
+        }
         if (!is_number(r)) {
             throw RuntimeError(L"qsort: the comparison function must return a number, got: ", r);
         }

@@ -181,7 +181,7 @@ Value* remove_path_leaf_cf(Value** args, int count) {
         without_trailing_separators(string_arg(args[0], L"pathConfig.removePathLeaf")->text);
     const std::size_t leaf = leaf_start(s);
     std::wstring parent = s.substr(0, leaf);
-    // "c:\\a" keeps "c:\\"-less "c:"; a root keeps its separator.
+    // The parent without its trailing separator, except for a root ("/", "c:\\").
     if (parent.size() > 1 && is_separator(parent.back()) &&
         !(parent.size() == 3 && parent[1] == L':')) {
         parent.pop_back();
@@ -194,6 +194,21 @@ Value* strip_path_to_leaf_cf(Value** args, int count) {
     const std::wstring s =
         without_trailing_separators(string_arg(args[0], L"pathConfig.stripPathToLeaf")->text);
     return new String(s.substr(leaf_start(s)));
+}
+
+// The path without its first part: "c:\\a\\b" gives "a\\b".
+Value* remove_path_top_parent_cf(Value** args, int count) {
+    positional(L"pathConfig.removePathTopParent", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"pathConfig.removePathTopParent")->text;
+    std::size_t i = 0;
+    while (i < s.size() && is_separator(s[i])) {
+        ++i;
+    }
+    const std::size_t sep = s.find_first_of(L"\\/", i);
+    if (sep == std::wstring::npos) {
+        return new String(L"");
+    }
+    return new String(s.substr(sep + 1));
 }
 
 bool absolute(const std::wstring& s) {
@@ -246,8 +261,8 @@ Value* normalize_path_cf(Value** args, int count) {
     return new String(out);
 }
 
-// The temporary folder, with a trailing separator: $TMPDIR where set, else the system's.
-Value* temp_dir_cf(Value**, int) {
+// The temporary folder without a trailing separator: $TMPDIR where set, else the system's.
+std::wstring temp_folder() {
     std::error_code ec;
     fs::path dir;
     if (const char* env = std::getenv("TMPDIR"); env && *env) {
@@ -256,10 +271,78 @@ Value* temp_dir_cf(Value**, int) {
         dir = fs::temp_directory_path(ec);
     }
     std::wstring text = script_text(dir);
-    if (text.empty() || !is_separator(text.back())) {
-        text += separator_of(text);
+    while (text.size() > 1 && is_separator(text.back())) {
+        text.pop_back();
     }
-    return new String(text);
+    return text;
+}
+
+// `sysInfo.tempdir`: the temporary folder with a trailing separator.
+Value* temp_dir_cf(Value**, int) {
+    const std::wstring text = temp_folder();
+    return new String(text + separator_of(text));
+}
+
+// `getDir #temp`: the host's folders, without a trailing separator. This host has no
+// installation of its own: #temp is the temporary folder and every other folder the host
+// names is a folder of that name under "<temp>/kaleidra", which is not made until a script
+// makes it. Unknown names are an error.
+Value* get_dir_cf(Value** args, int count) {
+    positional(L"getDir", args, count, 1);
+    static const MCHAR* const known[] = {L"autoback",
+                                         L"defaults",
+                                         L"drivers",
+                                         L"export",
+                                         L"expression",
+                                         L"font",
+                                         L"help",
+                                         L"image",
+                                         L"import",
+                                         L"matlib",
+                                         L"maxData",
+                                         L"maxroot",
+                                         L"plugcfg",
+                                         L"plugcfg_ln",
+                                         L"preview",
+                                         L"privateExchangeStoreInstallPath",
+                                         L"publicExchangeStoreInstallPath",
+                                         L"renderPresets",
+                                         L"renderassets",
+                                         L"scene",
+                                         L"scripts",
+                                         L"sound",
+                                         L"startupScripts",
+                                         L"ui",
+                                         L"ui_ln",
+                                         L"userIcons",
+                                         L"userMacros",
+                                         L"userScripts",
+                                         L"userStartupScripts",
+                                         L"vpost",
+                                         L"web",
+                                         L"systemImage",
+                                         L"maxStart",
+                                         L"animations",
+                                         L"archives",
+                                         L"photometric",
+                                         L"proxies",
+                                         L"cfd",
+                                         L"downloads",
+                                         L"temp"};
+    if (!is_name(args[0])) {
+        throw RuntimeError(L"getDir needs a name, got: ", args[0]);
+    }
+    const std::wstring temp = temp_folder();
+    if (args[0] == Name::intern(L"temp")) {
+        return new String(temp);
+    }
+    for (const MCHAR* name : known) {
+        if (args[0] == Name::intern(name)) {
+            const wchar_t sep = separator_of(temp);
+            return new String(temp + sep + L"kaleidra" + sep + name);
+        }
+    }
+    throw RuntimeError(L"getDir: unknown folder name: ", args[0]);
 }
 
 }  // namespace
@@ -274,10 +357,12 @@ void define_file_system_builtins() {
     define_function(L"renameFile", rename_file_cf);
     define_function(L"copyFile", copy_file_cf);
     define_function(L"getFileSize", get_file_size_cf);
+    define_function(L"getDir", get_dir_cf);
 
     FunctionGroup* path_config = define_function_group(L"pathConfig");
     path_config->add_function(L"appendPath", append_path_cf);
     path_config->add_function(L"removePathLeaf", remove_path_leaf_cf);
+    path_config->add_function(L"removePathTopParent", remove_path_top_parent_cf);
     path_config->add_function(L"stripPathToLeaf", strip_path_to_leaf_cf);
     path_config->add_function(L"isAbsolutePath", is_absolute_path_cf);
     path_config->add_function(L"normalizePath", normalize_path_cf);

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,57 @@ std::wstring widen(const std::string& s) {
     return FromUtf8(s);
 }
 
+// A new, empty folder as the scripts' temporary folder (TMPDIR, which sysInfo.tempdir and
+// getDir #temp report) for one script, removed with all it holds afterwards: the file tests
+// write only there, and no two runs share one.
+class FreshTempFolder {
+public:
+    FreshTempFolder() {
+        const char* old = std::getenv("TMPDIR");
+        had_old = old != nullptr;
+        old_value = old ? old : "";
+        const fs::path base = fs::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+            const fs::path candidate = base / ("kaleidra-script-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                folder = candidate;
+            }
+        }
+        set(folder.string());
+    }
+    ~FreshTempFolder() {
+        if (had_old) {
+            set(old_value);
+        } else {
+            unset();
+        }
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    FreshTempFolder(const FreshTempFolder&) = delete;
+    FreshTempFolder& operator=(const FreshTempFolder&) = delete;
+
+private:
+    static void set(const std::string& value) {
+#ifdef _WIN32
+        _putenv_s("TMPDIR", value.c_str());
+#else
+        setenv("TMPDIR", value.c_str(), 1);
+#endif
+    }
+    static void unset() {
+#ifdef _WIN32
+        _putenv_s("TMPDIR", "");
+#else
+        unsetenv("TMPDIR");
+#endif
+    }
+    fs::path folder;
+    bool had_old = false;
+    std::string old_value;
+};
+
 // Puts the globals back however the script ends.
 struct GlobalsPutBack {
     ScriptGlobalsSnapshot before;
@@ -85,6 +138,7 @@ TEST_P(ScriptFiles, Run) {
 
     ScriptRun run;
     {
+        FreshTempFolder temp;
         GlobalsPutBack put_back;
         run = run_script(wide, widen(name));
     }
