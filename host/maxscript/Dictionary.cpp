@@ -33,6 +33,20 @@ Value* key_type_name(KeyType t) {
     return Name::intern(L"name");
 }
 
+// Spelled out for printing: the interned names may have been first written otherwise (the
+// class `Name`, `Integer`, `String`), and names print as first written.
+const MCHAR* key_type_text(KeyType t) {
+    switch (t) {
+        case KeyType::String:
+            return L"#string";
+        case KeyType::Integer:
+            return L"#integer";
+        case KeyType::Name:
+            break;
+    }
+    return L"#name";
+}
+
 class DictionaryValue : public HostValue {
 public:
     explicit DictionaryValue(KeyType t) : HostValue(&class_tag_Dictionary), type(t) {}
@@ -44,8 +58,8 @@ public:
                           (type == KeyType::String && is_string(key)) ||
                           (type == KeyType::Integer && is_integral(key));
         if (!fits) {
-            throw RuntimeError(std::wstring(fn_name) + L": key must be of type #" +
-                                   static_cast<String*>(key_type_name(type))->text + L", got: ",
+            throw RuntimeError(std::wstring(fn_name) + L": key must be of type " +
+                                   key_type_text(type) + L", got: ",
                                key);
         }
     }
@@ -116,10 +130,9 @@ public:
     }
     // `Dictionary #name a:1 b:2 `: the key type, then each pair followed by a space.
     void sprin1(CharStream* s) override {
-        // Spelled out: the interned names may have been first written otherwise (`Name`).
-        s->puts(type == KeyType::Name     ? L"Dictionary #name "
-                : type == KeyType::String ? L"Dictionary #string "
-                                          : L"Dictionary #integer ");
+        s->puts(L"Dictionary ");
+        s->puts(key_type_text(type));
+        s->puts(L" ");
         for (const auto& [key, value] : pairs) {
             if (is_name(key)) {
                 key->sprint(s);
