@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/PrintedText.h"
 #include "maxscript/maxscript.h"
@@ -83,7 +84,8 @@ Value* arith_add(Value* a, Value* b) {
             no_operator(L"+", b);
         }
         check_joined_length(static_cast<String*>(a), static_cast<String*>(b));
-        return new String(static_cast<String*>(a)->text + static_cast<String*>(b)->text);
+        return new String(
+            static_cast<String*>(a)->text.joined(static_cast<String*>(b)->text.view()));
     }
     if (is_array(a)) {
         if (!is_array(b)) {
@@ -91,9 +93,12 @@ Value* arith_add(Value* a, Value* b) {
         }
         check_joined_length(static_cast<Array*>(a), static_cast<Array*>(b));
         auto* out = new Array(0);
-        out->data = static_cast<Array*>(a)->data;
         const auto& more = static_cast<Array*>(b)->data;
-        out->data.insert(out->data.end(), more.begin(), more.end());
+        counting_growth(out->data, [&] {
+            out->data.reserve(static_cast<Array*>(a)->data.size() + more.size());
+            out->data = static_cast<Array*>(a)->data;
+            out->data.insert(out->data.end(), more.begin(), more.end());
+        });
         return out;
     }
     return numeric(
@@ -284,7 +289,7 @@ Value* convert_as(Value* v, Value* target) {
     }
     if (target == &class_tag_Array && is_array(v)) {
         auto* copy = new Array(0);
-        copy->data = static_cast<Array*>(v)->data;
+        counting_growth(copy->data, [&] { copy->data = static_cast<Array*>(v)->data; });
         return copy;
     }
     if (target == &class_tag_Array) {
@@ -379,7 +384,9 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         if (static_cast<std::size_t>(v->to_int()) > kLargestArray) {
             throw RuntimeError(L"Array count too large: ", v);
         }
-        static_cast<Array*>(obj)->data.resize(static_cast<std::size_t>(v->to_int()), &undefined);
+        auto& data = static_cast<Array*>(obj)->data;
+        counting_growth(data,
+                        [&] { data.resize(static_cast<std::size_t>(v->to_int()), &undefined); });
         return v;
     }
     unknown_property(obj, name);
@@ -393,11 +400,11 @@ Value* get_index(Value* obj, Value* index) {
     }
     if (is_string(obj) && !is_name(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
-        const std::wstring& text = static_cast<String*>(obj)->text;
+        const StringText& text = static_cast<String*>(obj)->text;
         if (i > text.size()) {
             throw RuntimeError(L"String index out of range: ", index);
         }
-        return new String(text.substr(i - 1, 1));
+        return new String(std::wstring(1, text[i - 1]));
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->get_indexed(index);
@@ -413,7 +420,7 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         auto& data = static_cast<Array*>(obj)->data;
         if (i > data.size()) {
-            data.resize(i, &undefined);
+            counting_growth(data, [&] { data.resize(i, &undefined); });
         }
         data[i - 1] = v;
         return v;

@@ -53,6 +53,9 @@ public:
 
     // Marks the values this one refers to; overridden by every value that holds others.
     virtual void gc_trace() {}
+    // Bytes this value holds outside its own block (text, elements), for the collector's
+    // pacing.
+    virtual std::size_t owned_bytes() const { return 0; }
 
     // A permanent value is a root until made collectable again; a static value is never freed.
     void make_permanent();
