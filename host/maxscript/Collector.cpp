@@ -154,7 +154,11 @@ void Collector::sweep() {
         } else {
             c->flags &= ~static_cast<unsigned>(Collectable::kOnHeap);
             --heap_count;
-            delete c;
+            if (const std::size_t plain_size = c->flags >> Collectable::kPlainShift) {
+                Collectable::operator delete(c, plain_size);
+            } else {
+                delete c;
+            }
         }
         c = next;
     }

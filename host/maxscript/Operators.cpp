@@ -5,6 +5,7 @@
 
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/Numeric.h"
 #include "host/maxscript/PrintedText.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -26,29 +27,16 @@ long long wrap64(Bits v) {
     throw RuntimeError(std::wstring(L"No \"") + op + L"\" function for ", v);
 }
 
-// Integer arithmetic wraps around in two's complement: the operations work on unsigned bits.
-Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
-               float (*on_floats)(float, float)) {
-    if (is_integer(a) && is_integer(b)) {
-        return Integer::intern(wrap(on_ints(static_cast<Bits>(static_cast<Integer*>(a)->value),
-                                            static_cast<Bits>(static_cast<Integer*>(b)->value))));
+Value* numeric(Value* a, Value* b, const MCHAR* op, ArithOp kind) {
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return box(arithmetic(kind, x, y));
     }
-    if (is_integral(a) && is_integral(b)) {
-        return Integer64::intern(wrap64(
-            on_ints(static_cast<Bits>(integral_value(a)), static_cast<Bits>(integral_value(b)))));
+    if (Value* components = component_arith(op[0], a, b)) {
+        return components;
     }
-    if (!is_number(a) || !is_number(b)) {
-        if (Value* components = component_arith(op[0], a, b)) {
-            return components;
-        }
-    }
-    if (!is_number(a)) {
-        no_operator(op, a);
-    }
-    if (!is_number(b)) {
-        no_operator(op, b);
-    }
-    return Float::intern(on_floats(a->to_float(), b->to_float()));
+    no_operator(op, is_number(a) ? b : a);
 }
 
 [[noreturn]] void no_conversion(Value* v, Value* target) {
@@ -101,45 +89,19 @@ Value* arith_add(Value* a, Value* b) {
         });
         return out;
     }
-    return numeric(
-        a, b, L"+", [](Bits x, Bits y) { return x + y; }, [](float x, float y) { return x + y; });
+    return numeric(a, b, L"+", ArithOp::Add);
 }
 
 Value* arith_sub(Value* a, Value* b) {
-    return numeric(
-        a, b, L"-", [](Bits x, Bits y) { return x - y; }, [](float x, float y) { return x - y; });
+    return numeric(a, b, L"-", ArithOp::Sub);
 }
 
 Value* arith_mul(Value* a, Value* b) {
-    return numeric(
-        a, b, L"*", [](Bits x, Bits y) { return x * y; }, [](float x, float y) { return x * y; });
+    return numeric(a, b, L"*", ArithOp::Mul);
 }
 
 Value* arith_div(Value* a, Value* b) {
-    if (is_integer(a) && is_integer(b)) {
-        const int x = static_cast<Integer*>(a)->value;
-        const int y = static_cast<Integer*>(b)->value;
-        if (y == 0) {
-            throw RuntimeError(L"Divide by zero");
-        }
-        if (x == INT_MIN && y == -1) {
-            return Integer::intern(INT_MIN);
-        }
-        return Integer::intern(x / y);
-    }
-    if (is_integral(a) && is_integral(b)) {
-        const long long x = integral_value(a);
-        const long long y = integral_value(b);
-        if (y == 0) {
-            throw RuntimeError(L"Divide by zero");
-        }
-        if (x == LLONG_MIN && y == -1) {
-            return Integer64::intern(LLONG_MIN);
-        }
-        return Integer64::intern(x / y);
-    }
-    return numeric(
-        a, b, L"/", [](Bits x, Bits) { return x; }, [](float x, float y) { return x / y; });
+    return numeric(a, b, L"/", ArithOp::Div);
 }
 
 Value* arith_pow(Value* a, Value* b) {
@@ -188,11 +150,10 @@ bool values_equal(Value* a, Value* b) {
     if (a == b) {
         return true;
     }
-    if (is_number(a) && is_number(b)) {
-        if (is_integral(a) && is_integral(b)) {
-            return integral_value(a) == integral_value(b);
-        }
-        return as_double(a) == as_double(b);
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return numbers_equal(x, y);
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
@@ -207,15 +168,10 @@ bool values_equal(Value* a, Value* b) {
 }
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {
-    if (is_number(a) && is_number(b)) {
-        if (is_integral(a) && is_integral(b)) {
-            const long long x = integral_value(a);
-            const long long y = integral_value(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = as_double(a);
-        const double y = as_double(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return numbers_order(x, y);
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text.compare(static_cast<String*>(b)->text);
