@@ -1,6 +1,8 @@
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/PrintDepth.h"
 #include "maxscript/maxscript.h"
 
+using mxs::detail::Collector;
 using mxs::detail::PrintDepth;
 
 thread_local int PrintDepth::depth = 0;
@@ -9,11 +11,16 @@ ValueMetaClass class_tag_Array(L"Array");
 
 Array::Array(int init_size) : Value(&class_tag_Array) {
     data.reserve(static_cast<std::size_t>(init_size > 0 ? init_size : 0));
+    Collector::note_allocated_bytes(data.capacity() * sizeof(Value*));
 }
 
 Value* Array::append(Value* v) {
-    data.push_back(v);
+    mxs::detail::counting_growth(data, [&] { data.push_back(v); });
     return v;
+}
+
+std::size_t Array::owned_bytes() const {
+    return data.capacity() * sizeof(Value*);
 }
 
 void Array::gc_trace() {

@@ -5,8 +5,10 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "host/maxscript/ArraySort.h"
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/LibraryBuiltins.h"
@@ -83,7 +85,7 @@ Value* insert_item_cf(Value** args, int count) {
     if (i > a->count() + 1) {
         throw RuntimeError(L"insertItem index out of range: ", args[2]);
     }
-    a->data.insert(a->data.begin() + (i - 1), args[0]);
+    counting_growth(a->data, [&] { a->data.insert(a->data.begin() + (i - 1), args[0]); });
     return a;
 }
 
@@ -115,7 +117,7 @@ Value* join_cf(Value** args, int count) {
     Array* a = array_arg(args[0], L"join");
     check_joined_length(a, array_arg(args[1], L"join"));
     const std::vector<Value*> more = array_arg(args[1], L"join")->data;
-    a->data.insert(a->data.end(), more.begin(), more.end());
+    counting_growth(a->data, [&] { a->data.insert(a->data.end(), more.begin(), more.end()); });
     return a;
 }
 
@@ -127,7 +129,7 @@ Value* copy_cf(Value** args, int count) {
     }
     if (is_array(args[0])) {
         auto* out = new Array(0);
-        out->data = static_cast<Array*>(args[0])->data;
+        counting_growth(out->data, [&] { out->data = static_cast<Array*>(args[0])->data; });
         return out;
     }
     if (is_string(args[0]) && !is_name(args[0])) {
@@ -346,8 +348,7 @@ Value* get_filename_type_cf(Value** args, int count) {
 Value* sort_cf(Value** args, int count) {
     positional(L"sort", args, count, 1);
     Array* a = array_arg(args[0], L"sort");
-    std::stable_sort(a->data.begin(), a->data.end(),
-                     [](Value* x, Value* y) { return values_compare(x, y, L"<") < 0; });
+    sort_values(a->data);
     return a;
 }
 

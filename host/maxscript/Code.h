@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/maxscript/CallFrame.h"
+#include "host/maxscript/Numeric.h"
 #include "maxscript/maxscript.h"
 
 namespace mxs::detail {
@@ -30,6 +31,12 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
     virtual Value* eval(Frame& f) = 0;
+    // Arithmetic nodes compute a number without allocating its value: they return null with
+    // the number in `out`. Any other node returns its value, as eval does.
+    virtual Value* eval_number(Frame& f, Number& out) {
+        (void)out;
+        return eval(f);
+    }
     const SourceLocation location;
 };
 

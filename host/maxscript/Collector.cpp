@@ -47,10 +47,19 @@ void Collectable::gc() {
 
 namespace mxs::detail {
 
+namespace {
+
+// A value's own block, about: the collector's links, its class and a few fields.
+constexpr std::size_t kValueBytes = 48;
+
+}  // namespace
+
 Collectable* Collector::head = nullptr;
 std::size_t Collector::heap_count = 0;
 std::size_t Collector::allocated_since_collect = 0;
 std::size_t Collector::live_after_collect = 0;
+std::size_t Collector::allocated_bytes_since_collect = 0;
+std::size_t Collector::live_bytes_after_collect = 0;
 bool Collector::collecting = false;
 std::vector<Collectable*> Collector::gray;
 
@@ -128,6 +137,7 @@ void Collector::sweep() {
     Collectable* c = head;
     Collectable* last_kept = nullptr;
     head = nullptr;
+    live_bytes_after_collect = 0;
     while (c) {
         Collectable* next = c->next_on_heap;
         if ((c->flags & Collectable::kMarked) != 0 || c->is_permanent()) {
@@ -140,10 +150,15 @@ void Collector::sweep() {
                 head = c;
             }
             last_kept = c;
+            live_bytes_after_collect += kValueBytes + c->owned_bytes();
         } else {
             c->flags &= ~static_cast<unsigned>(Collectable::kOnHeap);
             --heap_count;
-            delete c;
+            if (const std::size_t plain_size = c->flags >> Collectable::kPlainShift) {
+                Collectable::operator delete(c, plain_size);
+            } else {
+                delete c;
+            }
         }
         c = next;
     }
@@ -159,15 +174,20 @@ void Collector::collect() {
     sweep();
     collecting = false;
     allocated_since_collect = 0;
+    allocated_bytes_since_collect = 0;
     live_after_collect = heap_count;
     run_gc_finished_hooks();
 }
 
 void Collector::collect_if_due() {
     // Collecting after as many allocations as there were live values keeps the cost of
-    // each collection proportional to the allocation that made it due.
+    // each collection proportional to the allocation that made it due. Counting values alone
+    // lets a few big texts or arrays take gigabytes between collections, so bytes count too,
+    // paced the same way: the peak stays near three times what is alive.
     constexpr std::size_t kMinimumAllocations = 200000;
-    if (allocated_since_collect > std::max(kMinimumAllocations, 2 * live_after_collect)) {
+    constexpr std::size_t kMinimumBytes = std::size_t{8} << 20;
+    if (allocated_since_collect > std::max(kMinimumAllocations, 2 * live_after_collect) ||
+        allocated_bytes_since_collect > std::max(kMinimumBytes, 2 * live_bytes_after_collect)) {
         collect();
     }
 }

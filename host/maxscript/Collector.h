@@ -20,6 +20,10 @@ public:
     // at points where everything it holds is in rooted slots.
     static void collect_if_due();
     static std::size_t live_count();
+    // Counts bytes a value allocated: its own block, or a buffer it grew (text, elements).
+    static void note_allocated_bytes(std::size_t bytes) { allocated_bytes_since_collect += bytes; }
+    // What the values alive after the last collection held, their blocks and buffers.
+    static std::size_t live_bytes() { return live_bytes_after_collect; }
     // Heap values that are permanent or static: the roots among the heap values.
     static void set_rooted(Collectable* c, bool rooted);
 
@@ -32,9 +36,23 @@ private:
     static std::size_t heap_count;
     static std::size_t allocated_since_collect;
     static std::size_t live_after_collect;
+    static std::size_t allocated_bytes_since_collect;
+    static std::size_t live_bytes_after_collect;
     static bool collecting;
     static std::vector<Collectable*> gray;
     static std::unordered_set<Collectable*>& rooted();
 };
+
+// Runs `change` on a container a value owns (a text, an array's elements) and counts what it
+// added to the container's capacity toward the next collection.
+template <typename Container, typename Change>
+void counting_growth(Container& owned, Change change) {
+    const std::size_t before = owned.capacity();
+    change();
+    if (owned.capacity() > before) {
+        Collector::note_allocated_bytes((owned.capacity() - before) *
+                                        sizeof(typename Container::value_type));
+    }
+}
 
 }  // namespace mxs::detail

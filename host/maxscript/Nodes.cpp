@@ -194,24 +194,106 @@ Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** ar
     return result;
 }
 
+namespace {
+
+// The arithmetic the unboxed path knows; `^` and the rest go through their values.
+bool arith_kind(ArithFn fn, ArithOp& kind) {
+    if (fn == arith_add) {
+        kind = ArithOp::Add;
+    } else if (fn == arith_sub) {
+        kind = ArithOp::Sub;
+    } else if (fn == arith_mul) {
+        kind = ArithOp::Mul;
+    } else if (fn == arith_div) {
+        kind = ArithOp::Div;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool compared(Compare::Op op, int order, bool equal) {
+    switch (op) {
+        case Compare::Op::Eq:
+            return equal;
+        case Compare::Op::Ne:
+            return !equal;
+        case Compare::Op::Lt:
+            return order < 0;
+        case Compare::Op::Gt:
+            return order > 0;
+        case Compare::Op::Le:
+            return order <= 0;
+        case Compare::Op::Ge:
+            return order >= 0;
+    }
+    return false;
+}
+
+}  // namespace
+
 Value* Binary::eval(Frame& f) {
-    // The value so far waits in its slot, where the collector sees it, while the next operand
-    // is evaluated (the thread's value stack never moves). `rest` is never empty.
-    Value** left = f.slots + left_slot;
-    *left = first->eval(f);
+    Number n;
+    Value* v = eval_number(f, n);
+    return v ? v : box(n);
+}
+
+Value* Binary::eval_number(Frame& f, Number& acc) {
+    // While every operand is a number, the value so far stays unboxed: nothing to root and
+    // nothing allocated until the end. The first operand that is not (a string, a point)
+    // continues through values, from the number so far. `rest` is never empty.
     const Operation* o = rest.data();
     const Operation* const end = o + rest.size();
-    do {
+    Value* first_value = first->eval_number(f, acc);
+    if (first_value && !unbox(first_value, acc)) {
+        f.slots[left_slot] = first_value;
+        return eval_boxed(f, o);
+    }
+    for (; o != end; ++o) {
+        ArithOp kind;
+        if (!arith_kind(o->op, kind)) {
+            f.slots[left_slot] = box(acc);
+            return eval_boxed(f, o);
+        }
+        Number r;
+        Value* operand = o->operand->eval_number(f, r);
+        if (operand && !unbox(operand, r)) {
+            // Allocation never collects (only safe points do), so the operand needs no slot.
+            f.slots[left_slot] = o->op(box(acc), operand);
+            return eval_boxed(f, o + 1);
+        }
+        acc = arithmetic(kind, acc, r);
+    }
+    return nullptr;
+}
+
+Value* Binary::eval_boxed(Frame& f, const Operation* o) {
+    // The value so far waits in its slot, where the collector sees it, while the next operand
+    // is evaluated (the thread's value stack never moves).
+    Value** left = f.slots + left_slot;
+    for (const Operation* const end = rest.data() + rest.size(); o != end; ++o) {
         Value* r = o->operand->eval(f);
         *left = o->op(*left, r);
-    } while (++o != end);
+    }
     return *left;
 }
 
 Value* Compare::eval(Frame& f) {
-    f.slots[left_slot] = left->eval(f);
-    Value* r = right->eval(f);
-    Value* l = f.slots[left_slot];
+    Number a;
+    Number b;
+    Value* l = left->eval_number(f, a);
+    const bool left_number = !l || unbox(l, a);
+    if (l) {
+        f.slots[left_slot] = l;  // kept while the right side is evaluated
+    }
+    Value* r = right->eval_number(f, b);
+    if (left_number && (!r || unbox(r, b))) {
+        return bool_result(compared(op, numbers_order(a, b), numbers_equal(a, b)));
+    }
+    l = l ? f.slots[left_slot] : box(a);
+    if (!r) {
+        r = box(b);
+    }
     switch (op) {
         case Op::Eq:
             return bool_result(values_equal(l, r));

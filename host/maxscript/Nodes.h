@@ -167,6 +167,7 @@ private:
 struct Binary : Node {
     using Node::Node;
     Value* eval(Frame& f) override;
+    Value* eval_number(Frame& f, Number& out) override;
     struct Operation {
         ArithFn op;
         NodePtr operand;
@@ -174,6 +175,10 @@ struct Binary : Node {
     NodePtr first;
     std::vector<Operation> rest;
     int left_slot = 0;
+
+private:
+    // The operations from `o` on, through their values, the value so far in the left slot.
+    Value* eval_boxed(Frame& f, const Operation* o);
 };
 
 struct Compare : Node {

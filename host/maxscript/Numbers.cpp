@@ -8,7 +8,9 @@ ValueMetaClass class_tag_Integer(L"Integer");
 ValueMetaClass class_tag_Float(L"Float");
 ValueMetaClass class_tag_Integer64(L"Integer64");
 
-Integer::Integer(int v) : Value(&class_tag_Integer), value(v) {}
+Integer::Integer(int v) : Value(&class_tag_Integer), value(v) {
+    set_plain(sizeof(Integer));
+}
 Integer::Integer(int v, StaticStorage s) : Value(&class_tag_Integer, s), value(v) {}
 
 namespace mxs::detail {
@@ -49,7 +51,9 @@ void Integer::sprin1(CharStream* s) {
     s->puts(std::to_wstring(value));
 }
 
-Integer64::Integer64(long long v) : Value(&class_tag_Integer64), value(v) {}
+Integer64::Integer64(long long v) : Value(&class_tag_Integer64), value(v) {
+    set_plain(sizeof(Integer64));
+}
 
 int Integer64::to_int() {
     if (value > 2147483647LL || value < -2147483648LL) {
@@ -62,7 +66,9 @@ void Integer64::sprin1(CharStream* s) {
     s->puts(std::to_wstring(value) + L"L");
 }
 
-Float::Float(float v) : Value(&class_tag_Float), value(v) {}
+Float::Float(float v) : Value(&class_tag_Float), value(v) {
+    set_plain(sizeof(Float));
+}
 
 int Float::to_int() {
     if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f) {

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cmath>
 
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/Numeric.h"
 #include "host/maxscript/PrintedText.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -25,29 +27,16 @@ long long wrap64(Bits v) {
     throw RuntimeError(std::wstring(L"No \"") + op + L"\" function for ", v);
 }
 
-// Integer arithmetic wraps around in two's complement: the operations work on unsigned bits.
-Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
-               float (*on_floats)(float, float)) {
-    if (is_integer(a) && is_integer(b)) {
-        return Integer::intern(wrap(on_ints(static_cast<Bits>(static_cast<Integer*>(a)->value),
-                                            static_cast<Bits>(static_cast<Integer*>(b)->value))));
+Value* numeric(Value* a, Value* b, const MCHAR* op, ArithOp kind) {
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return box(arithmetic(kind, x, y));
     }
-    if (is_integral(a) && is_integral(b)) {
-        return Integer64::intern(wrap64(
-            on_ints(static_cast<Bits>(integral_value(a)), static_cast<Bits>(integral_value(b)))));
+    if (Value* components = component_arith(op[0], a, b)) {
+        return components;
     }
-    if (!is_number(a) || !is_number(b)) {
-        if (Value* components = component_arith(op[0], a, b)) {
-            return components;
-        }
-    }
-    if (!is_number(a)) {
-        no_operator(op, a);
-    }
-    if (!is_number(b)) {
-        no_operator(op, b);
-    }
-    return Float::intern(on_floats(a->to_float(), b->to_float()));
+    no_operator(op, is_number(a) ? b : a);
 }
 
 [[noreturn]] void no_conversion(Value* v, Value* target) {
@@ -83,7 +72,8 @@ Value* arith_add(Value* a, Value* b) {
             no_operator(L"+", b);
         }
         check_joined_length(static_cast<String*>(a), static_cast<String*>(b));
-        return new String(static_cast<String*>(a)->text + static_cast<String*>(b)->text);
+        return new String(
+            static_cast<String*>(a)->text.joined(static_cast<String*>(b)->text.view()));
     }
     if (is_array(a)) {
         if (!is_array(b)) {
@@ -91,50 +81,27 @@ Value* arith_add(Value* a, Value* b) {
         }
         check_joined_length(static_cast<Array*>(a), static_cast<Array*>(b));
         auto* out = new Array(0);
-        out->data = static_cast<Array*>(a)->data;
         const auto& more = static_cast<Array*>(b)->data;
-        out->data.insert(out->data.end(), more.begin(), more.end());
+        counting_growth(out->data, [&] {
+            out->data.reserve(static_cast<Array*>(a)->data.size() + more.size());
+            out->data = static_cast<Array*>(a)->data;
+            out->data.insert(out->data.end(), more.begin(), more.end());
+        });
         return out;
     }
-    return numeric(
-        a, b, L"+", [](Bits x, Bits y) { return x + y; }, [](float x, float y) { return x + y; });
+    return numeric(a, b, L"+", ArithOp::Add);
 }
 
 Value* arith_sub(Value* a, Value* b) {
-    return numeric(
-        a, b, L"-", [](Bits x, Bits y) { return x - y; }, [](float x, float y) { return x - y; });
+    return numeric(a, b, L"-", ArithOp::Sub);
 }
 
 Value* arith_mul(Value* a, Value* b) {
-    return numeric(
-        a, b, L"*", [](Bits x, Bits y) { return x * y; }, [](float x, float y) { return x * y; });
+    return numeric(a, b, L"*", ArithOp::Mul);
 }
 
 Value* arith_div(Value* a, Value* b) {
-    if (is_integer(a) && is_integer(b)) {
-        const int x = static_cast<Integer*>(a)->value;
-        const int y = static_cast<Integer*>(b)->value;
-        if (y == 0) {
-            throw RuntimeError(L"Divide by zero");
-        }
-        if (x == INT_MIN && y == -1) {
-            return Integer::intern(INT_MIN);
-        }
-        return Integer::intern(x / y);
-    }
-    if (is_integral(a) && is_integral(b)) {
-        const long long x = integral_value(a);
-        const long long y = integral_value(b);
-        if (y == 0) {
-            throw RuntimeError(L"Divide by zero");
-        }
-        if (x == LLONG_MIN && y == -1) {
-            return Integer64::intern(LLONG_MIN);
-        }
-        return Integer64::intern(x / y);
-    }
-    return numeric(
-        a, b, L"/", [](Bits x, Bits) { return x; }, [](float x, float y) { return x / y; });
+    return numeric(a, b, L"/", ArithOp::Div);
 }
 
 Value* arith_pow(Value* a, Value* b) {
@@ -183,11 +150,10 @@ bool values_equal(Value* a, Value* b) {
     if (a == b) {
         return true;
     }
-    if (is_number(a) && is_number(b)) {
-        if (is_integral(a) && is_integral(b)) {
-            return integral_value(a) == integral_value(b);
-        }
-        return as_double(a) == as_double(b);
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return numbers_equal(x, y);
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text == static_cast<String*>(b)->text;
@@ -202,15 +168,10 @@ bool values_equal(Value* a, Value* b) {
 }
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {
-    if (is_number(a) && is_number(b)) {
-        if (is_integral(a) && is_integral(b)) {
-            const long long x = integral_value(a);
-            const long long y = integral_value(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = as_double(a);
-        const double y = as_double(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
+    Number x;
+    Number y;
+    if (unbox(a, x) && unbox(b, y)) {
+        return numbers_order(x, y);
     }
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text.compare(static_cast<String*>(b)->text);
@@ -284,7 +245,7 @@ Value* convert_as(Value* v, Value* target) {
     }
     if (target == &class_tag_Array && is_array(v)) {
         auto* copy = new Array(0);
-        copy->data = static_cast<Array*>(v)->data;
+        counting_growth(copy->data, [&] { copy->data = static_cast<Array*>(v)->data; });
         return copy;
     }
     if (target == &class_tag_Array) {
@@ -379,7 +340,9 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         if (static_cast<std::size_t>(v->to_int()) > kLargestArray) {
             throw RuntimeError(L"Array count too large: ", v);
         }
-        static_cast<Array*>(obj)->data.resize(static_cast<std::size_t>(v->to_int()), &undefined);
+        auto& data = static_cast<Array*>(obj)->data;
+        counting_growth(data,
+                        [&] { data.resize(static_cast<std::size_t>(v->to_int()), &undefined); });
         return v;
     }
     unknown_property(obj, name);
@@ -393,11 +356,11 @@ Value* get_index(Value* obj, Value* index) {
     }
     if (is_string(obj) && !is_name(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
-        const std::wstring& text = static_cast<String*>(obj)->text;
+        const StringText& text = static_cast<String*>(obj)->text;
         if (i > text.size()) {
             throw RuntimeError(L"String index out of range: ", index);
         }
-        return new String(text.substr(i - 1, 1));
+        return new String(std::wstring(1, text[i - 1]));
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->get_indexed(index);
@@ -413,7 +376,7 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         auto& data = static_cast<Array*>(obj)->data;
         if (i > data.size()) {
-            data.resize(i, &undefined);
+            counting_growth(data, [&] { data.resize(i, &undefined); });
         }
         data[i - 1] = v;
         return v;

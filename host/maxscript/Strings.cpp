@@ -10,6 +10,7 @@ ValueMetaClass class_tag_Name(L"Name");
 
 String::String(const MCHAR* init) : Value(&class_tag_String), text(init ? init : L"") {}
 String::String(std::wstring init) : Value(&class_tag_String), text(std::move(init)) {}
+String::String(StringText init) : Value(&class_tag_String), text(std::move(init)) {}
 String::String(ValueMetaClass* class_tag, std::wstring init)
     : Value(class_tag), text(std::move(init)) {}
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <new>
 
+#include "host/maxscript/Collector.h"
 #include "maxscript/kernel/value.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,6 +44,7 @@ void refill(std::size_t size_class) {
 }  // namespace
 
 void* Collectable::operator new(std::size_t size) {
+    mxs::detail::Collector::note_allocated_bytes(size);
     if (!KALEIDRA_VALUE_POOLS || size > kGranule * kSizeClasses) {
         return ::operator new(size);
     }

@@ -56,4 +56,44 @@ TEST(ScriptMemory, WhatAStatementDefinesOutlivesItsCode) {
     EXPECT_EQ(narrow(later.result), "#(6, 12, 6, 2, 1, 7)");
 }
 
+// Big texts and arrays that become garbage as fast as they are made, few in number: the
+// collector paces itself by the bytes values allocated as well as by their count, so what the
+// script holds at its peak stays a small multiple of what is alive (counting values alone let
+// the first case below reach gigabytes). Building a string by `+=` also shares its buffer
+// rather than copying it each turn.
+TEST(ScriptMemory, PeakStaysNearLiveDataWhenFewValuesHoldManyBytes) {
+    struct Case {
+        const char* name;
+        const wchar_t* script;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"a 100,000-character string by +=",
+         L"s = \"\"\nfor i = 1 to 100000 do s += \"x\"\ns.count", "100000"},
+        {"2,000 copies of a 40 KB string",
+         L"big = \"\"\nfor i = 1 to 1000 do big += \"0123456789\"\n"
+         L"t = big\nfor i = 1 to 2000 do t = big + \"x\"\nt.count",
+         "10001"},
+        {"300 arrays of 20,000 elements",
+         L"a = #()\nfor i = 1 to 300 do (a = #(); for j = 1 to 20 do for k = 1 to 1000 do append a "
+         L"1)\n"
+         L"a.count",
+         "20000"},
+    };
+    // Each case's live data is under 1 MB, and the collector waits for 8 MB of allocation at
+    // least; without pacing by bytes they peak at 80 MB and more.
+    constexpr std::size_t kBound = std::size_t{24} << 20;
+    run_script(L"x = 0");
+    for (const Case& c : cases) {
+        Collectable::gc();
+        const std::size_t before = LiveAllocatedBytes();
+        ResetPeakAllocatedBytes();
+        const ScriptRun run = run_script(c.script);
+        const std::size_t peak = PeakAllocatedBytes() - before;
+        EXPECT_EQ(narrow(run.error), "") << c.name;
+        EXPECT_EQ(narrow(run.result), c.result) << c.name;
+        EXPECT_LT(peak, kBound) << c.name << ": peak " << peak << " bytes";
+    }
+}
+
 }  // namespace

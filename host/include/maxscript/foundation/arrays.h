@@ -20,6 +20,7 @@ public:
     int count() const { return static_cast<int>(data.size()); }
     Value* append(Value* v);
     void gc_trace() override;
+    std::size_t owned_bytes() const override;
     void sprin1(CharStream* s) override;
 };
 

@@ -53,6 +53,9 @@ public:
 
     // Marks the values this one refers to; overridden by every value that holds others.
     virtual void gc_trace() {}
+    // Bytes this value holds outside its own block (text, elements), for the collector's
+    // pacing.
+    virtual std::size_t owned_bytes() const { return 0; }
 
     // A permanent value is a root until made collectable again; a static value is never freed.
     void make_permanent();
@@ -72,10 +75,13 @@ public:
 protected:
     // For values with static storage duration: never on the heap list, never freed.
     explicit Collectable(StaticStorage);
+    // For values whose destructors have nothing to do (numbers): the collector returns their
+    // `size`-byte blocks without calling them, the bulk of the work when a loop's numbers die.
+    void set_plain(std::size_t size) { flags |= static_cast<unsigned>(size) << kPlainShift; }
 
 private:
     friend class mxs::detail::Collector;
-    enum : unsigned { kMarked = 1, kPermanent = 2, kStatic = 4, kOnHeap = 8 };
+    enum : unsigned { kMarked = 1, kPermanent = 2, kStatic = 4, kOnHeap = 8, kPlainShift = 8 };
     Collectable* next_on_heap = nullptr;
     Collectable* prev_on_heap = nullptr;
     unsigned flags = 0;
