@@ -5,11 +5,13 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/SourceFiles.h"
 #include "host/maxscript/StackRoot.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -84,6 +86,9 @@ Value* append_cf(Value** args, int count) {
     if (HostValue* host = as_host_value(args[0])) {
         return host->append_item(args[1]);
     }
+    if (is_bitarray(args[0])) {
+        return bitarray_append(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     array_arg(args[0], L"append")->append(args[1]);
     return args[0];
 }
@@ -92,6 +97,9 @@ Value* delete_item_cf(Value** args, int count) {
     positional(L"deleteItem", args, count, 2);
     if (HostValue* host = as_host_value(args[0])) {
         return host->delete_item(index_value(args[1]));
+    }
+    if (is_bitarray(args[0])) {
+        return bitarray_delete_item(static_cast<BitArrayValue*>(args[0]), args[1]);
     }
     Array* a = array_arg(args[0], L"deleteItem");
     const int i = index_value(args[1]);
@@ -115,6 +123,9 @@ Value* insert_item_cf(Value** args, int count) {
 
 Value* find_item_cf(Value** args, int count) {
     positional(L"findItem", args, count, 2);
+    if (is_bitarray(args[0])) {
+        return bitarray_find_item(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     Array* a = array_arg(args[0], L"findItem");
     for (int i = 0; i < a->count(); ++i) {
         if (values_equal(a->data[static_cast<std::size_t>(i)], args[1])) {
@@ -138,6 +149,9 @@ Value* append_if_unique_cf(Value** args, int count) {
 
 Value* join_cf(Value** args, int count) {
     positional(L"join", args, count, 2);
+    if (is_bitarray(args[0])) {
+        return bitarray_join(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     Array* a = array_arg(args[0], L"join");
     check_joined_length(a, array_arg(args[1], L"join"));
     const std::vector<Value*> more = array_arg(args[1], L"join")->data;
@@ -158,6 +172,9 @@ Value* copy_cf(Value** args, int count) {
     if (is_component_value(args[0])) {
         auto* v = static_cast<ComponentValue*>(args[0]);
         return new ComponentValue(v->tag, v->c);
+    }
+    if (is_bitarray(args[0])) {
+        return bitarray_from(args[0]);
     }
     if (is_struct(args[0])) {
         auto* s = static_cast<Struct*>(args[0]);
@@ -273,6 +290,13 @@ Value* execute_cf(Value** args, int count) {
 
 Value* class_of_cf(Value** args, int count) {
     positional(L"classOf", args, count, 1);
+    // An instance's class is its definition; a member function taken from one is a function.
+    if (is_struct(args[0])) {
+        return static_cast<Struct*>(args[0])->definition;
+    }
+    if (args[0]->tag == &class_tag_StructMethod) {
+        return static_cast<StructMethod*>(args[0])->function->tag;
+    }
     return args[0]->tag;
 }
 
@@ -454,6 +478,9 @@ void define_builtins() {
     define_constant(L"Array", &class_tag_Array);
     define_constant(L"BooleanClass", &class_tag_Boolean);
     define_constant(L"UndefinedClass", &class_tag_Undefined);
+    define_constant(L"BitArray", &class_tag_BitArray);
+    define_constant(L"MAXScriptFunction", &class_tag_MAXScriptFunction);
+    define_primitive(L"getSourceFileName", get_source_file_name_cf);
 
     define_primitive(L"print", print_cf);
     define_primitive(L"format", format_cf);

@@ -203,7 +203,8 @@ void Lexer::read_number(Token& t) {
     while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
         ++pos;
     }
-    if (peek() == L'.' && !ident_start(peek(1))) {
+    // `1..3` in a bit array is a range, not the float `1.` followed by `.3`.
+    if (peek() == L'.' && !ident_start(peek(1)) && peek(1) != L'.') {
         is_float = true;
         ++pos;
         while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
@@ -302,6 +303,12 @@ void Lexer::read_hash(Token& t) {
         t.text = L"#(";
         return;
     }
+    if (peek() == L'{') {
+        ++pos;
+        t.kind = Tok::BitArrayOpen;
+        t.text = L"#{";
+        return;
+    }
     const std::size_t start = pos;
     while (pos < text.size() && ident_char(text[pos])) {
         ++pos;
@@ -314,8 +321,8 @@ void Lexer::read_hash(Token& t) {
 }
 
 void Lexer::read_punct(Token& t) {
-    static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=",
-                                              L"+=", L"-=", L"*=", L"/="};
+    static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=", L"+=",
+                                              L"-=", L"*=", L"/=", L".."};
     t.kind = Tok::Punct;
     for (const wchar_t* op : two_char) {
         if (text[pos] == op[0] && peek(1) == op[1]) {
@@ -324,7 +331,7 @@ void Lexer::read_punct(Token& t) {
             return;
         }
     }
-    const std::wstring singles = L"()[],:.=+-*/^<>&";
+    const std::wstring singles = L"()[],:.=+-*/^<>&}";
     if (singles.find(text[pos]) == std::wstring::npos) {
         fail(L"Unexpected character: " + describe_character(text[pos]));
     }

@@ -23,8 +23,9 @@ enum class Tok {
     String,
     NameLiteral,   // #foo
     ArrayOpen,     // #(
+    BitArrayOpen,  // #{
     GlobalPrefix,  // ::
-    Punct,         // ( ) [ ] , ; : . = + - * / ^ == != < > <= >= += -= *= /= &
+    Punct,         // ( ) [ ] , ; : . = + - * / ^ == != < > <= >= += -= *= /= & .. }
 };
 
 struct Token {

@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/StructMembers.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -39,6 +41,9 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, Bits (*on_ints)(Bits, Bits),
     if (!is_number(a) || !is_number(b)) {
         if (Value* components = component_arith(op[0], a, b)) {
             return components;
+        }
+        if (Value* bits = bitarray_arith(op[0], a, b)) {
+            return bits;
         }
     }
     if (!is_number(a)) {
@@ -176,6 +181,9 @@ Value* arith_negate(Value* a) {
     if (is_component_value(a)) {
         return component_negate(static_cast<ComponentValue*>(a));
     }
+    if (is_bitarray(a)) {
+        return bitarray_complement(static_cast<BitArrayValue*>(a));
+    }
     no_operator(L"-", a);
 }
 
@@ -194,6 +202,9 @@ bool values_equal(Value* a, Value* b) {
     }
     if (is_component_value(a) && is_component_value(b)) {
         return components_equal(static_cast<ComponentValue*>(a), static_cast<ComponentValue*>(b));
+    }
+    if (is_bitarray(a) && is_bitarray(b)) {
+        return bitarrays_equal(static_cast<BitArrayValue*>(a), static_cast<BitArrayValue*>(b));
     }
     HostValue* host_a = as_host_value(a);
     HostValue* host_b = as_host_value(b);
@@ -287,6 +298,12 @@ Value* convert_as(Value* v, Value* target) {
         copy->data = static_cast<Array*>(v)->data;
         return copy;
     }
+    if (target == &class_tag_Array && is_bitarray(v)) {
+        return bitarray_to_array(static_cast<BitArrayValue*>(v));
+    }
+    if (target == &class_tag_BitArray && (is_array(v) || is_bitarray(v))) {
+        return bitarray_from(v);
+    }
     if (target == &class_tag_Array) {
         if (HostValue* host = as_host_value(v)) {
             if (Array* copy = host->to_array()) {
@@ -345,6 +362,14 @@ Value* get_property(Value* obj, Value* name) {
         if (Value* v = component_get(static_cast<ComponentValue*>(obj), name)) {
             return v;
         }
+    } else if (is_bitarray(obj)) {
+        if (Value* v = bitarray_get_property(static_cast<BitArrayValue*>(obj), name)) {
+            return v;
+        }
+    } else if (is_structdef(obj)) {
+        if (Value* fn = definition_function(static_cast<StructDef*>(obj), name)) {
+            return fn;
+        }
     } else if (name == count_name()) {
         if (is_array(obj)) {
             return Integer::intern(static_cast<Array*>(obj)->count());
@@ -372,6 +397,10 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         if (component_set(static_cast<ComponentValue*>(obj), name, v)) {
             return v;
         }
+    } else if (is_bitarray(obj)) {
+        if (bitarray_set_property(static_cast<BitArrayValue*>(obj), name, v)) {
+            return v;
+        }
     } else if (name == count_name() && is_array(obj)) {
         if (!is_integer(v) || v->to_int() < 0) {
             throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
@@ -384,6 +413,23 @@ Value* set_property(Value* obj, Value* name, Value* v) {
     }
     unknown_property(obj, name);
 }
+
+namespace {
+
+// `s[i] = "c"`: sets the character in place (the documented form takes a one-character string).
+Value* set_string_element(String* s, Value* index, Value* v) {
+    const auto i = static_cast<std::size_t>(index_value(index));
+    if (i > s->text.size()) {
+        throw RuntimeError(L"String index out of range: ", index);
+    }
+    if (!is_string(v) || is_name(v) || static_cast<String*>(v)->text.size() != 1) {
+        throw RuntimeError(L"String element must be a one-character string, got: ", v);
+    }
+    s->set_char_at(i - 1, static_cast<String*>(v)->text[0]);
+    return v;
+}
+
+}  // namespace
 
 Value* get_index(Value* obj, Value* index) {
     if (is_array(obj)) {
@@ -398,6 +444,9 @@ Value* get_index(Value* obj, Value* index) {
             throw RuntimeError(L"String index out of range: ", index);
         }
         return new String(text.substr(i - 1, 1));
+    }
+    if (is_bitarray(obj)) {
+        return bitarray_get_index(static_cast<BitArrayValue*>(obj), index);
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->get_indexed(index);
@@ -417,6 +466,12 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         data[i - 1] = v;
         return v;
+    }
+    if (is_string(obj) && !is_name(obj)) {
+        return set_string_element(static_cast<String*>(obj), index, v);
+    }
+    if (is_bitarray(obj)) {
+        return bitarray_set_index(static_cast<BitArrayValue*>(obj), index, v);
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->put_item(index_value(index), v);

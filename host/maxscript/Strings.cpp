@@ -13,6 +13,10 @@ String::String(std::wstring init) : Value(&class_tag_String), text(std::move(ini
 String::String(ValueMetaClass* class_tag, std::wstring init)
     : Value(class_tag), text(std::move(init)) {}
 
+void String::set_char_at(std::size_t index, wchar_t c) {
+    text[index] = c;
+}
+
 void String::sprin1(CharStream* s) {
     std::wstring out = L"\"";
     for (wchar_t c : text) {
