@@ -283,7 +283,12 @@ void Lexer::read_string(Token& t, bool verbatim) {
                     t.text += L'\\';
                     break;
                 case L'%':
-                    t.text += L'%';
+                case L'*':
+                case L'?':
+                    t.text += e;
+                    break;
+                case L'x':
+                    read_hex_character(t);
                     break;
                 default:
                     t.text += L'\\';
@@ -293,6 +298,31 @@ void Lexer::read_string(Token& t, bool verbatim) {
         }
         t.text += c;
     }
+}
+
+// `\xa9`: the character of the hexadecimal digits that follow (all of them); `\x` without
+// digits stays as written.
+void Lexer::read_hex_character(Token& t) {
+    const std::size_t start = pos;
+    while (pos < text.size() && std::iswxdigit(static_cast<wint_t>(text[pos])) && pos - start < 8) {
+        ++pos;
+    }
+    if (pos == start) {
+        t.text += L"\\x";
+        return;
+    }
+    const unsigned long code = std::wcstoul(text.substr(start, pos - start).c_str(), nullptr, 16);
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        const int escape_column = static_cast<int>(start - 2 - line_start) + 1;  // at the `\`
+        throw CompileError(L"Bad character code in string: \\x" + text.substr(start, pos - start),
+                           {source, line, escape_column});
+    }
+    if (sizeof(wchar_t) == 2 && code > 0xFFFF) {  // a surrogate pair where wchar_t is 16 bits
+        t.text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        t.text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        return;
+    }
+    t.text += static_cast<wchar_t>(code);
 }
 
 void Lexer::read_hash(Token& t) {

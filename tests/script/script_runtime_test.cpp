@@ -159,12 +159,12 @@ TEST_F(Runtime, SourceFileNameIsTheFileBeingRun) {
     EXPECT_EQ(run_script(L"getSourceFileName()").result, L"undefined");
     {
         ScopedScriptSourceFile outer(L"C:\\scripts\\outer.ms");
-        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\\\scripts\\\\outer.ms\"");
+        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\scripts\\outer.ms\"");
         {
             ScopedScriptSourceFile inner(L"inner.ms");
             EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"inner.ms\"");
         }
-        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\\\scripts\\\\outer.ms\"");
+        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\scripts\\outer.ms\"");
     }
     EXPECT_EQ(run_script(L"getSourceFileName()").result, L"undefined");
 }
