@@ -159,6 +159,12 @@ private:
             if (w == L"local" || w == L"global") {
                 return declaration(w == L"global");
             }
+            // `persistent global g`: a global the host saves with the scene. Scenes here keep
+            // no script variables, so it is an ordinary global.
+            if (w == L"persistent" && is_word(peek(1), L"global")) {
+                next();
+                return declaration(true);
+            }
             if (w == L"fn" || w == L"function" || w == L"mapped") {
                 return function_definition();
             }

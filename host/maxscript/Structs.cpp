@@ -18,26 +18,14 @@ Value* definition_function(StructDef* def, Value* name) {
     return new StructMethod(def, def->members[static_cast<std::size_t>(m)].init);
 }
 
-Value* member_function_of(Value* self, int member) {
-    const auto m = static_cast<std::size_t>(member);
-    if (is_struct(self)) {
-        return static_cast<Struct*>(self)->member_data[m];
-    }
-    return static_cast<StructDef*>(self)->members[m].init;
-}
-
-// A member function called through the definition has no instance whose fields it could
-// read or write; raising an error is our choice (the documentation does not say).
-Value*& member_field_of(Value* self, int member) {
-    if (!is_struct(self)) {
-        auto* def = static_cast<StructDef*>(self);
-        throw RuntimeError(
-            L"No structure instance to hold the member \"" +
-                std::wstring(def->members[static_cast<std::size_t>(member)].name->to_string()) +
-                L"\" of ",
-            def);
-    }
-    return static_cast<Struct*>(self)->member_data[static_cast<std::size_t>(member)];
+// Raising an error is our choice: the documentation does not say what a field read through
+// the definition gives.
+void no_instance_for_field(StructDef* def, int member) {
+    throw RuntimeError(
+        L"No structure instance to hold the member \"" +
+            std::wstring(def->members[static_cast<std::size_t>(member)].name->to_string()) +
+            L"\" of ",
+        def);
 }
 
 }  // namespace mxs::detail
