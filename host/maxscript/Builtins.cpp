@@ -481,6 +481,7 @@ void define_builtins() {
     define_constant(L"BitArray", &class_tag_BitArray);
     define_constant(L"MAXScriptFunction", &class_tag_MAXScriptFunction);
     define_primitive(L"getSourceFileName", get_source_file_name_cf);
+    define_primitive(L"getThisScriptFilename", get_source_file_name_cf);  // the older name
 
     define_primitive(L"print", print_cf);
     define_primitive(L"format", format_cf);
