@@ -1054,7 +1054,10 @@ private:
             if (is_punct(peek(), L"}")) {
                 break;
             }
-            expect_punct(L",");
+            if (!is_punct(peek(), L",")) {
+                fail(L"Expected \",\" or \"}\" in a bit array");
+            }
+            next();
             skip_newlines();
         }
         next();
