@@ -72,12 +72,12 @@ BitArrayValue* copy_of(const BitArrayValue* b) {
     return out;
 }
 
-// Builds `#{from..to, ...}` from its (from, to) pairs.
+// Builds `#{from..to, n, ...}` from its (from, to) pairs; a single number's `to` is undefined.
 Value* bitarray_literal_cf(Value** args, int count) {
     auto* out = new BitArrayValue();
     for (int i = 0; i + 1 < count; i += 2) {
         const std::size_t from = bit_number(args[i]);
-        const std::size_t to = bit_number(args[i + 1]);
+        const std::size_t to = args[i + 1] == &undefined ? from : bit_number(args[i + 1]);
         for (std::size_t bit = from; bit <= to; ++bit) {
             out->set(bit, true);
         }

@@ -26,7 +26,8 @@ Array* bitarray_to_array(const BitArrayValue* b);
 // `v as BitArray` for an array of positive integers or a bit array (a copy).
 BitArrayValue* bitarray_from(Value* v);
 
-// The function the compiler calls for a literal `#{...}`: its arguments are (from, to) pairs.
+// The function the compiler calls for a literal `#{...}`: its arguments are (from, to) pairs,
+// `to` undefined for a single number.
 Value* bitarray_literal_function();
 
 // The collection functions on a bit array as their first argument.

@@ -729,7 +729,8 @@ private:
         return n;
     }
 
-    // `#{a..b, c}` calls the literal's function with the pairs (a, b) and (c, c).
+    // `#{a..b, c}` calls the literal's function with the pairs (a, b) and (c, undefined):
+    // each element is evaluated once.
     NodePtr bit_array_literal(const ast::BitArrayLiteral& a) {
         auto n = new_call(a.at);
         n->callee = constant(a, bitarray_literal_function());
@@ -737,7 +738,7 @@ private:
         n->arg_base = new_slots(n->arg_count);
         for (const ast::BitArrayLiteral::Element& e : a.elements) {
             n->args.push_back(compile(*e.from));
-            n->args.push_back(compile(e.to ? *e.to : *e.from));
+            n->args.push_back(e.to ? compile(*e.to) : constant(*e.from, &undefined));
         }
         return n;
     }
