@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "host/maxscript/Collector.h"
+#include "host/maxscript/Contexts.h"
 #include "host/maxscript/PrintDepth.h"
 #include "maxscript/maxscript.h"
 
@@ -35,12 +38,17 @@ void Array::sprin1(CharStream* s) {
         s->puts(L"...");
         return;
     }
+    // Only the first elements print, unless printAllElements is on (as the host prints).
+    const std::size_t shown =
+        mxs::detail::print_all_elements()
+            ? data.size()
+            : std::min(data.size(), static_cast<std::size_t>(mxs::detail::kArrayPrintLimit));
     s->puts(L"#(");
-    for (std::size_t i = 0; i < data.size(); ++i) {
+    for (std::size_t i = 0; i < shown; ++i) {
         if (i) {
             s->puts(L", ");
         }
         data[i]->sprin1(s);
     }
-    s->puts(L")");
+    s->puts(shown < data.size() ? L", ...)" : L")");
 }

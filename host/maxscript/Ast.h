@@ -58,6 +58,8 @@ enum class Kind {
     ArrayLiteral,
     PointLiteral,
     Case,
+    BitArrayLiteral,
+    Context,
 };
 
 struct Node {
@@ -86,7 +88,8 @@ struct Tagged : Node {
     explicit Tagged(SourceLocation location) : Node(K, location) {}
 };
 
-// `( e1; e2 )`: its own scope; the value of the last expression.
+// `( e1; e2 )`: the value of the last expression. Only a script's top-level block is a scope
+// of its own (see the compiler).
 struct Block : Tagged<Kind::Block> {
     using Tagged::Tagged;
     std::vector<NodePtr> expressions;
@@ -380,6 +383,28 @@ struct Case : Tagged<Kind::Case> {
     using Tagged::Tagged;
     NodePtr subject;  // null when none
     std::vector<CaseItem> items;
+};
+
+// `#{1..3, 5}`: each element a number or a range.
+struct BitArrayLiteral : Tagged<Kind::BitArrayLiteral> {
+    using Tagged::Tagged;
+    struct Element {
+        NodePtr from;
+        NodePtr to;  // null for a single number
+    };
+    std::vector<Element> elements;
+};
+
+// `with printAllElements on, undo "label" off body`: the body runs with each context set.
+struct Context : Tagged<Kind::Context> {
+    using Tagged::Tagged;
+    struct Setting {
+        std::wstring name;  // case-folded: "undo", "printallelements", ...
+        NodePtr label;      // undo's label; null when none
+        NodePtr value;
+    };
+    std::vector<Setting> settings;  // at least one
+    NodePtr body;
 };
 
 }  // namespace mxs::detail::ast

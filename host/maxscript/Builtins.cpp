@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "host/maxscript/ArraySort.h"
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Collector.h"
@@ -14,6 +15,7 @@
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/SourceFiles.h"
 #include "host/maxscript/StackRoot.h"
 #include "host/maxscript/TextStreams.h"
 #include "maxscript/maxscript.h"
@@ -60,6 +62,9 @@ Value* append_cf(Value** args, int count) {
     if (HostValue* host = as_host_value(args[0])) {
         return host->append_item(args[1]);
     }
+    if (is_bitarray(args[0])) {
+        return bitarray_append(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     array_arg(args[0], L"append")->append(args[1]);
     return args[0];
 }
@@ -68,6 +73,9 @@ Value* delete_item_cf(Value** args, int count) {
     positional(L"deleteItem", args, count, 2);
     if (HostValue* host = as_host_value(args[0])) {
         return host->delete_item(index_value(args[1]));
+    }
+    if (is_bitarray(args[0])) {
+        return bitarray_delete_item(static_cast<BitArrayValue*>(args[0]), args[1]);
     }
     Array* a = array_arg(args[0], L"deleteItem");
     const int i = index_value(args[1]);
@@ -91,6 +99,9 @@ Value* insert_item_cf(Value** args, int count) {
 
 Value* find_item_cf(Value** args, int count) {
     positional(L"findItem", args, count, 2);
+    if (is_bitarray(args[0])) {
+        return bitarray_find_item(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     Array* a = array_arg(args[0], L"findItem");
     for (int i = 0; i < a->count(); ++i) {
         if (values_equal(a->data[static_cast<std::size_t>(i)], args[1])) {
@@ -114,6 +125,9 @@ Value* append_if_unique_cf(Value** args, int count) {
 
 Value* join_cf(Value** args, int count) {
     positional(L"join", args, count, 2);
+    if (is_bitarray(args[0])) {
+        return bitarray_join(static_cast<BitArrayValue*>(args[0]), args[1]);
+    }
     Array* a = array_arg(args[0], L"join");
     check_joined_length(a, array_arg(args[1], L"join"));
     const std::vector<Value*> more = array_arg(args[1], L"join")->data;
@@ -138,6 +152,9 @@ Value* copy_cf(Value** args, int count) {
     if (is_component_value(args[0])) {
         auto* v = static_cast<ComponentValue*>(args[0]);
         return new ComponentValue(v->tag, v->c);
+    }
+    if (is_bitarray(args[0])) {
+        return bitarray_from(args[0]);
     }
     if (is_struct(args[0])) {
         auto* s = static_cast<Struct*>(args[0]);
@@ -253,6 +270,13 @@ Value* execute_cf(Value** args, int count) {
 
 Value* class_of_cf(Value** args, int count) {
     positional(L"classOf", args, count, 1);
+    // An instance's class is its definition; a member function taken from one is a function.
+    if (is_struct(args[0])) {
+        return static_cast<Struct*>(args[0])->definition;
+    }
+    if (args[0]->tag == &class_tag_StructMethod) {
+        return static_cast<StructMethod*>(args[0])->function->tag;
+    }
     return args[0]->tag;
 }
 
@@ -371,6 +395,10 @@ void define_builtins() {
     define_constant(L"Array", &class_tag_Array);
     define_constant(L"BooleanClass", &class_tag_Boolean);
     define_constant(L"UndefinedClass", &class_tag_Undefined);
+    define_constant(L"BitArray", &class_tag_BitArray);
+    define_constant(L"MAXScriptFunction", &class_tag_MAXScriptFunction);
+    define_primitive(L"getSourceFileName", get_source_file_name_cf);
+    define_primitive(L"getThisScriptFilename", get_source_file_name_cf);  // the older name
 
     define_primitive(L"print", print_cf);
     define_primitive(L"format", format_cf);

@@ -2,8 +2,10 @@
 
 #include <unordered_map>
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/Contexts.h"
 #include "host/maxscript/Nodes.h"
 #include "host/maxscript/Operators.h"
 
@@ -376,6 +378,10 @@ private:
                 return case_expression(a.as<ast::Case>());
             case ast::Kind::PointLiteral:
                 return point_literal(a.as<ast::PointLiteral>());
+            case ast::Kind::BitArrayLiteral:
+                return bit_array_literal(a.as<ast::BitArrayLiteral>());
+            case ast::Kind::Context:
+                return context_expression(a.as<ast::Context>());
         }
         fail(a, L"Unknown expression");
     }
@@ -387,15 +393,31 @@ private:
         return std::make_unique<Constant>(a.at, v);
     }
 
+    // Only a top-level block of a script opens a scope of its own: blocks nested in it (or in
+    // a function or loop body, which have their own scope) share the enclosing one, even for
+    // what they declare `local`, so that `(if c then (n = 5); n)` sees the same `n`.
     NodePtr block(const ast::Block& a) {
         if (a.expressions.empty()) {
             return constant(a, &undefined);
         }
-        fn->blocks.emplace_back();
+        const bool opens_scope = !fn->in_function && fn->blocks.size() == 1;
+        if (opens_scope) {
+            fn->blocks.emplace_back();
+        }
         auto n = std::make_unique<Sequence>(a.at);
         for (const ast::NodePtr& e : a.expressions) {
             n->items.push_back(compile(*e));
         }
+        if (opens_scope) {
+            fn->blocks.pop_back();
+        }
+        return n;
+    }
+
+    // A function or loop body: a scope of its own, whatever the body is.
+    NodePtr body_scope(const ast::Node& body) {
+        fn->blocks.emplace_back();
+        NodePtr n = compile(body);
         fn->blocks.pop_back();
         return n;
     }
@@ -556,8 +578,21 @@ private:
         n->kind = Call::Callee::Method;
         n->callee = std::move(object);
         n->method = Name::intern(name.c_str());
+        n->callee_name = n->method;
         return n;
     }
+    // The name a call calls through (`foo` in `foo 1`), or null when it calls the value of
+    // another kind of expression.
+    static Value* name_of(const ast::Node& callee) {
+        if (callee.kind == ast::Kind::Identifier) {
+            return Name::intern(callee.as<ast::Identifier>().name.c_str());
+        }
+        if (callee.kind == ast::Kind::GlobalRef) {
+            return Name::intern(callee.as<ast::GlobalRef>().name.c_str());
+        }
+        return nullptr;
+    }
+
     static NodePtr without_arguments(std::unique_ptr<Call> n, int arg_base) {
         n->arg_base = arg_base;
         return n;
@@ -598,6 +633,9 @@ private:
             case ast::Access::What::Call: {
                 auto n = new_call(step.at);
                 n->callee = std::move(object);
+                if (i == 1) {
+                    n->callee_name = name_of(*p.object);
+                }
                 return without_arguments(std::move(n), new_slots(0));
             }
         }
@@ -645,6 +683,9 @@ private:
             n = new_call(a.at);
             n->callee = compile(callee);
         }
+        if (n->kind == Call::Callee::Value) {
+            n->callee_name = name_of(callee);
+        }
         const std::size_t positional = a.positional.size();
         const std::size_t keyword_count = a.keywords.size();
         n->arg_count = static_cast<int>(positional + (keyword_count ? 1 + 2 * keyword_count : 0));
@@ -685,6 +726,32 @@ private:
         for (const ast::NodePtr& c : a.components) {
             n->args.push_back(compile(*c));
         }
+        return n;
+    }
+
+    // `#{a..b, c}` calls the literal's function with the pairs (a, b) and (c, undefined):
+    // each element is evaluated once.
+    NodePtr bit_array_literal(const ast::BitArrayLiteral& a) {
+        auto n = new_call(a.at);
+        n->callee = constant(a, bitarray_literal_function());
+        n->arg_count = static_cast<int>(2 * a.elements.size());
+        n->arg_base = new_slots(n->arg_count);
+        for (const ast::BitArrayLiteral::Element& e : a.elements) {
+            n->args.push_back(compile(*e.from));
+            n->args.push_back(e.to ? compile(*e.to) : constant(*e.from, &undefined));
+        }
+        return n;
+    }
+
+    NodePtr context_expression(const ast::Context& a) {
+        auto n = std::make_unique<ContextNode>(a.at);
+        for (const ast::Context::Setting& s : a.settings) {
+            if (s.label) {
+                n->labels.push_back(compile(*s.label));
+            }
+            n->settings.push_back({context_kind(s.name), compile(*s.value)});
+        }
+        n->body = compile(*a.body);
         return n;
     }
 
@@ -739,7 +806,7 @@ private:
         // assigns first is not yet a local of the function when the condition reads it (it
         // reads the global of that name).
         n->condition = compile(*a.condition);
-        n->body = compile(*a.body);
+        n->body = body_scope(*a.body);
         --fn->loop_depth;
         return n;
     }
@@ -788,7 +855,7 @@ private:
         ++fn->loop_depth;
         n.where = compile_optional(a.where);
         n.while_condition = compile_optional(a.while_condition);
-        n.body = compile(*a.body);
+        n.body = body_scope(*a.body);
         --fn->loop_depth;
     }
 
@@ -846,7 +913,7 @@ private:
         if (params) {
             declare_parameters(*params);
         }
-        state.code->body = compile(body);
+        state.code->body = body_scope(body);
         for (const auto& entry : state.blocks.front()) {
             if (entry.second.parameter && entry.second.boxed) {
                 state.code->boxed_param_slots.push_back(entry.second.slot);

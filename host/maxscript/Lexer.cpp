@@ -203,7 +203,8 @@ void Lexer::read_number(Token& t) {
     while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
         ++pos;
     }
-    if (peek() == L'.' && !ident_start(peek(1))) {
+    // `1..3` in a bit array is a range, not the float `1.` followed by `.3`.
+    if (peek() == L'.' && !ident_start(peek(1)) && peek(1) != L'.') {
         is_float = true;
         ++pos;
         while (pos < text.size() && std::iswdigit(static_cast<wint_t>(text[pos]))) {
@@ -282,7 +283,12 @@ void Lexer::read_string(Token& t, bool verbatim) {
                     t.text += L'\\';
                     break;
                 case L'%':
-                    t.text += L'%';
+                case L'*':
+                case L'?':
+                    t.text += e;
+                    break;
+                case L'x':
+                    read_hex_character(t);
                     break;
                 default:
                     t.text += L'\\';
@@ -294,12 +300,43 @@ void Lexer::read_string(Token& t, bool verbatim) {
     }
 }
 
+// `\xa9`: the character of the hexadecimal digits that follow (all of them); `\x` without
+// digits stays as written.
+void Lexer::read_hex_character(Token& t) {
+    const std::size_t start = pos;
+    while (pos < text.size() && std::iswxdigit(static_cast<wint_t>(text[pos])) && pos - start < 8) {
+        ++pos;
+    }
+    if (pos == start) {
+        t.text += L"\\x";
+        return;
+    }
+    const unsigned long code = std::wcstoul(text.substr(start, pos - start).c_str(), nullptr, 16);
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        const int escape_column = static_cast<int>(start - 2 - line_start) + 1;  // at the `\`
+        throw CompileError(L"Bad character code in string: \\x" + text.substr(start, pos - start),
+                           {source, line, escape_column});
+    }
+    if (sizeof(wchar_t) == 2 && code > 0xFFFF) {  // a surrogate pair where wchar_t is 16 bits
+        t.text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        t.text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        return;
+    }
+    t.text += static_cast<wchar_t>(code);
+}
+
 void Lexer::read_hash(Token& t) {
     ++pos;
     if (peek() == L'(') {
         ++pos;
         t.kind = Tok::ArrayOpen;
         t.text = L"#(";
+        return;
+    }
+    if (peek() == L'{') {
+        ++pos;
+        t.kind = Tok::BitArrayOpen;
+        t.text = L"#{";
         return;
     }
     const std::size_t start = pos;
@@ -314,8 +351,8 @@ void Lexer::read_hash(Token& t) {
 }
 
 void Lexer::read_punct(Token& t) {
-    static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=",
-                                              L"+=", L"-=", L"*=", L"/="};
+    static const wchar_t* const two_char[] = {L"==", L"!=", L"<=", L">=", L"+=",
+                                              L"-=", L"*=", L"/=", L".."};
     t.kind = Tok::Punct;
     for (const wchar_t* op : two_char) {
         if (text[pos] == op[0] && peek(1) == op[1]) {
@@ -324,7 +361,7 @@ void Lexer::read_punct(Token& t) {
             return;
         }
     }
-    const std::wstring singles = L"()[],:.=+-*/^<>&";
+    const std::wstring singles = L"()[],:.=+-*/^<>&}";
     if (singles.find(text[pos]) == std::wstring::npos) {
         fail(L"Unexpected character: " + describe_character(text[pos]));
     }

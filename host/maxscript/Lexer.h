@@ -23,8 +23,9 @@ enum class Tok {
     String,
     NameLiteral,   // #foo
     ArrayOpen,     // #(
+    BitArrayOpen,  // #{
     GlobalPrefix,  // ::
-    Punct,         // ( ) [ ] , ; : . = + - * / ^ == != < > <= >= += -= *= /= &
+    Punct,         // ( ) [ ] , ; : . = + - * / ^ == != < > <= >= += -= *= /= & .. }
 };
 
 struct Token {
@@ -56,6 +57,7 @@ private:
     bool is_integer64_suffix(wchar_t c) const;
     void read_number(Token& t);
     void read_string(Token& t, bool verbatim);
+    void read_hex_character(Token& t);
     void read_hash(Token& t);
     void read_punct(Token& t);
     int column() const { return static_cast<int>(pos - line_start) + 1; }

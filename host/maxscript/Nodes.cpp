@@ -1,18 +1,16 @@
 #include "host/maxscript/Nodes.h"
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/ScriptCalls.h"
+#include "host/maxscript/StructMembers.h"
 
 namespace mxs::detail {
 
 namespace {
-
-Struct* self_of(Frame& f) {
-    return static_cast<Struct*>(f.self);
-}
 
 Value* apply_arith(ArithFn op, Value* current, Value* operand) {
     return op ? op(current, operand) : operand;
@@ -38,12 +36,12 @@ Value* SelfGet::eval(Frame& f) {
 }
 
 Value* SelfMemberGet::eval(Frame& f) {
-    Struct* self = self_of(f);
-    Value* v = self->member_data[static_cast<std::size_t>(member)];
-    if (self->definition->members[static_cast<std::size_t>(member)].is_function) {
-        return new StructMethod(self, v);
+    const StructDef* def = is_struct(f.self) ? static_cast<Struct*>(f.self)->definition
+                                             : static_cast<StructDef*>(f.self);
+    if (def->members[static_cast<std::size_t>(member)].is_function) {
+        return new StructMethod(f.self, member_function_of(f.self, member));
     }
-    return v;
+    return member_field_of(f.self, member);
 }
 
 Value* Assign::eval(Frame& f) {
@@ -65,7 +63,7 @@ Value* Assign::eval(Frame& f) {
         }
         case Target::SelfMember: {
             Value* v = value->eval(f);
-            auto& data = self_of(f)->member_data[static_cast<std::size_t>(member)];
+            Value*& data = member_field_of(f.self, member);
             return data = apply_arith(op, data, v);
         }
         case Target::Property: {
@@ -143,12 +141,21 @@ Value* Call::eval(Frame& f) {
                         break;
                     }
                 }
+                if (is_structdef(fn)) {
+                    auto* def = static_cast<StructDef*>(fn);
+                    const int m = def->member_index(method);
+                    if (m >= 0 && def->members[static_cast<std::size_t>(m)].is_function) {
+                        self = def;
+                        fn = member_function_of(def, m);
+                        break;
+                    }
+                }
                 fn = f.slots[callee_slot] = get_property(fn, method);
                 break;
             }
             case Callee::SelfMethod:
-                self = self_of(f);
-                fn = self_of(f)->member_data[static_cast<std::size_t>(member)];
+                self = f.self;
+                fn = member_function_of(f.self, member);
                 break;
         }
         if (!references.empty()) {
@@ -166,7 +173,14 @@ Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
         return call_script_function(static_cast<MAXScriptFunction*>(fn), argv, arg_count, self,
                                     f.tls);
     }
-    return fn->apply(argv, arg_count);
+    try {
+        return fn->apply(argv, arg_count);
+    } catch (NotCallableError& e) {
+        if (e.callee == fn && callee_name) {
+            e.name_call(callee_name);
+        }
+        throw;
+    }
 }
 
 // A reference argument stays a cell only for a script function's by-reference parameter;
@@ -488,6 +502,8 @@ Value* ForIn::eval(Frame& f) {
         if (Array* copy = host->to_array()) {
             items = f.slots[collection_slot] = copy;
         }
+    } else if (is_bitarray(items)) {
+        items = f.slots[collection_slot] = bitarray_to_array(static_cast<BitArrayValue*>(items));
     }
     if (collect) {
         f.slots[result_slot] = new Array(0);

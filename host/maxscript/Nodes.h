@@ -142,8 +142,9 @@ struct Call : Node {
     Callee kind = Callee::Value;
     NodePtr callee;  // Value: the function; Method: the object
     int callee_slot = 0;
-    Value* method = nullptr;  // Method: the property name
-    int member = 0;           // SelfMethod: the member index
+    Value* method = nullptr;       // Method: the property name
+    Value* callee_name = nullptr;  // the name called through, for errors; null when none
+    int member = 0;                // SelfMethod: the member index
     int arg_base = 0;
     int arg_count = 0;          // slots used, marker and names included
     std::vector<NodePtr> args;  // positional, then keyword values

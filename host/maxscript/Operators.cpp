@@ -3,10 +3,12 @@
 #include <climits>
 #include <cmath>
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/Numeric.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/StructMembers.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -35,6 +37,9 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, ArithOp kind) {
     }
     if (Value* components = component_arith(op[0], a, b)) {
         return components;
+    }
+    if (Value* bits = bitarray_arith(op[0], a, b)) {
+        return bits;
     }
     no_operator(op, is_number(a) ? b : a);
 }
@@ -143,6 +148,9 @@ Value* arith_negate(Value* a) {
     if (is_component_value(a)) {
         return component_negate(static_cast<ComponentValue*>(a));
     }
+    if (is_bitarray(a)) {
+        return bitarray_complement(static_cast<BitArrayValue*>(a));
+    }
     no_operator(L"-", a);
 }
 
@@ -160,6 +168,9 @@ bool values_equal(Value* a, Value* b) {
     }
     if (is_component_value(a) && is_component_value(b)) {
         return components_equal(static_cast<ComponentValue*>(a), static_cast<ComponentValue*>(b));
+    }
+    if (is_bitarray(a) && is_bitarray(b)) {
+        return bitarrays_equal(static_cast<BitArrayValue*>(a), static_cast<BitArrayValue*>(b));
     }
     HostValue* host_a = as_host_value(a);
     HostValue* host_b = as_host_value(b);
@@ -248,6 +259,12 @@ Value* convert_as(Value* v, Value* target) {
         counting_growth(copy->data, [&] { copy->data = static_cast<Array*>(v)->data; });
         return copy;
     }
+    if (target == &class_tag_Array && is_bitarray(v)) {
+        return bitarray_to_array(static_cast<BitArrayValue*>(v));
+    }
+    if (target == &class_tag_BitArray && (is_array(v) || is_bitarray(v))) {
+        return bitarray_from(v);
+    }
     if (target == &class_tag_Array) {
         if (HostValue* host = as_host_value(v)) {
             if (Array* copy = host->to_array()) {
@@ -306,6 +323,14 @@ Value* get_property(Value* obj, Value* name) {
         if (Value* v = component_get(static_cast<ComponentValue*>(obj), name)) {
             return v;
         }
+    } else if (is_bitarray(obj)) {
+        if (Value* v = bitarray_get_property(static_cast<BitArrayValue*>(obj), name)) {
+            return v;
+        }
+    } else if (is_structdef(obj)) {
+        if (Value* fn = definition_function(static_cast<StructDef*>(obj), name)) {
+            return fn;
+        }
     } else if (name == count_name()) {
         if (is_array(obj)) {
             return Integer::intern(static_cast<Array*>(obj)->count());
@@ -333,6 +358,10 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         if (component_set(static_cast<ComponentValue*>(obj), name, v)) {
             return v;
         }
+    } else if (is_bitarray(obj)) {
+        if (bitarray_set_property(static_cast<BitArrayValue*>(obj), name, v)) {
+            return v;
+        }
     } else if (name == count_name() && is_array(obj)) {
         if (!is_integer(v) || v->to_int() < 0) {
             throw RuntimeError(L"Array count must be a non-negative integer, got: ", v);
@@ -348,6 +377,23 @@ Value* set_property(Value* obj, Value* name, Value* v) {
     unknown_property(obj, name);
 }
 
+namespace {
+
+// `s[i] = "c"`: sets the character in place (the documented form takes a one-character string).
+Value* set_string_element(String* s, Value* index, Value* v) {
+    const auto i = static_cast<std::size_t>(index_value(index));
+    if (i > s->text.size()) {
+        throw RuntimeError(L"String index out of range: ", index);
+    }
+    if (!is_string(v) || is_name(v) || static_cast<String*>(v)->text.size() != 1) {
+        throw RuntimeError(L"String element must be a one-character string, got: ", v);
+    }
+    s->set_char_at(i - 1, static_cast<String*>(v)->text[0]);
+    return v;
+}
+
+}  // namespace
+
 Value* get_index(Value* obj, Value* index) {
     if (is_array(obj)) {
         const auto i = static_cast<std::size_t>(index_value(index));
@@ -361,6 +407,9 @@ Value* get_index(Value* obj, Value* index) {
             throw RuntimeError(L"String index out of range: ", index);
         }
         return new String(std::wstring(1, text[i - 1]));
+    }
+    if (is_bitarray(obj)) {
+        return bitarray_get_index(static_cast<BitArrayValue*>(obj), index);
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->get_indexed(index);
@@ -380,6 +429,12 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         }
         data[i - 1] = v;
         return v;
+    }
+    if (is_string(obj) && !is_name(obj)) {
+        return set_string_element(static_cast<String*>(obj), index, v);
+    }
+    if (is_bitarray(obj)) {
+        return bitarray_set_index(static_cast<BitArrayValue*>(obj), index, v);
     }
     if (HostValue* host = as_host_value(obj)) {
         return host->put_indexed(index, v);

@@ -159,6 +159,12 @@ private:
             if (w == L"local" || w == L"global") {
                 return declaration(w == L"global");
             }
+            // `persistent global g`: a global the host saves with the scene. Scenes here keep
+            // no script variables, so it is an ordinary global.
+            if (w == L"persistent" && is_word(peek(1), L"global")) {
+                next();
+                return declaration(true);
+            }
             if (w == L"fn" || w == L"function" || w == L"mapped") {
                 return function_definition();
             }
@@ -209,8 +215,66 @@ private:
             if (w == L"continue") {
                 return node<ast::Continue>(next());
             }
+            if (w == L"with" || starts_bare_context()) {
+                return context_expression();
+            }
         }
         return assignment();
+    }
+
+    // The contexts a script may set around an expression (`with` optional before each).
+    static bool is_context_name(const std::wstring& folded) {
+        static const std::set<std::wstring> names = {L"animate",
+                                                     L"undo",
+                                                     L"redraw",
+                                                     L"quiet",
+                                                     L"printallelements",
+                                                     L"defaultaction",
+                                                     L"mxscallstackcaptureenabled",
+                                                     L"dontrepeatmessages",
+                                                     L"macrorecorderemitterenabled"};
+        return names.count(folded) != 0;
+    }
+    static bool is_on_off(const Token& t) {
+        return is_word(t, L"on") || is_word(t, L"off") || is_word(t, L"true") ||
+               is_word(t, L"false");
+    }
+    // `undo off (...)` without `with`: only a context name followed by a literal on/off (or
+    // undo's label and then on/off), so that a variable of such a name still reads as one.
+    bool starts_bare_context() {
+        const Token& t = peek();
+        if (t.kind != Tok::Identifier || !is_context_name(fold_case(t.text))) {
+            return false;
+        }
+        if (is_on_off(peek(1))) {
+            return true;
+        }
+        return is_word(t, L"undo") && peek(1).kind == Tok::String && is_on_off(peek(2));
+    }
+
+    // `[with] context value {, [with] context value} body`.
+    NodePtr context_expression() {
+        auto n = node<ast::Context>(peek());
+        do {
+            if (is_word(peek(), L"with")) {
+                next();
+            }
+            const Token& name = next();
+            const std::wstring folded = fold_case(name.text);
+            if (name.kind != Tok::Identifier || !is_context_name(folded)) {
+                fail_at(name, L"Expected a context (undo, redraw, animate, quiet, ...)");
+            }
+            ast::Context::Setting setting;
+            setting.name = folded;
+            if (folded == L"undo" && peek().kind == Tok::String) {
+                setting.label = operand();
+            }
+            setting.value = operand_with_postfix();
+            n->settings.push_back(std::move(setting));
+        } while (is_punct(peek(), L",") && (next(), true));
+        skip_newlines();
+        n->body = expression();
+        return n;
     }
 
     // The value of `return` or `throw`, when one follows on the same line.
@@ -227,7 +291,7 @@ private:
         if (t.kind == Tok::Identifier && is_reserved(t)) {
             const std::wstring w = fold_case(t.text);
             return w == L"if" || w == L"not" || w == L"fn" || w == L"function" || w == L"for" ||
-                   w == L"while" || w == L"do" || w == L"try" || w == L"case";
+                   w == L"while" || w == L"do" || w == L"try" || w == L"case" || w == L"with";
         }
         return true;
     }
@@ -434,24 +498,29 @@ private:
             }
             index_names.push_back(index.text);
         }
+        // `=` and `in` both take either a range (`1 to n [by s]`) or a collection.
+        if (!is_punct(peek(), L"=") && !is_word(peek(), L"in")) {
+            fail(L"Expected \"=\" or \"in\" after the loop variable");
+        }
+        next();
+        skip_newlines();
+        NodePtr source = expression();
         std::unique_ptr<ast::ForLoop> loop;
-        if (is_punct(peek(), L"=")) {
-            if (!index_names.empty()) {
-                fail(L"Index variables need a \"for ... in\" loop");
-            }
-            next();
+        const Token& after_source = peek(peek().kind == Tok::Newline ? 1 : 0);
+        if (!index_names.empty() && is_word(after_source, L"to")) {
+            fail_at(after_source, L"Index variables need a loop over a collection");
+        }
+        if (accept_word_across_lines(L"to")) {
             auto n = node<ast::ForTo>(kw);
+            n->from = std::move(source);
             skip_newlines();
-            n->from = expression();
-            expect_word(L"to");
             n->to = expression();
             if (accept_word_across_lines(L"by")) {
                 skip_newlines();
                 n->by = expression();
             }
             loop = std::move(n);
-        } else if (is_word(peek(), L"in")) {
-            next();
+        } else {
             auto n = node<ast::ForIn>(kw);
             if (!index_names.empty()) {
                 n->index_variable = index_names[0];
@@ -459,11 +528,8 @@ private:
             if (index_names.size() > 1) {
                 n->filtered_variable = index_names[1];
             }
-            skip_newlines();
-            n->collection = expression();
+            n->collection = std::move(source);
             loop = std::move(n);
-        } else {
-            fail(L"Expected \"=\" or \"in\" after the loop variable");
         }
         loop->variable = var.text;
         // `while` ends the loop, `where` skips a turn; each at most once, in either order.
@@ -730,6 +796,7 @@ private:
             case Tok::String:
             case Tok::NameLiteral:
             case Tok::ArrayOpen:
+            case Tok::BitArrayOpen:
             case Tok::GlobalPrefix:
                 return true;
             case Tok::Identifier:
@@ -760,6 +827,12 @@ private:
         }
         auto n = std::make_unique<ast::Call>(callee->at);
         n->callee = std::move(callee);
+        // `f ()` with a space is the nullary call `f()`, not `f` given an empty block.
+        if (is_punct(peek(), L"(") && is_punct(peek(1), L")")) {
+            next();
+            next();
+            return n;
+        }
         while (starts_argument()) {
             if (peek().kind == Tok::Identifier && is_punct(peek(1), L":")) {
                 std::wstring name = next().text;
@@ -866,6 +939,8 @@ private:
             }
             case Tok::ArrayOpen:
                 return array_literal();
+            case Tok::BitArrayOpen:
+                return bit_array_literal();
             case Tok::GlobalPrefix: {
                 next();
                 Token name = next();
@@ -880,7 +955,7 @@ private:
                 if (is_reserved(t)) {
                     const std::wstring w = fold_case(t.text);
                     if (w == L"if" || w == L"for" || w == L"while" || w == L"do" || w == L"try" ||
-                        w == L"case" || w == L"fn" || w == L"function") {
+                        w == L"case" || w == L"fn" || w == L"function" || w == L"with") {
                         return expression();
                     }
                     fail(L"Unexpected keyword");
@@ -960,6 +1035,33 @@ private:
             expect_punct(L",");
             skip_newlines();
         }
+    }
+
+    // `#{}`, `#{1, 5, 10..n}`.
+    NodePtr bit_array_literal() {
+        auto n = node<ast::BitArrayLiteral>(next());
+        skip_newlines();
+        while (!is_punct(peek(), L"}")) {
+            ast::BitArrayLiteral::Element element;
+            element.from = expression();
+            if (is_punct(peek(), L"..")) {
+                next();
+                skip_newlines();
+                element.to = expression();
+            }
+            n->elements.push_back(std::move(element));
+            skip_newlines();
+            if (is_punct(peek(), L"}")) {
+                break;
+            }
+            if (!is_punct(peek(), L",")) {
+                fail(L"Expected \",\" or \"}\" in a bit array");
+            }
+            next();
+            skip_newlines();
+        }
+        next();
+        return n;
     }
 };
 

@@ -14,34 +14,25 @@ String::String(StringText init) : Value(&class_tag_String), text(std::move(init)
 String::String(ValueMetaClass* class_tag, std::wstring init)
     : Value(class_tag), text(std::move(init)) {}
 
+void String::set_char_at(std::size_t index, wchar_t c) {
+    text.edit([&](std::wstring& chars) { chars[index] = c; });
+}
+
+// `print` shows a string in quotes with its characters as they are: the host's own example
+// prints a string holding `\"` and `\n` with a bare quote and a line break.
+// A NUL character, which would end the text a stream is given, shows as `\0`.
 void String::sprin1(CharStream* s) {
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        switch (c) {
-            case L'"':
-                out += L"\\\"";
-                break;
-            case L'\\':
-                out += L"\\\\";
-                break;
-            case L'\n':
-                out += L"\\n";
-                break;
-            case L'\t':
-                out += L"\\t";
-                break;
-            case L'\r':
-                out += L"\\r";
-                break;
-            case L'\0':
-                out += L"\\0";
-                break;
-            default:
-                out += c;
+    s->puts(L"\"");
+    if (text.find(L'\0') == std::wstring::npos) {
+        s->puts(text);
+    } else {
+        std::wstring shown;
+        for (wchar_t c : text) {
+            shown += c == L'\0' ? std::wstring(L"\\0") : std::wstring(1, c);
         }
+        s->puts(shown);
     }
-    out += L"\"";
-    s->puts(out);
+    s->puts(L"\"");
 }
 
 namespace {

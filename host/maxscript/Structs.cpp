@@ -1,11 +1,34 @@
 #include "host/maxscript/PrintDepth.h"
 #include "host/maxscript/ScriptCalls.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/maxscript/StructMembers.h"
 #include "maxscript/maxscript.h"
 
 using mxs::detail::call_script_function;
 using mxs::detail::PrintDepth;
 using mxs::detail::StackRoot;
+
+namespace mxs::detail {
+
+Value* definition_function(StructDef* def, Value* name) {
+    const int m = def->member_index(name);
+    if (m < 0 || !def->members[static_cast<std::size_t>(m)].is_function) {
+        return nullptr;
+    }
+    return new StructMethod(def, def->members[static_cast<std::size_t>(m)].init);
+}
+
+// Raising an error is our choice: the documentation does not say what a field read through
+// the definition gives.
+void no_instance_for_field(StructDef* def, int member) {
+    throw RuntimeError(
+        L"No structure instance to hold the member \"" +
+            std::wstring(def->members[static_cast<std::size_t>(member)].name->to_string()) +
+            L"\" of ",
+        def);
+}
+
+}  // namespace mxs::detail
 
 ValueMetaClass class_tag_StructDef(L"StructDef");
 ValueMetaClass class_tag_Struct(L"Struct");
@@ -120,7 +143,7 @@ void Struct::sprin1(CharStream* s) {
     s->puts(L")");
 }
 
-StructMethod::StructMethod(Struct* inst, Value* fn)
+StructMethod::StructMethod(Value* inst, Value* fn)
     : Value(&class_tag_StructMethod), instance(inst), function(fn) {}
 
 Value* StructMethod::apply(Value** arglist, int count, CallContext* cc) {

@@ -1,6 +1,7 @@
 // The value classes' common behaviour, the distinguished values and the class tags.
 #include <cwchar>
 
+#include "host/maxscript/ScriptCalls.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -28,7 +29,7 @@ Boolean::Boolean(bool v) : Value(&class_tag_Boolean, StaticStorage{}), value(v) 
 KeyArgMarker::KeyArgMarker() : Value(&class_tag_KeyArgMarker, StaticStorage{}) {}
 
 Value* Value::apply(Value**, int, CallContext*) {
-    throw RuntimeError(L"Call needs function or class, got: ", this);
+    throw mxs::detail::NotCallableError(this);
 }
 
 void Value::sprin1(CharStream* s) {

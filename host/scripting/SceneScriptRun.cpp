@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/scripting/SceneScripting.h"
@@ -68,6 +69,10 @@ std::optional<std::wstring> RunSceneScript(Scene& scene, const ClassDirectory& c
     try {
         Watchdog watch(script.timeoutSeconds);
         ScopedSaveCurrentFrames saved;
+        std::optional<ScopedScriptSourceFile> file;
+        if (script.fromFile) {
+            file.emplace(script.sourceName);
+        }
         execute_script_utf8(script.text, script.sourceName);
     } catch (MAXScriptException& e) {
         StringStream report;

@@ -19,6 +19,7 @@ constexpr double kLongestScriptTimeoutSeconds = 4.0e9;
 struct SceneScript {
     std::string text;         // the script as UTF-8 bytes (a file's contents, or -e TEXT)
     std::wstring sourceName;  // names the script in error reports: its path, or "-e"
+    bool fromFile = false;    // the text is the file at sourceName (for getSourceFileName())
     // Above 0: the script is interrupted after this many seconds. Not a number, or longer
     // than kLongestScriptTimeoutSeconds: no limit.
     double timeoutSeconds = 0;

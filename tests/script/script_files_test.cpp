@@ -140,6 +140,8 @@ TEST_P(ScriptFiles, Run) {
     {
         FreshTempFolder temp;
         GlobalsPutBack put_back;
+        // Run as the script file it is: getSourceFileName() gives its path from this folder.
+        ScopedScriptSourceFile file(widen(name));
         run = run_script(wide, widen(name));
     }
     const std::string wanted_report =

@@ -152,6 +152,23 @@ TEST_F(Runtime, ScriptFunctionArityCountsPositionalParameters) {
     }
 }
 
+// getSourceFileName() names the file only while a host says the text comes from one: text
+// run without a file gives undefined, nested files name the innermost, and the outer file
+// is named again once the inner one is done.
+TEST_F(Runtime, SourceFileNameIsTheFileBeingRun) {
+    EXPECT_EQ(run_script(L"getSourceFileName()").result, L"undefined");
+    {
+        ScopedScriptSourceFile outer(L"C:\\scripts\\outer.ms");
+        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\scripts\\outer.ms\"");
+        {
+            ScopedScriptSourceFile inner(L"inner.ms");
+            EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"inner.ms\"");
+        }
+        EXPECT_EQ(run_script(L"getSourceFileName()").result, L"\"C:\\scripts\\outer.ms\"");
+    }
+    EXPECT_EQ(run_script(L"getSourceFileName()").result, L"undefined");
+}
+
 // Text written for scripts goes where `print` writes: the thread's stream first, then the one
 // the host set.
 TEST_F(Runtime, ScriptOutputPrefersTheThreadsStreamToTheHosts) {

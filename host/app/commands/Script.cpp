@@ -39,6 +39,7 @@ int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
     script.text = request.text.empty() ? ReadScript(request.scriptPath) : request.text;
     const std::string source = request.text.empty() ? request.scriptPath : "-e";
     script.sourceName = FromUtf8(source);
+    script.fromFile = request.text.empty();
     script.timeoutSeconds = request.timeoutSeconds;
 
     HostSession session(pluginPath);

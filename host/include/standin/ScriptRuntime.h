@@ -58,6 +58,21 @@ ScripterExport Value* execute_script_text(const std::wstring& text,
 ScripterExport Value* execute_script_utf8(const std::string& bytes,
                                           const std::wstring& source_name = L"");
 
+// While it lives, the scripts the calling thread runs come from the file at `path`:
+// getSourceFileName() gives the path (in `execute`d text too, as in the host) instead of
+// undefined. Nested ones name the innermost file.
+class ScripterExport ScopedScriptSourceFile {
+public:
+    explicit ScopedScriptSourceFile(std::wstring path);
+    ~ScopedScriptSourceFile();
+    ScopedScriptSourceFile(const ScopedScriptSourceFile&) = delete;
+    ScopedScriptSourceFile& operator=(const ScopedScriptSourceFile&) = delete;
+
+private:
+    std::wstring outer;
+    bool had_outer;
+};
+
 // The number of positional parameters of a function defined by a script, or -1 for any other
 // value (a native function takes what it is given).
 ScripterExport int script_function_arity(Value* fn);

@@ -119,6 +119,9 @@ public:
     explicit String(StringText init);
     StringText text;
     const MCHAR* to_string() override { return text.c_str(); }
+    // Changes the character at `index` (0-based, below text.size()) in place: every variable
+    // holding this string sees the change. The one place that writes into a string's text.
+    void set_char_at(std::size_t index, wchar_t c);
     void sprin1(CharStream* s) override;
     void sprint(CharStream* s) override { s->puts(text); }
     std::size_t owned_bytes() const override { return text.owned_bytes(); }

@@ -7,6 +7,7 @@
 
 extern ScripterExport ValueMetaClass class_tag_StructDef;
 extern ScripterExport ValueMetaClass class_tag_Struct;
+extern ScripterExport ValueMetaClass class_tag_StructMethod;
 
 class Struct;
 
@@ -48,11 +49,12 @@ public:
 };
 
 // A member function taken from an instance (`inst.label`): calling it runs the function
-// with `this` bound to the instance.
+// with `this` bound to the instance. Taken from the definition (`MyStruct.helper`), `this` is
+// the definition itself.
 class ScripterExport StructMethod : public Value {
 public:
-    StructMethod(Struct* inst, Value* fn);
-    Struct* instance;
+    StructMethod(Value* inst, Value* fn);
+    Value* instance;  // a Struct, or the StructDef
     Value* function;
     Value* apply(Value** arglist, int count, CallContext* cc = nullptr) override;
     void gc_trace() override;

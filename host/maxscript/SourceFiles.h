@@ -1,0 +1,12 @@
+// The script file being run (see ScopedScriptSourceFile).
+#pragma once
+
+#include "maxscript/maxscript.h"
+
+namespace mxs::detail {
+
+// `getSourceFileName()`: the path of the script file being run, or undefined for text that
+// came from no file.
+Value* get_source_file_name_cf(Value** args, int count);
+
+}  // namespace mxs::detail
