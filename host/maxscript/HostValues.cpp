@@ -9,6 +9,10 @@ Value* HostValue::get_indexed(Value* key) {
     return get_item(index_value(key));
 }
 
+Value* HostValue::put_indexed(Value* key, Value* v) {
+    return put_item(index_value(key), v);
+}
+
 Value* HostValue::get_item(int) {
     throw RuntimeError(L"No \"get\" function for ", this);
 }

@@ -419,7 +419,7 @@ Value* set_index(Value* obj, Value* index, Value* v) {
         return v;
     }
     if (HostValue* host = as_host_value(obj)) {
-        return host->put_item(index_value(index), v);
+        return host->put_indexed(index, v);
     }
     throw RuntimeError(L"No \"put\" function for ", obj);
 }
