@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <vector>
 
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/SystemTypes.h"
@@ -42,10 +43,43 @@ std::wstring shortest(double d) {
     return widen(text);
 }
 
+// `decimals` digits after the point, rounded half away from zero on the exact value, as .NET
+// formats (2.25 with "F1" is "2.3"; printf would round the tie to even).
 std::wstring fixed(double d, int decimals) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, d);
-    return widen(buffer);
+    if (!std::isfinite(d)) {
+        return shortest(d);
+    }
+    // Every double's decimal expansion ends within 1074 places: print it whole, round by hand.
+    std::vector<char> buffer(1500);
+    std::snprintf(buffer.data(), buffer.size(), "%.1080f", std::fabs(d));
+    std::string digits = buffer.data();
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    digits.resize(point + 1 + static_cast<std::size_t>(decimals));
+    if (up) {
+        std::size_t i = digits.size();
+        for (;;) {
+            if (i == 0) {
+                digits.insert(0, 1, '1');
+                break;
+            }
+            --i;
+            if (digits[i] == '.') {
+                continue;
+            }
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                continue;
+            }
+            ++digits[i];
+            break;
+        }
+    }
+    if (decimals == 0) {
+        digits.pop_back();  // the point
+    }
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return widen((std::signbit(d) && !zero ? "-" : "") + digits);
 }
 
 // Inserts ',' between groups of three digits of the integer part.

@@ -94,6 +94,8 @@ const ResultCase kResults[] = {
      L"\"[   42|ab  |3.14]\""},
     {"format with number specs", STR L"s.Format \"{0:D3}|{1:N0}|{2:P1}\" 7 1234567 0.25",
      L"\"007|1,234,567|25.0 %\""},
+    {"format rounds half away from zero",
+     STR L"s.Format \"{0:F1}|{1:F1}|{2:N1}\" 2.25 (-2.25) 0.05", L"\"2.3|-2.3|0.1\""},
     {"format escapes braces and hex", STR L"s.Format \"{{{0:X}}}\" 255", L"\"{FF}\""},
     {"format custom number pattern", STR L"s.Format \"{0:0.00}|{0:#.#}|{1:000}\" 2.5 7",
      L"\"2.50|2.5|007\""},
