@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/DeepStack.h"
 #include "host/dotnet/RegexTranslation.h"
 #include "host/dotnet/SystemTypes.h"
 
@@ -48,11 +49,16 @@ public:
     MatchObject(Pattern p, std::shared_ptr<const std::wstring> in, std::size_t from)
         : Object(type_named(kMatch)), pattern(std::move(p)), input(std::move(in)) {
         std::wsmatch m;
-        const auto begin = input->cbegin() + static_cast<std::ptrdiff_t>(from);
         auto flags =
             from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
-        if (from <= input->size() &&
-            std::regex_search(begin, input->cend(), m, pattern->regex, flags)) {
+        bool found = false;
+        if (from <= input->size()) {
+            const auto begin = input->cbegin() + static_cast<std::ptrdiff_t>(from);
+            with_stack_for(input->size() - from, [&] {
+                found = std::regex_search(begin, input->cend(), m, pattern->regex, flags);
+            });
+        }
+        if (found) {
             for (std::size_t i = 0; i < m.size(); ++i) {
                 const auto at =
                     static_cast<std::int32_t>(from + static_cast<std::size_t>(m.position(i)));
@@ -128,7 +134,11 @@ ObjectRef all_matches(const Pattern& p, const std::wstring& input) {
 
 std::wstring replace_all(const Pattern& p, const std::wstring& input,
                          const std::wstring& replacement) {
-    return std::regex_replace(input, p->regex, translate_replacement(replacement, p->names));
+    std::wstring out;
+    with_stack_for(input.size(), [&] {
+        out = std::regex_replace(input, p->regex, translate_replacement(replacement, p->names));
+    });
+    return out;
 }
 
 // Split: the text between matches, with the text of each match's captured groups between the

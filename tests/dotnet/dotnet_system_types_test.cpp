@@ -166,6 +166,10 @@ const ResultCase kResults[] = {
      L"#(\"a<1>b<2>\", \"aab\")"},
     {"regex split keeps captures", RX L"(r.Split \"a1b2c\" \"(\\\\d)\") as array",
      L"#(\"a\", \"1\", \"b\", \"2\", \"c\")"},
+    {"regex repetition over a long input",
+     RX L"s = \"ab\"; while s.count < 300000 do s += s; "
+        L"((r.Match s \"(a|b)*\").Length) == s.count",
+     L"true"},
     {"regex walk matches", RX L"for m in (r.Matches \"x1y2\" \"\\\\d\") collect m.Value",
      L"#(\"1\", \"2\")"},
     // Path
@@ -251,6 +255,9 @@ const ErrorCase kErrors[] = {
     {"regex that is no pattern", RX L"r.IsMatch \"a\" \"(\"", L"parsing \"(\""},
     {"regex lookbehind is refused", RX L"r.IsMatch \"a\" \"(?<=a)b\"",
      L"lookbehind is not supported"},
+    {"regex input past the limit",
+     RX L"s = \"a\"; while s.count <= 1048576 do s += s; r.IsMatch s \"(a|b)*\"",
+     L"The input is longer than the 1048576 characters regular expressions take here."},
     {"datetime out of range", L"dotNetObject \"System.DateTime\" 2023 2 29",
      L"un-representable DateTime"},
 };
