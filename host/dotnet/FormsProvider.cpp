@@ -41,10 +41,12 @@ void provide_forms_for(const std::wstring& name, bool found_outside_forms) {
     if (s.called || !s.provide) {
         return;
     }
-    // A name nothing else answers may be a control's short name ("Button"): the provider is
-    // asked for it too, so a misspelt name also starts the window system, which costs time
-    // but changes no result.
-    if (!in_forms_namespace(fold(name)) && found_outside_forms) {
+    // A short name nothing else answers may be a control's ("Button"), so the provider is
+    // asked for it too (a misspelt short name then starts the window system, which costs time
+    // but changes no result); a dotted name outside the Forms namespaces never is a control's.
+    const std::wstring folded = fold(name);
+    const bool short_name = folded.find(L'.') == std::wstring::npos;
+    if (!in_forms_namespace(folded) && (found_outside_forms || !short_name)) {
         return;
     }
     // Marked first: the provider registers types, and may look some up by name.

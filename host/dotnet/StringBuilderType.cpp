@@ -121,6 +121,12 @@ void define_string_builder_type() {
             [](Object* s) -> NetValue { return static_cast<std::int32_t>(text(s).size()); },
             // Shortening cuts the text; lengthening pads it with NUL characters, as .NET does.
             [](Object* s, const NetValue& v) {
+                // .NET's limit is Int32.MaxValue characters; 256 Mi characters (1 GiB of text
+                // here) is ours, so that a mistaken length fails instead of taking the memory.
+                if (int_of(v) > (1 << 28)) {
+                    throw NetException{
+                        L"Insufficient memory to continue the execution of the program."};
+                }
                 if (int_of(v) < 0) {
                     throw NetException{L"Length cannot be less than zero.\nParameter name: length"};
                 }

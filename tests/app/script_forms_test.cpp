@@ -63,6 +63,14 @@ TEST(ScriptForms, QtStartsOnlyWhenAScriptNamesAControlAndFormsRunHeadless) {
     EXPECT_FALSE(dotnet::forms_provided());
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
 
+    // A dotted name the bridge does not know is no control's: an error, and still no Qt.
+    StringStream unknownOut;
+    SceneScript unknown{"dotNetObject \"System.Xml.XmlDocument\"", L"unknown.ms", 0};
+    const auto unknownError = RunSceneScript(*scene, session.Classes(), unknown, unknownOut);
+    ASSERT_TRUE(unknownError);
+    EXPECT_NE(unknownError->find(L"cannot find the .NET type"), std::wstring::npos);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+
     StringStream formsOut;
     SceneScript forms{kWithForms, L"forms.ms", 0};
     const auto formsError = RunSceneScript(*scene, session.Classes(), forms, formsOut);
