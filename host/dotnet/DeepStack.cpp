@@ -11,11 +11,12 @@ namespace dotnet {
 
 namespace {
 
-// Inputs up to this length match on the caller's stack (a few hundred KiB at most).
-constexpr std::size_t kShortInput = 2000;
-// About 250 bytes of stack per character were measured for a repeated alternation; four times
-// that covers the longest input. Only the pages used are ever committed.
-constexpr std::size_t kStackBytesPerCharacter = 1024;
+// Inputs up to this length match on the caller's stack (under 1 MiB of it).
+constexpr std::size_t kShortInput = 1000;
+// A repeated alternation over 1 Mi characters took about 750 bytes of memory per character
+// (stack and match state together); 2 KiB of stack per character leaves room for the larger
+// frames of instrumented builds. Only the pages used are ever committed.
+constexpr std::size_t kStackBytesPerCharacter = 2048;
 
 struct Job {
     const std::function<void()>* work;

@@ -10,7 +10,7 @@
 namespace dotnet {
 
 // The longest input regular expressions take (characters).
-constexpr std::size_t kLongestRegexInput = std::size_t{1} << 20;
+constexpr std::size_t kLongestRegexInput = std::size_t{1} << 19;
 
 // Runs `work` where `input_length` characters of recursion fit: on the calling thread for
 // short inputs, else on a thread with a large stack, which it waits for. An exception `work`

@@ -256,8 +256,8 @@ const ErrorCase kErrors[] = {
     {"regex lookbehind is refused", RX L"r.IsMatch \"a\" \"(?<=a)b\"",
      L"lookbehind is not supported"},
     {"regex input past the limit",
-     RX L"s = \"a\"; while s.count <= 1048576 do s += s; r.IsMatch s \"(a|b)*\"",
-     L"The input is longer than the 1048576 characters regular expressions take here."},
+     RX L"s = \"a\"; while s.count <= 524288 do s += s; r.IsMatch s \"(a|b)*\"",
+     L"The input is longer than the 524288 characters regular expressions take here."},
     {"datetime out of range", L"dotNetObject \"System.DateTime\" 2023 2 29",
      L"un-representable DateTime"},
 };
