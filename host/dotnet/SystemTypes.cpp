@@ -19,6 +19,7 @@ void define_regex_types();
 void define_file_system_types();
 void define_date_time_types();
 void define_math_environment_types();
+void define_xml_types();
 
 namespace {
 
@@ -152,6 +153,7 @@ void define_bridge_types() {
         define_file_system_types();
         define_date_time_types();
         define_math_environment_types();
+        define_xml_types();
         return true;
     }();
     (void)defined;
