@@ -65,7 +65,7 @@ TEST(ScriptForms, QtStartsOnlyWhenAScriptNamesAControlAndFormsRunHeadless) {
 
     // A dotted name the bridge does not know is no control's: an error, and still no Qt.
     StringStream unknownOut;
-    SceneScript unknown{"dotNetObject \"System.Xml.XmlDocument\"", L"unknown.ms", 0};
+    SceneScript unknown{"dotNetObject \"System.Data.DataTable\"", L"unknown.ms", 0};
     const auto unknownError = RunSceneScript(*scene, session.Classes(), unknown, unknownOut);
     ASSERT_TRUE(unknownError);
     EXPECT_NE(unknownError->find(L"cannot find the .NET type"), std::wstring::npos);
