@@ -21,6 +21,7 @@ public:
     void put(std::int32_t index, NetValue v);
 
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
+    const std::vector<NetValue>* elements() const override { return &items; }
 };
 
 // An array of `element` holding `values` (already of the element type).

@@ -6,6 +6,7 @@
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/ScriptValues.h"
+#include "host/dotnet/SystemTypes.h"
 #include "standin/ScriptRuntime.h"
 
 namespace dotnet {
@@ -42,8 +43,13 @@ bool natural(Value* v, NetValue& out) {
         out = v == &true_value;
     } else if (is_string(v)) {
         out = static_cast<String*>(v)->text;
-    } else {
-        return net_value_of(v, out);
+    } else if (!net_value_of(v, out)) {
+        return false;
+    } else if (const Object* o = object_of(out).get()) {
+        // A System.String object made by its constructor is its text.
+        if (const std::wstring* text = boxed_string(o)) {
+            out = *text;
+        }
     }
     return true;
 }
@@ -97,6 +103,12 @@ bool primitive_from(Value* v, Primitive kind, NetValue& out) {
             if (v == &undefined) {
                 out = std::monostate{};
                 return true;
+            }
+            if (const ObjectRef o = object_behind(v)) {
+                if (const std::wstring* text = boxed_string(o.get())) {
+                    out = *text;
+                    return true;
+                }
             }
             if (!is_plain_string(v)) {
                 return false;
@@ -230,25 +242,34 @@ void raise_net_exception(const NetException& e) {
 
 namespace {
 
-// Converts the script arguments for the first parameter list that takes them all.
+bool is_integer_type(const Type* t) {
+    return t->primitive() == Primitive::Int32 || t->primitive() == Primitive::Int64;
+}
+
+// Converts the script arguments for the first parameter list that takes them all, preferring
+// one that truncates no float to an integer (Math.Abs -2.5 takes Abs(Double), not Abs(Int32)).
 template <typename Candidate, typename ParamsOf>
 const Candidate* pick_overload(const std::vector<Candidate>& candidates, ParamsOf params_of,
                                Value** args, int count, std::vector<NetValue>& converted) {
     if (count_positional_args(args, count) != count) {
         return nullptr;  // .NET members take no keyword arguments
     }
-    for (const Candidate& c : candidates) {
-        const std::vector<TypeRef>& params = params_of(c);
-        if (params.size() != static_cast<std::size_t>(count)) {
-            continue;
-        }
-        converted.assign(params.size(), NetValue{});
-        bool fits = true;
-        for (std::size_t i = 0; fits && i < params.size(); ++i) {
-            fits = to_net(args[i], params[i].get(), converted[i]);
-        }
-        if (fits) {
-            return &c;
+    for (const bool exact_numbers : {true, false}) {
+        for (const Candidate& c : candidates) {
+            const std::vector<TypeRef>& params = params_of(c);
+            if (params.size() != static_cast<std::size_t>(count)) {
+                continue;
+            }
+            converted.assign(params.size(), NetValue{});
+            bool fits = true;
+            for (std::size_t i = 0; fits && i < params.size(); ++i) {
+                const Type* t = params[i].get();
+                fits = !(exact_numbers && is_float(args[i]) && is_integer_type(t)) &&
+                       to_net(args[i], t, converted[i]);
+            }
+            if (fits) {
+                return &c;
+            }
         }
     }
     return nullptr;

@@ -22,6 +22,7 @@
 #include "host/dotnet/Conversions.h"
 #include "host/dotnet/Dialogs.h"
 #include "host/dotnet/Events.h"
+#include "host/dotnet/FormsProvider.h"
 #include "host/dotnet/InputState.h"
 #include "host/dotnet/InputValues.h"
 #include "host/dotnet/NetObject.h"

@@ -37,9 +37,18 @@ public:
     virtual bool equals(const NetValue& other) const;
     // Object.ToString: the full type name unless overridden.
     virtual std::wstring to_string() const;
+    // ToString(format) where the type has one (DateTime); others ignore the format, as
+    // String.Format does with an object that takes none.
+    virtual std::wstring formatted(const std::wstring& format) const {
+        (void)format;
+        return to_string();
+    }
     // Reports the .NET objects this one holds (children, collections, a Tag), so that the
     // script values they hold stay alive while this object does.
     virtual void each_child(const std::function<void(const ObjectRef&)>& visit) const;
+    // The elements of a collection that scripts can walk with `for x in obj` (arrays, lists,
+    // snapshots of keys), or null for an object that is no collection.
+    virtual const std::vector<NetValue>* elements() const { return nullptr; }
     // Reports the script values this object holds directly (besides its event handlers).
     virtual void each_script_value(const std::function<void(Value*)>& visit) const;
     // A property whose value is a script value (dotNetMXSValue's `value`), by folded name;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/FormsProvider.h"
 #include "host/dotnet/NetObject.h"
 
 namespace dotnet {
@@ -33,7 +34,8 @@ const Type* lookup(const std::wstring& folded) {
 
 const Type* array_of(const Type& element);
 
-const Type* resolve(const std::wstring& name) {
+// `through_forms`: also try "System.Windows.Forms." in front.
+const Type* resolve(const std::wstring& name, bool through_forms = true) {
     const std::size_t nesting = array_nesting(name);
     if (nesting > kDeepestArrayNesting) {
         return nullptr;
@@ -41,8 +43,9 @@ const Type* resolve(const std::wstring& name) {
     const std::wstring element = name.substr(0, name.size() - 2 * nesting);
     const Type* t = nullptr;
     const std::wstring folded = fold(element);
-    for (const wchar_t* prefix : {L"", L"system.", L"system.windows.forms."}) {
-        if ((t = lookup(prefix + folded)) != nullptr) {
+    static const wchar_t* const prefixes[] = {L"", L"system.", L"system.windows.forms."};
+    for (std::size_t i = 0; i < (through_forms ? 3U : 2U); ++i) {
+        if ((t = lookup(prefixes[i] + folded)) != nullptr) {
             break;
         }
     }
@@ -263,9 +266,9 @@ TypeBuilder& TypeBuilder::event(const std::wstring& name, TypeRef args_type) {
 }
 
 TypeBuilder& TypeBuilder::indexer(const std::wstring& name, TypeRef index_type,
-                                  TypeRef element_type, IndexGetter get) {
-    type->indexers[fold(name)] =
-        IndexerInfo{name, std::move(index_type), std::move(element_type), std::move(get)};
+                                  TypeRef element_type, IndexGetter get, IndexSetter set) {
+    type->indexers[fold(name)] = IndexerInfo{name, std::move(index_type), std::move(element_type),
+                                             std::move(get), std::move(set)};
     return *this;
 }
 
@@ -308,6 +311,9 @@ std::size_t array_nesting(const std::wstring& name) {
 }
 
 const Type* find_type(const std::wstring& name) {
+    if (!forms_provided()) {
+        provide_forms_for(name, resolve(name, false) != nullptr);
+    }
     return resolve(name);
 }
 

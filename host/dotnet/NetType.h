@@ -40,6 +40,7 @@ using Setter = std::function<void(Object* self, const NetValue& v)>;
 using Invoker = std::function<NetValue(Object* self, const std::vector<NetValue>& args)>;
 using Constructor = std::function<ObjectRef(const std::vector<NetValue>& args)>;
 using IndexGetter = std::function<NetValue(Object* self, const NetValue& index)>;
+using IndexSetter = std::function<void(Object* self, const NetValue& index, const NetValue& v)>;
 
 struct PropertyInfo {
     std::wstring name;
@@ -71,12 +72,13 @@ struct EventInfo {
     TypeRef args_type;
 };
 
-// A read-only property that takes an index: `obj.Item[i]` in scripts.
+// A property that takes an index: `obj.Item[i]` and `obj.Item[i] = v` in scripts.
 struct IndexerInfo {
     std::wstring name;
     TypeRef index_type;
     TypeRef element_type;
     IndexGetter get;
+    IndexSetter set;  // empty for a read-only one
 };
 
 struct EnumMember {
@@ -156,7 +158,7 @@ public:
                                TypeRef result, Invoker invoke);
     TypeBuilder& event(const std::wstring& name, TypeRef args_type);
     TypeBuilder& indexer(const std::wstring& name, TypeRef index_type, TypeRef element_type,
-                         IndexGetter get);
+                         IndexGetter get, IndexSetter set = {});
     TypeBuilder& enum_member(const std::wstring& name, std::int64_t value);
     // Marks an enumeration as a set of flags (its values combine with bitwise or).
     TypeBuilder& flags();
@@ -182,7 +184,8 @@ std::size_t array_nesting(const std::wstring& name);
 
 // The type by name: the full name, then "System." and "System.Windows.Forms." in front of it,
 // without regard to case; "T[]" is the array of T. Null when unknown, and for arrays nested
-// deeper than kDeepestArrayNesting.
+// deeper than kDeepestArrayNesting. The lookup scripts make: a Windows Forms name first has the
+// controls provided (FormsProvider.h).
 const Type* find_type(const std::wstring& name);
 
 // The type by exact full name; raises std::logic_error when it was never registered (a

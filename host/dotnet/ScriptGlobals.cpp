@@ -118,6 +118,24 @@ Value* value_to_dotnet_object_cf(Value** args, int count) {
     return to_script(to_net_or_throw(args[0], &t));
 }
 
+// dotNet.combineEnums: the bitwise or of enumeration values of one type.
+Value* combine_enums_cf(Value** args, int count) {
+    const int n = positional(L"combineEnums", args, count, 1, count);
+    const Type* type = nullptr;
+    std::int64_t bits = 0;
+    for (int i = 0; i < n; ++i) {
+        NetValue v;
+        const auto* e = net_value_of(args[i], v) ? std::get_if<EnumValue>(&v) : nullptr;
+        if (!e || (type && e->type != type)) {
+            throw RuntimeError(L"dotNet.combineEnums needs enumeration values of one type, got: ",
+                               args[i]);
+        }
+        type = e->type;
+        bits |= e->value;
+    }
+    return to_script(EnumValue{type, bits});
+}
+
 Value* load_assembly_cf(Value** args, int count) {
     positional(L"loadAssembly", args, count, 1, 1);
     string_argument(L"dotNet.loadAssembly", args[0]);
@@ -136,6 +154,7 @@ public:
             {L"setLifetimeControl", set_lifetime_control_cf},
             {L"ValueToDotNetObject", value_to_dotnet_object_cf},
             {L"loadAssembly", load_assembly_cf},
+            {L"combineEnums", combine_enums_cf},
         };
         static std::map<std::wstring, Value*> functions = [] {
             std::map<std::wstring, Value*> made;

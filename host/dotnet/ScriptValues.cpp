@@ -122,15 +122,16 @@ Value* DotNetObjectValue::set_property(Value* name, Value* v) {
 }
 
 Array* DotNetObjectValue::to_array() {
-    auto* a = dynamic_cast<ArrayObject*>(object_of(value).get());
-    if (!a) {
+    const ObjectRef o = object_of(value);
+    const std::vector<NetValue>* items = o ? o->elements() : nullptr;
+    if (!items) {
         return nullptr;
     }
     auto* out = new Array(0);
     one_value_local(result);
     MXS_Exit_ValueLocal_Scope scope;
     vl.result = out;
-    for (const NetValue& item : a->items) {
+    for (const NetValue& item : *items) {
         out->append(to_script(item));
     }
     return out;
@@ -262,6 +263,20 @@ Value* IndexedProperty::get_indexed(Value* key) {
     const NetValue index = to_net_or_throw(key, indexer->index_type.get());
     return to_script(
         guard_net([&] { return indexer->get(object_of(receiver->net()).get(), index); }));
+}
+
+Value* IndexedProperty::put_indexed(Value* key, Value* v) {
+    if (!indexer->set) {
+        throw RuntimeError(L"Cannot set read-only property: " + receiver->net_type().full_name() +
+                           L"." + indexer->name);
+    }
+    const NetValue index = to_net_or_throw(key, indexer->index_type.get());
+    const NetValue value = to_net_or_throw(v, indexer->element_type.get());
+    guard_net([&] {
+        indexer->set(object_of(receiver->net()).get(), index, value);
+        return 0;
+    });
+    return v;
 }
 
 void IndexedProperty::gc_trace() {

@@ -84,6 +84,7 @@ class IndexedProperty : public HostValue {
 public:
     IndexedProperty(DotNetObjectValue* receiver, const IndexerInfo& indexer);
     Value* get_indexed(Value* key) override;
+    Value* put_indexed(Value* key, Value* v) override;
     void gc_trace() override;
     void sprin1(CharStream* s) override;
 

@@ -12,6 +12,14 @@ namespace dotnet {
 void define_drawing_types();
 void define_forms_enums();
 void define_input_state();
+void define_string_type();
+void define_collection_types();
+void define_string_builder_type();
+void define_regex_types();
+void define_file_system_types();
+void define_date_time_types();
+void define_math_environment_types();
+void define_xml_types();
 
 namespace {
 
@@ -72,28 +80,6 @@ void define_primitives() {
     define_type(L"System.Single", TypeKind::Primitive, Primitive::Single);
     define_type(L"System.Double", TypeKind::Primitive, Primitive::Double);
     define_type(L"System.Decimal", TypeKind::Primitive, Primitive::Decimal);
-    define_type(L"System.String", TypeKind::Primitive, Primitive::String)
-        .static_property(L"Empty", L"System.String",
-                         [](Object*) -> NetValue { return std::wstring(); })
-        .static_method(L"IsNullOrEmpty", {L"System.String"}, L"System.Boolean",
-                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
-                           return string_of(a[0]).empty();
-                       })
-        .static_method(L"Concat", {L"System.String", L"System.String"}, L"System.String",
-                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
-                           return string_of(a[0]) + string_of(a[1]);
-                       })
-        .static_method(
-            L"Join", {L"System.String", L"System.String[]"}, L"System.String",
-            [](Object*, const std::vector<NetValue>& a) -> NetValue {
-                std::wstring out;
-                const auto& items =
-                    self_as<ArrayObject>(object_of(a[1]).get(), L"System.String[]").items;
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    out += (i ? string_of(a[0]) : L"") + string_of(items[i]);
-                }
-                return out;
-            });
     define_type(L"System.Type", TypeKind::Class)
         .property(L"FullName", L"System.String",
                   [](Object* self) -> NetValue { return described(self).full_name(); })
@@ -160,6 +146,14 @@ void define_bridge_types() {
         define_event_args();
         define_drawing_types();
         define_input_state();
+        define_string_type();
+        define_collection_types();
+        define_string_builder_type();
+        define_regex_types();
+        define_file_system_types();
+        define_date_time_types();
+        define_math_environment_types();
+        define_xml_types();
         return true;
     }();
     (void)defined;

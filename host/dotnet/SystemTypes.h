@@ -36,6 +36,22 @@ struct Argb {
 // The channels of a Color object; raises NetException for another object.
 Argb color_channels(const Object* color);
 
+// A System.String made by its constructor (`dotNetObject "System.String" "abc"`): scripts hold
+// it as a .NET object, so its instance members work on it; every parameter that takes a string
+// or an object takes its text. Strings that members return reach scripts as script strings.
+ObjectRef box_string(std::wstring text);
+// The text of such an object, or null for any other object.
+const std::wstring* boxed_string(const Object* o);
+
+// Object.ToString of a value as .NET writes it in the invariant culture ("True", "1.5", an
+// enumeration member's name, an object's ToString), with a format where the value takes one
+// ("F2", "N0", "X", "D3", "0.00", a DateTime's "yyyy-MM-dd"); the empty format is ToString().
+std::wstring text_of(const NetValue& v, const std::wstring& format = L"");
+
+// String.Format: "{0}", "{1,-8}", "{0:F2}" take the arguments; "{{" and "}}" are braces.
+// Raises .NET's FormatException for a malformed item or an index past the arguments.
+std::wstring format_string(const std::wstring& format, const std::vector<NetValue>& args);
+
 // An enumeration value of a registered enumeration type.
 NetValue enum_value(const std::wstring& type_name, std::int64_t value);
 

@@ -50,6 +50,28 @@ TEST(CliScript, AddsThreeBitmapsAndSavesTheScene) {
     EXPECT_EQ(check.out, "6 c.png #(3, 1, 1, 2, 2, 2)");
 }
 
+// A form with a list, a text box and a combo box, built and read with no display; the modal
+// form answers Cancel at once instead of waiting for a person.
+TEST(CliScript, BuildsAFormHeadless) {
+    TempFolder folder;
+    WriteText(folder.File("form.ms"),
+              "f = dotNetObject \"MaxCustomControls.MaxForm\"\n"
+              "lv = dotNetObject \"ListView\"; lv.Columns.Add \"Map\" 100\n"
+              "for m in getClassInstances Kaleidra do lv.Items.Add \"map\"\n"
+              "tb = dotNetObject \"TextBox\"; tb.Text = \"seed\"\n"
+              "co = dotNetObject \"ComboBox\"; co.Items.AddRange #(\"a\", \"b\"); "
+              "co.SelectedIndex = 1\n"
+              "f.Controls.AddRange #(lv, tb, co)\n"
+              "f.Show()\n"
+              "r = f.ShowDialog()\n"
+              "format \"% % % % %\" lv.Items.Count tb.Text co.SelectedItem f.Controls.Count "
+              "(r.ToString())\n");
+    const ToolRun run =
+        RunTool(folder, "script " + Quoted(kScene) + " " + Quoted(folder.File("form.ms")));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "1 seed b 3 Cancel");
+}
+
 TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
     struct Case {
         const char* what;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/app/commands/ScriptForms.h"
 #include "host/app/session/HostSession.h"
 #include "host/app/session/OutOfMemory.h"
 #include "host/classes/files/RegularFileReader.h"
@@ -42,6 +43,7 @@ int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
     script.fromFile = request.text.empty();
     script.timeoutSeconds = request.timeoutSeconds;
 
+    InstallHeadlessFormsProvider();
     HostSession session(pluginPath);
     std::unique_ptr<Scene> scene = session.OpenScene(request.scenePath);
     StdoutStream out;

@@ -71,7 +71,7 @@ void ControlObject::remove_control(const Object* child) {
 }
 
 void ControlObject::layout_children() {
-    QRect room = widget()->contentsRect();
+    QRect room = widget()->contentsRect().marginsRemoved(padding);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* c = static_cast<ControlObject*>(it->get());
         QWidget* w = c->widget();

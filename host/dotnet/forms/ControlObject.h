@@ -45,6 +45,11 @@ public:
     std::int64_t dock = 0;  // DockStyle
     // Control.Margin: the space layout panels keep around the control (3 pixels by default).
     QMargins margin{3, 3, 3, 3};
+    // Control.Padding: the space kept inside the control around its docked children.
+    QMargins padding{0, 0, 0, 0};
+    // Control.Anchor (AnchorStyles): kept for scripts to read; our layout places controls by
+    // their docking and their layout panel only, so anchoring moves nothing on a resize.
+    std::int64_t anchor = 5;  // Top, Left
     // Control.Visible as set; a control without a parent shows nothing until it has one (forms
     // show with Show).
     bool visible = true;

@@ -71,6 +71,84 @@ void geometry_property(TypeBuilder& b, const wchar_t* name, int which) {
         });
 }
 
+QMargins margins_of(const NetValue& v) {
+    const auto& f =
+        self_as<RecordObject>(object_of(v).get(), L"System.Windows.Forms.Padding").fields;
+    return QMargins(int_of(f[0]), int_of(f[1]), int_of(f[2]), int_of(f[3]));
+}
+
+NetValue padding_value(const QMargins& m) {
+    return make_record(L"System.Windows.Forms.Padding", {m.left(), m.top(), m.right(), m.bottom()});
+}
+
+// System.Windows.Forms.Padding: Left, Top, Right, Bottom; All is their common value, or -1.
+void define_padding() {
+    const wchar_t* I = L"System.Int32";
+    const wchar_t* P = L"System.Windows.Forms.Padding";
+    auto field = [](std::size_t i) {
+        return [i](Object* s) { return self_as<RecordObject>(s, L"Padding").fields[i]; };
+    };
+    define_type(P, TypeKind::ValueType)
+        .constructor({I},
+                     [P](const std::vector<NetValue>& a) {
+                         return make_record(P, {a[0], a[0], a[0], a[0]});
+                     })
+        .constructor({I, I, I, I},
+                     [P](const std::vector<NetValue>& a) {
+                         return make_record(P, {a[0], a[1], a[2], a[3]});
+                     })
+        .property(L"Left", I, field(0))
+        .property(L"Top", I, field(1))
+        .property(L"Right", I, field(2))
+        .property(L"Bottom", I, field(3))
+        .property(L"Horizontal", I,
+                  [](Object* s) -> NetValue {
+                      const auto& f = self_as<RecordObject>(s, L"Padding").fields;
+                      return int_of(f[0]) + int_of(f[2]);
+                  })
+        .property(L"Vertical", I,
+                  [](Object* s) -> NetValue {
+                      const auto& f = self_as<RecordObject>(s, L"Padding").fields;
+                      return int_of(f[1]) + int_of(f[3]);
+                  })
+        .property(L"All", I, [](Object* s) -> NetValue {
+            const auto& f = self_as<RecordObject>(s, L"Padding").fields;
+            const bool same = f[0] == f[1] && f[0] == f[2] && f[0] == f[3];
+            return same ? int_of(f[0]) : -1;
+        });
+}
+
+// A record property of two integers (Point, Size) over the widget's geometry.
+void pair_property(TypeBuilder& b, const wchar_t* name, const wchar_t* type, bool size) {
+    const std::wstring type_name = type;
+    b.property(
+        name, type,
+        [type_name, size](Object* s) -> NetValue {
+            const QRect g = control(s).widget()->geometry();
+            return make_record(type_name, {size ? g.width() : g.x(), size ? g.height() : g.y()});
+        },
+        [size](Object* s, const NetValue& v) {
+            const auto& f = self_as<RecordObject>(object_of(v).get(), L"System.ValueType").fields;
+            ControlObject& c = control(s);
+            QRect g = c.widget()->geometry();
+            if (size) {
+                g.setSize(QSize(std::max(0, int_of(f[0])), std::max(0, int_of(f[1]))));
+            } else {
+                g.moveTopLeft(QPoint(int_of(f[0]), int_of(f[1])));
+            }
+            c.widget()->setGeometry(g);
+            relayout_parent(c);
+        });
+}
+
+// A method taking nothing that runs `fn` on the control.
+void plain_method(TypeBuilder& b, const wchar_t* name, void (*fn)(ControlObject&)) {
+    b.method(name, {}, L"System.Void", [fn](Object* s, const std::vector<NetValue>&) {
+        fn(control(s));
+        return none();
+    });
+}
+
 void define_collection() {
     const wchar_t* C = kControl;
     define_type(kCollection, TypeKind::Class)
@@ -146,6 +224,7 @@ ControlObject& collection_owner(Object* o) {
 
 void define_control_type() {
     define_collection();
+    define_padding();
     const wchar_t* S = L"System.String";
     const wchar_t* B = L"System.Boolean";
     TypeBuilder b = define_type(kControl, TypeKind::Class);
@@ -240,6 +319,45 @@ void define_control_type() {
             control(s).widget()->raise();
             return none();
         });
+    b.property(
+         L"Anchor", L"System.Windows.Forms.AnchorStyles",
+         [](Object* s) {
+             return enum_value(L"System.Windows.Forms.AnchorStyles", control(s).anchor);
+         },
+         [](Object* s, const NetValue& v) { control(s).anchor = enum_of(v); })
+        .property(
+            L"Padding", L"System.Windows.Forms.Padding",
+            [](Object* s) { return padding_value(control(s).padding); },
+            [](Object* s, const NetValue& v) {
+                control(s).padding = margins_of(v);
+                control(s).layout_children();
+            })
+        .property(
+            L"Margin", L"System.Windows.Forms.Padding",
+            [](Object* s) { return padding_value(control(s).margin); },
+            [](Object* s, const NetValue& v) {
+                control(s).margin = margins_of(v);
+                relayout_parent(control(s));
+            })
+        .property(L"ClientSize", L"System.Drawing.Size", [](Object* s) -> NetValue {
+            const QRect r = control(s).widget()->contentsRect();
+            return make_record(L"System.Drawing.Size", {r.width(), r.height()});
+        });
+    pair_property(b, L"Location", L"System.Drawing.Point", false);
+    pair_property(b, L"Size", L"System.Drawing.Size", true);
+    // Layout is immediate here, so suspending it has nothing to hold back; resuming and
+    // PerformLayout lay the children out again.
+    plain_method(b, L"SuspendLayout", [](ControlObject&) {});
+    plain_method(b, L"ResumeLayout", [](ControlObject& c) { c.layout_children(); });
+    plain_method(b, L"PerformLayout", [](ControlObject& c) { c.layout_children(); });
+    plain_method(b, L"Refresh", [](ControlObject& c) { c.widget()->update(); });
+    plain_method(b, L"Invalidate", [](ControlObject& c) { c.widget()->update(); });
+    plain_method(b, L"Update", [](ControlObject& c) { c.widget()->update(); });
+    b.method(L"ResumeLayout", {L"System.Boolean"}, L"System.Void",
+             [](Object* s, const std::vector<NetValue>&) {
+                 control(s).layout_children();
+                 return none();
+             });
     geometry_property(b, L"Left", 0);
     geometry_property(b, L"Top", 1);
     geometry_property(b, L"Width", 2);

@@ -1,6 +1,7 @@
 #include "host/dotnet/forms/FormObject.h"
 
 #include <QFont>
+#include <QGuiApplication>
 
 #include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/FormWidget.h"
@@ -69,8 +70,41 @@ bool FormObject::close() {
     visible = false;
     widget()->hide();
     raise_event(*this, L"Closed", make_event_args());
+    if (modal_loop) {
+        modal_loop->quit();
+    }
     dispose();
     return true;
+}
+
+std::int64_t FormObject::show_dialog() {
+    constexpr std::int64_t kCancel = 2;
+    // Chosen for headless runs (`kaleidra script`, tests): on the offscreen platform nobody
+    // can answer a modal form, so it returns at once as if the user had cancelled it, and
+    // shows nothing.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return kCancel;
+    }
+    if (modal_loop) {
+        throw NetException{
+            L"Form that is already visible cannot be displayed as a modal dialog box."};
+    }
+    dialog_result = 0;
+    widget()->setWindowModality(Qt::ApplicationModal);
+    show(false);
+    const ObjectRef keep = shared_from_this();
+    QEventLoop loop;
+    modal_loop = &loop;
+    loop.exec();
+    modal_loop = nullptr;
+    return dialog_result == 0 ? kCancel : dialog_result;
+}
+
+void FormObject::set_dialog_result(std::int64_t result) {
+    dialog_result = result;
+    if (result != 0 && modal_loop) {
+        close();
+    }
 }
 
 void set_host_main_window(QWidget* w) {

@@ -4,6 +4,8 @@
 // longer keeps it).
 #pragma once
 
+#include <QEventLoop>
+
 #include "host/dotnet/forms/ControlObject.h"
 
 namespace dotnet::forms {
@@ -18,6 +20,15 @@ public:
     void show(bool modeless_child_of_host);
     // Returns false when a Closing handler cancelled.
     bool close();
+    // Form.ShowDialog: shows the form modal and returns its DialogResult once it closes
+    // (Cancel when closed without one).
+    std::int64_t show_dialog();
+    // Form.DialogResult; setting one other than None closes a form shown modal.
+    std::int64_t dialog_result = 0;
+    void set_dialog_result(std::int64_t result);
+
+private:
+    QEventLoop* modal_loop = nullptr;
 };
 
 // The window modeless host forms belong to (the editor's main window), or null.

@@ -33,6 +33,25 @@ void define_form_types() {
                     form(s).show(false);
                     return none();
                 })
+        .method(L"ShowDialog", {}, L"System.Windows.Forms.DialogResult",
+                [](Object* s, const std::vector<NetValue>&) {
+                    return enum_value(L"System.Windows.Forms.DialogResult", form(s).show_dialog());
+                })
+        .method(L"ShowDialog", {L"System.Object"}, L"System.Windows.Forms.DialogResult",
+                [](Object* s, const std::vector<NetValue>&) {
+                    return enum_value(L"System.Windows.Forms.DialogResult", form(s).show_dialog());
+                })
+        .property(
+            L"DialogResult", L"System.Windows.Forms.DialogResult",
+            [](Object* s) {
+                return enum_value(L"System.Windows.Forms.DialogResult", form(s).dialog_result);
+            },
+            [](Object* s, const NetValue& v) { form(s).set_dialog_result(enum_of(v)); })
+        .method(L"Activate", {}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    form(s).widget()->activateWindow();
+                    return none();
+                })
         .method(L"Close", {}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>&) {
                     form(s).close();
@@ -47,10 +66,17 @@ void define_form_types() {
             [](const std::vector<NetValue>&) -> ObjectRef {
                 return std::make_shared<FormObject>(type_named(L"MaxCustomControls.MaxForm"));
             })
-        .method(L"ShowModeless", {}, L"System.Void", [](Object* s, const std::vector<NetValue>&) {
-            form(s).show(true);
-            return none();
-        });
+        .method(L"ShowModeless", {}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    form(s).show(true);
+                    return none();
+                })
+        // Show(owner): the owner is the host's window wrapper, which is the main window here.
+        .method(L"Show", {L"System.Object"}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>&) {
+                    form(s).show(true);
+                    return none();
+                });
 }
 
 }  // namespace dotnet::forms

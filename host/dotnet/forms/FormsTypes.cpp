@@ -16,6 +16,10 @@ void install_forms_types() {
         define_flow_layout_panel_type();
         define_numeric_up_down_type();
         define_list_view_types();
+        define_text_control_types();
+        define_combo_box_type();
+        define_container_types();
+        define_application_type();
         set_input_state_source(
             [] { return modifier_keys_value(QGuiApplication::keyboardModifiers()); },
             [] { return mouse_buttons_value(QGuiApplication::mouseButtons()); });

@@ -16,6 +16,10 @@ void define_table_layout_panel_types();
 void define_flow_layout_panel_type();
 void define_numeric_up_down_type();
 void define_list_view_types();
+void define_text_control_types();
+void define_combo_box_type();
+void define_container_types();
+void define_application_type();
 
 // A collection of a control or of a list item (Controls, ColumnStyles, Items, SubItems, ...): a
 // view of lists its owner holds, which keeps the owner alive while a script holds it.

@@ -151,6 +151,15 @@ ListViewWidget* ListViewObject::view_widget() const {
     return static_cast<ListViewWidget*>(widget());
 }
 
+void ListViewObject::set_border_style(std::int64_t style) {
+    border = style;
+    // Fixed3D is the scroll area's own sunken frame.
+    ListViewWidget* w = view_widget();
+    w->setFrameShape(style == 0 ? QFrame::NoFrame : style == 1 ? QFrame::Box : QFrame::StyledPanel);
+    w->setFrameShadow(style == 2 ? QFrame::Sunken : QFrame::Plain);
+    changed();
+}
+
 QWidget* ListViewObject::input_widget() const {
     return view_widget()->area();
 }

@@ -76,7 +76,9 @@ public:
     bool full_row_select = false;
     bool grid_lines = false;
     bool multi_select = true;
-    std::int64_t view = 0;  // View.LargeIcon
+    std::int64_t view = 0;    // View.LargeIcon
+    std::int64_t border = 2;  // BorderStyle.Fixed3D
+    void set_border_style(std::int64_t style);
 
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
     QWidget* input_widget() const override;

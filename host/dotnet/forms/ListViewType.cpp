@@ -12,6 +12,7 @@ const wchar_t* kSubItems = L"System.Windows.Forms.ListViewItem+ListViewSubItemCo
 const wchar_t* kSelected = L"System.Windows.Forms.ListView+SelectedIndexCollection";
 const wchar_t* kColumns = L"System.Windows.Forms.ListView+ColumnHeaderCollection";
 const wchar_t* kItems = L"System.Windows.Forms.ListView+ListViewItemCollection";
+const wchar_t* kSelectedItems = L"System.Windows.Forms.ListView+SelectedListViewItemCollection";
 
 ListViewObject& list(Object* o) {
     return self_as<ListViewObject>(o, kListViewType);
@@ -203,6 +204,27 @@ void define_selected_indices_type() {
                 });
 }
 
+// SelectedItems: the selected items in index order.
+void define_selected_items_type() {
+    const wchar_t* I = L"System.Int32";
+    define_type(kSelectedItems, TypeKind::Class)
+        .property(L"Count", I, [](Object* s) { return count(owner_list(s).selected.size()); })
+        .indexer(L"Item", I, kListViewItemType,
+                 [](Object* s, const NetValue& i) -> NetValue {
+                     ListViewObject& l = owner_list(s);
+                     return l.item(l.selected_index(int_of(i)));
+                 })
+        .method(L"Contains", {kListViewItemType}, L"System.Boolean",
+                [](Object* s, const std::vector<NetValue>& a) -> NetValue {
+                    const ItemObject& it = item(object_of(a[0]).get());
+                    return it.list == &owner_list(s) && owner_list(s).is_selected(it.index());
+                })
+        .method(L"Clear", {}, L"System.Void", [](Object* s, const std::vector<NetValue>&) {
+            owner_list(s).clear_selection();
+            return none();
+        });
+}
+
 // A Boolean property of the list that redraws it when set.
 std::pair<Getter, Setter> flag(bool ListViewObject::*field) {
     return {[field](Object* s) -> NetValue { return list(s).*field; },
@@ -220,6 +242,7 @@ void define_list_view_types() {
     define_column_types();
     define_item_collection_type();
     define_selected_indices_type();
+    define_selected_items_type();
 
     const wchar_t* B = L"System.Boolean";
     const auto checks = flag(&ListViewObject::check_boxes);
@@ -242,6 +265,14 @@ void define_list_view_types() {
         .property(L"Columns", kColumns, [](Object* s) -> NetValue { return part(kColumns, s); })
         .property(L"SelectedIndices", kSelected,
                   [](Object* s) -> NetValue { return part(kSelected, s); })
+        .property(L"SelectedItems", kSelectedItems,
+                  [](Object* s) -> NetValue { return part(kSelectedItems, s); })
+        .property(
+            L"BorderStyle", L"System.Windows.Forms.BorderStyle",
+            [](Object* s) {
+                return enum_value(L"System.Windows.Forms.BorderStyle", list(s).border);
+            },
+            [](Object* s, const NetValue& v) { list(s).set_border_style(enum_of(v)); })
         .event(L"ItemCheck", L"System.Windows.Forms.ItemCheckEventArgs");
 }
 

@@ -57,6 +57,14 @@ std::int32_t TableLayoutPanelObject::add_style(bool for_columns, const ObjectRef
     return static_cast<std::int32_t>(list.size() - 1);
 }
 
+void TableLayoutPanelObject::check_room_for_one_more() const {
+    const auto cells_in_table = static_cast<std::size_t>(std::max(column_count, 1)) *
+                                static_cast<std::size_t>(std::max(row_count, 1));
+    if (grow_style == 0 && controls().size() >= cells_in_table) {
+        throw NetException{L"TableLayoutPanel is full and does not allow new rows or columns."};
+    }
+}
+
 void TableLayoutPanelObject::place(const ObjectRef& child, int column, int row) {
     cells[child.get()] = QPoint(column, row);
     add_control(child);
@@ -86,7 +94,13 @@ void TableLayoutPanelObject::layout_children() {
             taken.push_back(it->second);
         }
     }
-    const int columns = std::max(column_count, 1);
+    int columns = std::max(column_count, 1);
+    if (grow_style == 2) {
+        // Adding columns: the rows stay as many as set, the columns grow to hold every control.
+        const int rows = std::max(row_count, 1);
+        const int n = static_cast<int>(controls().size());
+        columns = std::max(columns, (n + rows - 1) / rows);
+    }
     int next = 0;
     for (const ObjectRef& c : controls()) {
         if (at.count(c.get())) {

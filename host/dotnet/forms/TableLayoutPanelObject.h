@@ -18,6 +18,12 @@ class TableLayoutPanelObject : public ControlObject {
 public:
     TableLayoutPanelObject();
 
+    // TableLayoutPanelGrowStyle: FixedSize 0, AddRows 1 (the default), AddColumns 2: what the
+    // table does when a control added without a cell finds every cell taken.
+    std::int64_t grow_style = 1;
+    // Raises .NET's exception when the table is fixed and full.
+    void check_room_for_one_more() const;
+
     int column_count = 0;
     int row_count = 0;
     // ColumnStyle and RowStyle records: their SizeType, then their size.

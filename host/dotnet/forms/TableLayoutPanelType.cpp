@@ -92,8 +92,20 @@ void define_styles() {
 void define_table_layout_panel_types() {
     define_styles();
     const wchar_t* I = L"System.Int32";
+    const wchar_t* grow = L"System.Windows.Forms.TableLayoutPanelGrowStyle";
+    define_type(grow, TypeKind::Enum)
+        .enum_member(L"FixedSize", 0)
+        .enum_member(L"AddRows", 1)
+        .enum_member(L"AddColumns", 2);
     define_type(kTableControls, TypeKind::Class)
         .inherits(L"System.Windows.Forms.Control+ControlCollection")
+        .method(L"Add", {L"System.Windows.Forms.Control"}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    ControlObject& owner = collection_owner(s);
+                    table(&owner).check_room_for_one_more();
+                    owner.add_control(object_of(a[0]));
+                    return none();
+                })
         .method(L"Add", {L"System.Windows.Forms.Control", I, I}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>& a) {
                     table(&collection_owner(s)).place(object_of(a[0]), int_of(a[1]), int_of(a[2]));
@@ -107,6 +119,12 @@ void define_table_layout_panel_types() {
                   [](Object* s) -> NetValue {
                       return make_control_collection(s->shared_from_this(), kTableControls);
                   })
+        .property(
+            L"GrowStyle", grow, [grow](Object* s) { return enum_value(grow, table(s).grow_style); },
+            [](Object* s, const NetValue& v) {
+                table(s).grow_style = enum_of(v);
+                table(s).layout_children();
+            })
         .property(
             L"ColumnCount", I, [](Object* s) -> NetValue { return table(s).column_count; },
             [](Object* s, const NetValue& v) { table(s).set_column_count(int_of(v)); })

@@ -24,7 +24,7 @@ public:
     // `obj[key]`: by default a 1-based element index, as for arrays; a collection reached by
     // name (a string key) overrides this.
     virtual Value* get_indexed(Value* key);
-    // `obj[key] = v`: by default a 1-based element index, as for arrays.
+    // `obj[key] = v`: by default put_item with a 1-based element index.
     virtual Value* put_indexed(Value* key, Value* v);
     // 1-based element access, `append` and `deleteItem`; objects that are no list raise the
     // same errors a plain value would.

@@ -1,0 +1,185 @@
+#include "host/dotnet/RegexTranslation.h"
+
+#include <cwctype>
+
+#include "host/dotnet/NetValue.h"
+
+namespace dotnet {
+
+namespace {
+
+[[noreturn]] void refuse(const std::wstring& pattern, const std::wstring& why) {
+    throw NetException{L"parsing \"" + pattern + L"\" - " + why};
+}
+
+// The name of a group at `text[at]` up to `close`; advances `at` past the closing character.
+std::wstring group_name(const std::wstring& pattern, std::size_t& at, wchar_t close) {
+    const std::size_t end = pattern.find(close, at);
+    if (end == std::wstring::npos || end == at) {
+        refuse(pattern, L"Invalid group name: Group names must begin with a word character.");
+    }
+    std::wstring name = pattern.substr(at, end - at);
+    at = end + 1;
+    return name;
+}
+
+}  // namespace
+
+TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t options) {
+    using namespace RegexOptions;
+    if (options & (kRightToLeft | kIgnorePatternWhitespace)) {
+        throw NetException{
+            L"RegexOptions.RightToLeft and IgnorePatternWhitespace are not supported."};
+    }
+    auto flags = std::regex_constants::ECMAScript;
+    if (options & kIgnoreCase) {
+        flags |= std::regex_constants::icase;
+    }
+    if (options & kMultiline) {
+        flags |= std::regex_constants::multiline;
+    }
+    TranslatedRegex out;
+    std::wstring text;
+    std::size_t at = 0;
+    if (pattern.compare(0, 4, L"(?i)") == 0) {
+        flags |= std::regex_constants::icase;
+        at = 4;
+    }
+    const bool explicit_capture = (options & kExplicitCapture) != 0;
+    int groups = 0;
+    bool in_class = false;
+    while (at < pattern.size()) {
+        const wchar_t c = pattern[at];
+        if (c == L'\\' && at + 1 < pattern.size()) {
+            const wchar_t next = pattern[at + 1];
+            if (!in_class && next == L'A') {
+                text += L'^';
+                at += 2;
+            } else if (!in_class && (next == L'z' || next == L'Z')) {
+                text += L'$';
+                at += 2;
+            } else if (!in_class && next == L'k' && at + 2 < pattern.size() &&
+                       (pattern[at + 2] == L'<' || pattern[at + 2] == L'\'')) {
+                at += 3;
+                const std::wstring name =
+                    group_name(pattern, at, pattern[at - 1] == L'<' ? L'>' : L'\'');
+                const auto it = out.names.find(name);
+                if (it == out.names.end()) {
+                    refuse(pattern, L"Reference to undefined group name " + name + L".");
+                }
+                text += L"\\" + std::to_wstring(it->second);
+            } else {
+                text += pattern.substr(at, 2);
+                at += 2;
+            }
+            continue;
+        }
+        if (in_class) {
+            in_class = c != L']';
+            text += c;
+            ++at;
+            continue;
+        }
+        if (c == L'[') {
+            in_class = true;
+            text += c;
+            ++at;
+            // A ']' first in a class is a literal in .NET.
+            if (at < pattern.size() && pattern[at] == L'^') {
+                text += pattern[at++];
+            }
+            if (at < pattern.size() && pattern[at] == L']') {
+                text += L"\\]";
+                ++at;
+            }
+            continue;
+        }
+        if (c == L'.' && (options & kSingleline)) {
+            text += L"[\\s\\S]";
+            ++at;
+            continue;
+        }
+        if (c != L'(') {
+            text += c;
+            ++at;
+            continue;
+        }
+        if (at + 1 >= pattern.size() || pattern[at + 1] != L'?') {
+            // A plain group captures unless ExplicitCapture says only named ones do.
+            if (explicit_capture) {
+                text += L"(?:";
+            } else {
+                ++groups;
+                text += L'(';
+            }
+            ++at;
+            continue;
+        }
+        const wchar_t kind = at + 2 < pattern.size() ? pattern[at + 2] : L'\0';
+        if (kind == L':' || kind == L'=' || kind == L'!') {
+            text += pattern.substr(at, 3);
+            at += 3;
+        } else if ((kind == L'<' || kind == L'\'') && at + 3 < pattern.size() &&
+                   pattern[at + 3] != L'=' && pattern[at + 3] != L'!') {
+            at += 3;
+            const std::wstring name = group_name(pattern, at, kind == L'<' ? L'>' : L'\'');
+            ++groups;
+            // A name that is a number names that group, as in .NET.
+            out.names[name] = groups;
+            text += L'(';
+        } else if (kind == L'<') {
+            refuse(pattern, L"lookbehind is not supported here.");
+        } else {
+            refuse(pattern, L"this grouping construct is not supported here.");
+        }
+    }
+    try {
+        out.regex = std::wregex(text, flags);
+    } catch (const std::regex_error& e) {
+        refuse(pattern,
+               std::wstring(e.what(), e.what() + std::char_traits<char>::length(e.what())));
+    }
+    return out;
+}
+
+std::wstring translate_replacement(const std::wstring& replacement,
+                                   const std::map<std::wstring, int>& names) {
+    std::wstring out;
+    for (std::size_t i = 0; i < replacement.size(); ++i) {
+        const wchar_t c = replacement[i];
+        if (c != L'$' || i + 1 >= replacement.size()) {
+            out += c;
+            continue;
+        }
+        const wchar_t next = replacement[i + 1];
+        if (next == L'{') {
+            const std::size_t close = replacement.find(L'}', i + 2);
+            if (close != std::wstring::npos) {
+                const std::wstring name = replacement.substr(i + 2, close - i - 2);
+                const auto it = names.find(name);
+                bool digits = !name.empty();
+                for (wchar_t d : name) {
+                    digits = digits && std::iswdigit(static_cast<wint_t>(d));
+                }
+                if (it != names.end() || digits) {
+                    const std::wstring number =
+                        it != names.end() ? std::to_wstring(it->second) : name;
+                    out += number == L"0" ? L"$&" : L"$" + number;
+                    i = close;
+                    continue;
+                }
+            }
+            out += L"$$";  // not a group: the text stays as written
+            continue;
+        }
+        if (next == L'0') {
+            out += L"$&";
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace dotnet
