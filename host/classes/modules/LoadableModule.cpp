@@ -32,7 +32,7 @@ std::string Listed(const std::vector<std::string>& folders) {
     for (std::size_t i = 0; i < folders.size(); ++i) {
         text += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") + folders[i];
     }
-    return text.empty() ? "no folder" : text;
+    return text;
 }
 
 }  // namespace
@@ -73,5 +73,7 @@ void* OpenModuleEntry(const std::string& fileName, const std::string& purpose,
         }
         return address;
     }
-    throw ModuleLoadError("cannot load " + what + ": not found in " + Listed(folders));
+    throw ModuleLoadError(
+        "cannot load " + what + ": " +
+        (folders.empty() ? "no folder to look in" : "not found in " + Listed(folders)));
 }
