@@ -1,20 +1,27 @@
 // The Qt module as a program that does not link Qt meets it: one call (StartQtForms, the hook
 // the .NET bridge makes when a script first names a Forms type) loads the module, starts Qt
 // offscreen and makes Windows Forms usable in scripts.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #include "host/app/session/QtModule.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
 
-bool Loaded(const char* file) {
-    void* handle = dlopen(file, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle != nullptr) {
-        dlclose(handle);
+// Whether a file whose name starts with prefix is mapped into the process (a library's file
+// name goes on past its soname: libQt6Widgets.so.6.4.2).
+bool Loaded(const std::string& prefix) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.compare(slash + 1, prefix.size(), prefix) == 0) {
+            return true;
+        }
     }
-    return handle != nullptr;
+    return false;
 }
 
 const wchar_t* kButton =
@@ -24,13 +31,13 @@ const wchar_t* kButton =
 
 TEST(QtModule, OneCallMakesFormsUsableInScripts) {
     ASSERT_FALSE(Loaded(kQtModuleFile));
-    ASSERT_FALSE(Loaded("libQt6Widgets.so.6"));
+    ASSERT_FALSE(Loaded("libQt6Widgets.so"));
     EXPECT_NE(run_script(kButton).error, L"");
 
     StartQtForms();
     StartQtForms();  // once is enough; again does nothing
     EXPECT_TRUE(Loaded(kQtModuleFile));
-    EXPECT_TRUE(Loaded("libQt6Widgets.so.6"));
+    EXPECT_TRUE(Loaded("libQt6Widgets.so"));
     const ScriptRun run = run_script(kButton);
     EXPECT_EQ(run.error, L"");
     EXPECT_EQ(run.result, L"\"Add Bitmaps\"");
