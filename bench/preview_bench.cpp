@@ -26,9 +26,9 @@
 
 #include "bench/RatioReporter.h"
 #include "hold.h"
-#include "host/app/editor/FrameBar.h"
-#include "host/app/editor/OpenEditor.h"
-#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/qt/editor/FrameBar.h"
+#include "host/app/qt/editor/OpenEditor.h"
+#include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/render/RenderScope.h"
 #include "host/app/session/SceneMaps.h"
 #include "host/ui/DialogWindow.h"

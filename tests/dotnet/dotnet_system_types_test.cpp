@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/dotnet/DotNet.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
@@ -136,7 +137,7 @@ const ResultCase kResults[] = {
      L"b = dotNetObject \"System.Text.StringBuilder\"; b.AppendLine \"x\"; t = b.ToString(); "
      L"b.Clear(); "
      L"#(t, b.Length)",
-     L"#(\"x\\n\", 0)"},
+     L"#(\"x\n\", 0)"},
     // Regex
     {"regex static ismatch with a name in any case",
      L"r = dotNetClass \"System.Text.RegularExpressions.RegEx\"; "
@@ -181,7 +182,7 @@ const ResultCase kResults[] = {
     {"path of a host-style path",
      PATH L"#(p.GetFileName \"C:\\\\maps\\\\wood.png\", p.GetDirectoryName "
           L"\"C:\\\\maps\\\\wood.png\")",
-     L"#(\"wood.png\", \"C:\\\\maps\")"},
+     L"#(\"wood.png\", \"C:\\maps\")"},
     {"path combine with a rooted part", PATH L"p.Combine \"a\" \"/b\"", L"\"/b\""},
     {"path change extension",
      PATH L"#(p.ChangeExtension \"a/b.txt\" \"png\", p.ChangeExtension \"a/b.txt\" \".jpg\", "
@@ -221,10 +222,10 @@ const ResultCase kResults[] = {
      L"e = dotNetClass \"System.Environment\"; #(e.NewLine, e.GetEnvironmentVariable "
      L"\"KALEIDRA_NO_SUCH_VAR\", "
      L"classOf e.TickCount, e.MachineName != \"\", classOf e.CurrentDirectory)",
-     L"#(\"\\n\", undefined, Integer, true, String)"},
+     L"#(\"\n\", undefined, Integer, true, String)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(All, SystemTypeResults, ::testing::ValuesIn(kResults));
+INSTANTIATE_TEST_SUITE_P(All, SystemTypeResults, ::testing::ValuesIn(kResults), NameFromWhat());
 
 struct ErrorCase {
     const char* what;
@@ -262,7 +263,7 @@ const ErrorCase kErrors[] = {
      L"un-representable DateTime"},
 };
 
-INSTANTIATE_TEST_SUITE_P(All, SystemTypeErrors, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(All, SystemTypeErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
 // File and Directory on a fresh temporary folder: what they write reads back, they list what
 // is there, and every failure is a script error naming the exception and the path.

@@ -31,8 +31,8 @@ TEST(Xml, ABuiltTreeIsWrittenAsDotNetWritesIt) {
         L"d.DocumentElement.Name)");
     ASSERT_EQ(narrow(r.error), "");
     EXPECT_EQ(r.result,
-              L"#(\"<Tools><Tool name=\\\"a&lt;b &amp; &quot;c&quot;\\\" /><Note>x &lt; y</Note>"
-              L"</Tools>\", 2, \"a<b & \\\"c\\\"\", \"\", \"Tools\", \"Tools\")");
+              L"#(\"<Tools><Tool name=\"a&lt;b &amp; &quot;c&quot;\" /><Note>x &lt; y</Note>"
+              L"</Tools>\", 2, \"a<b & \"c\"\", \"\", \"Tools\", \"Tools\")");
 }
 
 TEST(Xml, ParsedTextKeepsItsTreeAndDecodesEntities) {

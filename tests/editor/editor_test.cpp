@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "hold.h"
-#include "host/app/editor/FrameBar.h"
-#include "host/app/editor/OpenEditor.h"
-#include "host/app/editor/PreviewRenderer.h"
-#include "host/app/editor/PreviewView.h"
+#include "host/app/qt/editor/FrameBar.h"
+#include "host/app/qt/editor/OpenEditor.h"
+#include "host/app/qt/editor/PreviewRenderer.h"
+#include "host/app/qt/editor/PreviewView.h"
 #include "host/app/render/RenderScope.h"
 #include "host/app/session/MapParams.h"
 #include "host/app/session/SceneMaps.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "hold.h"
-#include "host/app/editor/OpenEditor.h"
+#include "host/app/qt/editor/OpenEditor.h"
 #include "host/dotnet/DotNet.h"
 #include "host/dotnet/forms/ControlObject.h"
 #include "host/ui/DialogWindow.h"

@@ -2,7 +2,9 @@
 // and includes only its own library's headers, the SDK surface (host/include) where the library
 // may use it, and headers of the libraries below it, each by its path from the repository root.
 // The table is the one in the README; a file that reaches up a layer, into the plug-in, or into
-// a third-party library its own library does not use fails here. The libraries behind the SDK
+// a third-party library its own library does not use fails here. OpenImageIO and Qt belong to
+// the modules the application opens on first use (host/imageio, host/app/qt): an include of
+// either anywhere else would load it into every command again. The libraries behind the SDK
 // surface (the SDK's runtime, the script runtime) keep their own headers to themselves: the
 // others reach them only through host/include.
 #include <gtest/gtest.h>
@@ -37,11 +39,11 @@ const std::vector<Library> kLibraries = {
     {"host/dotnet", {"host/maxscript"}, {}},
     {"host/dotnet/forms", {"host/dotnet"}, {"Qt"}},
     {"host/ui", {"host/runtime"}, {"Qt"}},
-    {"host/classes", {"host/runtime", "host/text"}, {"OpenImageIO", "nlohmann-json"}},
+    {"host/imageio", {}, {"OpenImageIO"}},
+    {"host/classes", {"host/runtime", "host/text", "host/imageio"}, {"nlohmann-json"}},
     {"host/scripting", {"host/maxscript", "host/dotnet", "host/classes"}, {}},
-    {"host/app",
-     {"host/classes", "host/scripting", "host/ui", "host/dotnet/forms"},
-     {"Qt", "OpenImageIO", "oneTBB"}},
+    {"host/app", {"host/classes", "host/scripting"}, {"oneTBB"}},
+    {"host/app/qt", {"host/app", "host/ui", "host/dotnet/forms"}, {"Qt"}},
     {"tools/kaleidra", {"host/app"}, {"CLI11"}},
 };
 
@@ -221,7 +223,8 @@ TEST(HostLayers, RefusesUpwardPlugInUnqualifiedAndForeignIncludes) {
     };
     const Case cases[] = {
         {"host/scripting/A.cpp", "#include \"host/classes/Scene.h\"\n#include <vector>\n", true},
-        {"host/classes/B.cpp", "#include \"imtl.h\"\n#include <OpenImageIO/imageio.h>\n", true},
+        {"host/imageio/B.cpp", "#include <OpenImageIO/imageio.h>\n", true},
+        {"host/app/qt/R.cpp", "#include \"host/app/Renderer.h\"\n#include <QWidget>\n", true},
         {"host/app/C.cpp", "#include \"host/dotnet/Net.h\"\n", true},  // through scripting
         {"host/maxscript/P.cpp", "#include \"host/maxscript/Values.h\"\n", true},  // its own
         {"host/dotnet/forms/D.cpp", "#include \"host/dotnet/Net.h\"\n#include <QWidget>\n", true},
@@ -233,7 +236,11 @@ TEST(HostLayers, RefusesUpwardPlugInUnqualifiedAndForeignIncludes) {
         {"host/runtime/J.cpp", "#include <QString>\n", false},
         {"host/runtime/K.cpp", "#include <unistd.h>\n", false},
         {"host/classes/L.cpp", "#include <tbb/parallel_for.h>\n", false},
-        {"host/tools/rc/M.cpp", "#include \"iparamb2.h\"\n", false},  // no SDK in the compiler
+        // Only the modules load OpenImageIO and Qt.
+        {"host/classes/S.cpp", "#include <OpenImageIO/imageio.h>\n", false},
+        {"host/app/T.cpp", "#include <QWidget>\n", false},
+        {"host/app/U.cpp", "#include \"host/app/qt/Editor.h\"\n", false},  // up into the module
+        {"host/tools/rc/M.cpp", "#include \"iparamb2.h\"\n", false},       // no SDK in the compiler
         {"host/app/N.cpp", "#include \"host/include/imtl.h\"\n", false},
         // Private to the library: others go through the SDK surface.
         {"host/dotnet/O.cpp", "#include \"host/maxscript/Values.h\"\n", false},
@@ -241,12 +248,12 @@ TEST(HostLayers, RefusesUpwardPlugInUnqualifiedAndForeignIncludes) {
     };
     for (const Case& c : cases) {
         ScratchTree tree({"host/include", "host/runtime", "host/maxscript", "host/dotnet/forms",
-                          "host/classes", "host/scripting", "host/app", "host/ui", "host/tools/rc",
-                          "map"});
+                          "host/imageio", "host/classes", "host/scripting", "host/app/qt",
+                          "host/ui", "host/tools/rc", "map"});
         for (const char* header :
              {"host/include/imtl.h", "host/runtime/keys.h", "host/maxscript/Values.h",
               "host/dotnet/Net.h", "host/dotnet/forms/Form.h", "host/app/Renderer.h",
-              "map/MultiMap.h", "host/classes/Scene.h"}) {
+              "host/app/qt/Editor.h", "map/MultiMap.h", "host/classes/Scene.h"}) {
             tree.Write(header, "#pragma once\n");
         }
         tree.Write(c.file, c.text);

@@ -1,7 +1,7 @@
-// kaleidra edit: the command line of the editor window (host/app/editor/OpenEditor).
+// kaleidra edit: the command line of the editor window (host/app/commands/Edit).
 #include <memory>
 
-#include "host/app/editor/OpenEditor.h"
+#include "host/app/commands/Edit.h"
 #include "tools/kaleidra/Commands.h"
 
 CommandAction AddEditCommand(CLI::App& app) {
@@ -28,5 +28,5 @@ CommandAction AddEditCommand(CLI::App& app) {
                      "exits instead of waiting for the user")
         ->check(NamesAFile());
     return ActionOf(*command,
-                    [request](const std::string& plugin) { return OpenEditor(plugin, *request); });
+                    [request](const std::string& plugin) { return RunEdit(plugin, *request); });
 }

@@ -2,15 +2,17 @@
 
 #include <stdexcept>
 
-#include "host/app/pictures/ManagerPicture.h"
 #include "host/app/render/ImageWriter.h"
+#include "host/app/session/QtModule.h"
 
 int RunManager(const std::string& pluginPath, const ManagerRequest& request) {
     CheckImageWritable(request.output);
     OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
+    // Loaded before the window opens: a module that cannot be loaded is no fault of the map's.
+    const QtModule& qt = LoadQtModule();
     try {
-        WriteImageFile(request.output, DrawTextureManager(*opened.Map(), opened.GetScene(),
-                                                          opened.Session().Classes()));
+        WriteImageFile(request.output, qt.DrawTextureManager(*opened.Map(), opened.GetScene(),
+                                                             opened.Session().Classes()));
     } catch (const std::runtime_error& e) {
         throw std::runtime_error("map \"" + request.map.mapName + "\": " + e.what());
     }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "host/app/render/ImageWriter.h"
-#include "host/app/stats/BarChart.h"
+#include "host/app/session/QtModule.h"
 #include "host/app/stats/PickReportText.h"
 
 int RunStats(const std::string& pluginPath, const StatsRequest& request) {
@@ -16,7 +16,8 @@ int RunStats(const std::string& pluginPath, const StatsRequest& request) {
     const PickReport report =
         ComputePickReport(opened.Session(), *opened.Map(), request.time, keys);
     if (!request.plot.empty()) {
-        WriteImageFile(request.plot, DrawBarChart(PickChart(report, request.map.mapName, keys)));
+        WriteImageFile(request.plot,
+                       LoadQtModule().DrawBarChart(PickChart(report, request.map.mapName, keys)));
     }
     PrintPickReport(report, keys);
     return 0;

@@ -1,13 +1,11 @@
-// A bar chart of shares, drawn with Qt's painter into an image (no display needed): a title, a
-// value axis from 0 to 100 %, one group of three bars per named entry with the entry's name
-// below it, and a legend naming the three bars.
+// A bar chart of shares, as the Qt module draws it (QtModule::DrawBarChart, no display needed): a
+// title, a value axis from 0 to 100 %, one group of three bars per named entry with the entry's
+// name below it, and a legend naming the three bars.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "host/classes/images/FloatImage.h"
 
 struct BarGroup {
     std::string name;              // UTF-8; a long name is shortened with an ellipsis
@@ -23,7 +21,3 @@ struct BarChart {
 // The colours of the bars of a group, in order (RGB).
 constexpr std::array<std::array<int, 3>, 3> kBarColours{
     {{{70, 110, 200}}, {{230, 150, 40}}, {{60, 170, 90}}}};
-
-// The chart as an opaque picture, row 0 at the top. It is at least 600 x 400 pixels and widens
-// with the number of groups.
-FloatImage DrawBarChart(const BarChart& chart);

@@ -1,4 +1,5 @@
-// Reading an image file (any format OpenImageIO reads) into linear float RGBA.
+// Reading an image file (any format OpenImageIO reads) into linear float RGBA, through the
+// image-file module.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,5 @@ constexpr std::int64_t kMaxImagePixels = 8192LL * 8192LL;
 // the file's alpha channel when it has one, otherwise alpha 1. Only regular files are read (a
 // FIFO or a device such as /dev/zero could block or never end), and only images of at most
 // kMaxImagePixels pixels. On failure returns false, leaves image empty and puts the reason
-// (OpenImageIO's, or one naming the file) into error.
+// (OpenImageIO's, one naming the file, or why the image-file module cannot be loaded) into error.
 bool ReadImageFile(const std::string& path, FloatImage& image, std::string& error);

@@ -6,17 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "host/app/editor/EditorWindow.h"
-
-struct EditRequest {
-    std::string scenePath;  // empty: the built-in demo floor
-    std::string mapName;    // empty: the scene's first Kaleidra map
-    std::string layout = "planks";
-    std::string size = "512x512";  // the preview's, WIDTHxHEIGHT
-    int lastFrame = 100;           // the frame slider's end
-    std::string screenshot;  // when not empty: write the window here once its preview shows, and
-                             // return instead of waiting for the user
-};
+#include "host/app/commands/Edit.h"
+#include "host/app/qt/editor/EditorWindow.h"
 
 // The editor window for document, with what the host gives it: the document's scene known to
 // the host's scripts (as `kaleidra script` knows it), the windows the plug-in's scripts open
@@ -26,7 +17,8 @@ std::unique_ptr<EditorWindow> OpenEditorWindow(HostSession& session,
                                                std::unique_ptr<EditorDocument> document,
                                                const EditorOptions& options);
 
-// kaleidra edit: checks the request and opens the scene and its map before any window (a scene
-// or map that cannot be edited throws std::runtime_error or SceneError with its reason), then
-// starts Qt, shows the window and runs until it closes. Returns the exit code.
+// kaleidra edit (RunEdit, through the module's QtModule): checks the request and opens the scene
+// and its map before any window (a scene or map that cannot be edited throws std::runtime_error
+// or SceneError with its reason), then starts Qt, shows the window and runs until it closes.
+// Returns the exit code.
 int OpenEditor(const std::string& pluginPath, const EditRequest& request);

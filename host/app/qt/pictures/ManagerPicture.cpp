@@ -1,4 +1,4 @@
-#include "host/app/pictures/ManagerPicture.h"
+#include "host/app/qt/pictures/ManagerPicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/app/pictures/OffscreenQt.h"
-#include "host/app/pictures/QtImage.h"
+#include "host/app/qt/pictures/OffscreenQt.h"
+#include "host/app/qt/pictures/QtImage.h"
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/scripting/SceneScripting.h"
 #include "host/ui/AutoParamDlg.h"

@@ -1,4 +1,4 @@
-#include "host/app/pictures/RolloutPicture.h"
+#include "host/app/qt/pictures/RolloutPicture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "host/app/pictures/OffscreenQt.h"
-#include "host/app/pictures/QtImage.h"
+#include "host/app/qt/pictures/OffscreenQt.h"
+#include "host/app/qt/pictures/QtImage.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
 #include "iparamm2.h"

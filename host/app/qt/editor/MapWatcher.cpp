@@ -1,4 +1,4 @@
-#include "host/app/editor/MapWatcher.h"
+#include "host/app/qt/editor/MapWatcher.h"
 
 #include "hold.h"
 

@@ -1,4 +1,4 @@
-#include "host/app/editor/PreviewView.h"
+#include "host/app/qt/editor/PreviewView.h"
 
 #include <QPainter>
 

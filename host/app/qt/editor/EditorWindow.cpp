@@ -1,4 +1,4 @@
-#include "host/app/editor/EditorWindow.h"
+#include "host/app/qt/editor/EditorWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,9 +19,9 @@
 #include <exception>
 
 #include "hold.h"
-#include "host/app/editor/FrameBar.h"
-#include "host/app/editor/PreviewRenderer.h"
-#include "host/app/editor/PreviewView.h"
+#include "host/app/qt/editor/FrameBar.h"
+#include "host/app/qt/editor/PreviewRenderer.h"
+#include "host/app/qt/editor/PreviewView.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"

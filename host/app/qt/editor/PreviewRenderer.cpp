@@ -1,11 +1,11 @@
-#include "host/app/editor/PreviewRenderer.h"
+#include "host/app/qt/editor/PreviewRenderer.h"
 
 #include <atomic>
 #include <exception>
 #include <utility>
 
-#include "host/app/editor/PreviewClone.h"
-#include "host/app/pictures/QtImage.h"
+#include "host/app/qt/editor/PreviewClone.h"
+#include "host/app/qt/pictures/QtImage.h"
 
 PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent) {
     worker_ = std::thread([this] { WorkerLoop(); });

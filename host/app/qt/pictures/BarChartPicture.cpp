@@ -1,4 +1,4 @@
-#include "host/app/stats/BarChart.h"
+#include "host/app/qt/pictures/BarChartPicture.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>

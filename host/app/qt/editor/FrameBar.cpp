@@ -1,4 +1,4 @@
-#include "host/app/editor/FrameBar.h"
+#include "host/app/qt/editor/FrameBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

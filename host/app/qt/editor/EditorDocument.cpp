@@ -1,4 +1,4 @@
-#include "host/app/editor/EditorDocument.h"
+#include "host/app/qt/editor/EditorDocument.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "host/app/editor/EditorDocument.h"
-#include "host/app/editor/MapWatcher.h"
+#include "host/app/qt/editor/EditorDocument.h"
+#include "host/app/qt/editor/MapWatcher.h"
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 

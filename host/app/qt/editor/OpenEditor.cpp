@@ -1,4 +1,4 @@
-#include "host/app/editor/OpenEditor.h"
+#include "host/app/qt/editor/OpenEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "host/app/editor/ScriptWindows.h"
-#include "host/app/pictures/QtImage.h"
+#include "host/app/qt/editor/ScriptWindows.h"
+#include "host/app/qt/pictures/QtImage.h"
 #include "host/app/render/ImageSize.h"
 #include "host/app/render/ImageWriter.h"
 #include "host/scripting/SceneScripting.h"

@@ -1,4 +1,4 @@
-#include "host/app/pictures/OffscreenQt.h"
+#include "host/app/qt/pictures/OffscreenQt.h"
 
 std::unique_ptr<QApplication> StartOffscreenQt() {
     if (QCoreApplication::instance() != nullptr) {

@@ -1,4 +1,4 @@
-#include "host/app/editor/ScriptWindows.h"
+#include "host/app/qt/editor/ScriptWindows.h"
 
 #include <QWidget>
 

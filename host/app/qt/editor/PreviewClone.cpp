@@ -1,4 +1,4 @@
-#include "host/app/editor/PreviewClone.h"
+#include "host/app/qt/editor/PreviewClone.h"
 
 #include "hold.h"
 #include "host/app/session/SceneMaps.h"

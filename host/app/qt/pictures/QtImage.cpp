@@ -1,4 +1,4 @@
-#include "host/app/pictures/QtImage.h"
+#include "host/app/qt/pictures/QtImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,10 @@
+#include "host/classes/images/ImageFileModule.h"
+
+#include "host/classes/modules/LoadableModule.h"
+
+const ImageIO& ImageFiles() {
+    // Render threads may read the first bitmap: the static's initialisation is their lock.
+    static const ImageIO* const files = ModuleFunction<const ImageIO* (*)()>(
+        OpenModuleEntry(kImageIOModule, "image files", kImageIOEntry))();
+    return *files;
+}
