@@ -3,6 +3,7 @@
 // colour. Hue, saturation and value are on the colour's own 0..255 scale, hue going once round
 // the colour circle from red.
 #include <algorithm>
+#include <cmath>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
@@ -50,6 +51,44 @@ Value* colour_hsv_get(ComponentValue* colour, Value* name) {
         sixths = (r - g) / range + 4.0f;
     }
     return Float::intern(sixths / 6.0f * 255.0f);
+}
+
+bool colour_hsv_set(ComponentValue* colour, Value* name, float to) {
+    const std::wstring which = fold_case(static_cast<String*>(name)->text);
+    int part;  // 0 hue, 1 saturation, 2 value
+    if (which == L"hue" || which == L"h") {
+        part = 0;
+    } else if (which == L"saturation" || which == L"s") {
+        part = 1;
+    } else if (which == L"value" || which == L"v") {
+        part = 2;
+    } else {
+        return false;
+    }
+    float hsv[3];
+    for (int i = 0; i < 3; ++i) {
+        hsv[i] = colour_hsv_get(colour, Name::intern(i == 0   ? L"h"
+                                                     : i == 1 ? L"s"
+                                                              : L"v"))
+                     ->to_float();
+    }
+    hsv[part] = to;
+    // Back from hue, saturation and value to red, green and blue.
+    const float value = hsv[2];
+    const float chroma = value * std::clamp(hsv[1], 0.0f, 255.0f) / 255.0f;
+    float sixths = std::fmod(hsv[0] / 255.0f * 6.0f, 6.0f);
+    if (sixths < 0.0f) {
+        sixths += 6.0f;
+    }
+    const float middle = chroma * (1.0f - std::fabs(std::fmod(sixths, 2.0f) - 1.0f));
+    const float low = value - chroma;
+    const float rgb[6][3] = {{chroma, middle, 0}, {middle, chroma, 0}, {0, chroma, middle},
+                             {0, middle, chroma}, {middle, 0, chroma}, {chroma, 0, middle}};
+    const int sector = std::min(static_cast<int>(sixths), 5);
+    for (int i = 0; i < 3; ++i) {
+        colour->c[static_cast<std::size_t>(i)] = rgb[sector][i] + low;
+    }
+    return true;
 }
 
 void define_colour_builtins() {

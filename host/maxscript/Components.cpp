@@ -155,7 +155,8 @@ Value* component_get(ComponentValue* v, Value* name) {
 bool component_set(ComponentValue* v, Value* name, Value* number) {
     const int i = component_index(v, name);
     if (i < 0) {
-        return false;
+        return v->tag == &class_tag_Color &&
+               colour_hsv_set(v, name, static_cast<float>(number_arg(number, L"A component")));
     }
     v->c[static_cast<std::size_t>(i)] = number_arg(number, L"A component");
     return true;
