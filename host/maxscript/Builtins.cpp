@@ -12,6 +12,8 @@
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/CurrentException.h"
+#include "host/maxscript/DataPair.h"
+#include "host/maxscript/Dictionary.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
@@ -159,6 +161,12 @@ Value* copy_cf(Value** args, int count) {
     if (is_struct(args[0])) {
         auto* s = static_cast<Struct*>(args[0]);
         return s->definition->copy_of(s);
+    }
+    if (is_dictionary(args[0])) {
+        return copy_dictionary(args[0]);
+    }
+    if (is_data_pair(args[0])) {
+        return copy_data_pair(args[0]);
     }
     return args[0];
 }
@@ -438,6 +446,10 @@ void define_builtins() {
     define_stream_builtins();
     define_file_builtins();
     define_file_system_builtins();
+    define_ini_builtins();
+    define_data_pair_builtins();
+    define_time_builtins();
+    define_colour_builtins();
 }
 
 }  // namespace mxs::detail

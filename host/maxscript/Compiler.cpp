@@ -8,6 +8,7 @@
 #include "host/maxscript/Contexts.h"
 #include "host/maxscript/Nodes.h"
 #include "host/maxscript/Operators.h"
+#include "host/maxscript/SystemGlobals.h"
 
 namespace mxs::detail {
 
@@ -196,7 +197,14 @@ private:
             }
             return std::make_unique<CapturedGet>(a.at, capture(a, a.name, fn, key));
         }
-        return std::make_unique<GlobalGet>(a.at, global_cell(a.name));
+        return global_get(a.at, global_cell(a.name));
+    }
+
+    NodePtr global_get(SourceLocation at, GlobalThunk* thunk) {
+        if (is_system_global(thunk)) {
+            return std::make_unique<SystemGlobalGet>(at, thunk);
+        }
+        return std::make_unique<GlobalGet>(at, thunk);
     }
 
     // Where `name = ...` stores (a declared name keeps its meaning; a new one becomes a global
@@ -261,7 +269,7 @@ private:
             case ast::Kind::Identifier:
                 return read_variable(a.as<ast::Identifier>());
             case ast::Kind::GlobalRef:
-                return std::make_unique<GlobalGet>(a.at, global_cell(a.as<ast::GlobalRef>().name));
+                return global_get(a.at, global_cell(a.as<ast::GlobalRef>().name));
             case ast::Kind::Declarations: {
                 auto n = std::make_unique<Sequence>(a.at);
                 for (const auto& d : a.as<ast::Declarations>().items) {
@@ -670,7 +678,53 @@ private:
         return path;
     }
 
+    // `swap a b` names two places, not two values: it is compiled as their exchange, unless
+    // the script has a variable of its own called swap.
+    bool is_swap_of_places(const ast::Call& a) const {
+        const ast::Node& callee = *a.callee;
+        if (callee.kind != ast::Kind::Identifier || a.positional.size() != 2 ||
+            !a.keywords.empty()) {
+            return false;
+        }
+        const std::wstring& name = callee.as<ast::Identifier>().name;
+        const std::wstring key = fold_case(name);
+        if (key != L"swap" || find_local(fn, key) || find_enclosing(key) ||
+            self_member(name) >= 0) {
+            return false;
+        }
+        for (const ast::NodePtr& place : a.positional) {
+            const bool assignable =
+                place->kind == ast::Kind::Identifier || place->kind == ast::Kind::GlobalRef ||
+                (place->kind == ast::Kind::Postfix &&
+                 place->as<ast::Postfix>().steps.back().what != ast::Access::What::Call);
+            if (!assignable) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // The first place's value waits in a slot while the second's is stored into it.
+    NodePtr swap_places(const ast::Call& a) {
+        const ast::Node& first = *a.positional[0];
+        const ast::Node& second = *a.positional[1];
+        const int held = new_slot();
+        auto n = std::make_unique<Sequence>(a.at);
+        auto hold = std::make_unique<Assign>(a.at);
+        hold->target = Assign::Target::Local;
+        hold->slot = held;
+        hold->value = compile(first);
+        n->items.push_back(std::move(hold));
+        n->items.push_back(store(a, first, nullptr, [&] { return compile(second); }));
+        n->items.push_back(store(a, second, nullptr, [&]() -> NodePtr {
+            return std::make_unique<LocalGet>(a.at, held);
+        }));
+        return n;
+    }
+
     NodePtr call(const ast::Call& a) {
+        if (is_swap_of_places(a)) {
+            return swap_places(a);
+        }
         const ast::Node& callee = *a.callee;
         std::unique_ptr<Call> n;
         if (callee.kind == ast::Kind::Postfix &&

@@ -146,13 +146,17 @@ bool is_component_value(const Value* v) {
 
 Value* component_get(ComponentValue* v, Value* name) {
     const int i = component_index(v, name);
-    return i < 0 ? nullptr : Float::intern(v->c[static_cast<std::size_t>(i)]);
+    if (i < 0) {
+        return v->tag == &class_tag_Color ? colour_hsv_get(v, name) : nullptr;
+    }
+    return Float::intern(v->c[static_cast<std::size_t>(i)]);
 }
 
 bool component_set(ComponentValue* v, Value* name, Value* number) {
     const int i = component_index(v, name);
     if (i < 0) {
-        return false;
+        return v->tag == &class_tag_Color &&
+               colour_hsv_set(v, name, static_cast<float>(number_arg(number, L"A component")));
     }
     v->c[static_cast<std::size_t>(i)] = number_arg(number, L"A component");
     return true;

@@ -37,6 +37,11 @@ bool is_component_value(const Value* v);
 
 // The component of `v` named `name` (interned), or null when it has none of that name.
 Value* component_get(ComponentValue* v, Value* name);
+// A colour's `.hue`, `.saturation` or `.value` (or `.h`, `.s`, `.v`), or null for other names
+// (Colours.cpp).
+Value* colour_hsv_get(ComponentValue* colour, Value* name);
+// Sets one of them, changing red, green and blue; false for other names.
+bool colour_hsv_set(ComponentValue* colour, Value* name, float to);
 // Assigns a component; false when `v` has none of that name. Raises for a non-number.
 bool component_set(ComponentValue* v, Value* name, Value* number);
 

@@ -2,13 +2,16 @@
 // (the key type, fixed when the dictionary is made). Name keys compare without regard to
 // case, string keys with it; integer keys by value. Pairs are kept, listed and printed in the
 // order their keys were first put (the host documents no order; a fixed one keeps a script's
-// output the same from run to run).
+// output the same from run to run). `for p in d` walks the pairs as DataPair values with the
+// names key and value, as they were when the loop began.
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/DataPair.h"
+#include "host/maxscript/Dictionary.h"
 #include "host/maxscript/LibraryBuiltins.h"
 
 namespace mxs::detail {
@@ -113,6 +116,13 @@ public:
         }
         return nullptr;
     }
+    Array* to_array() override {
+        auto* out = new Array(0);
+        for (const auto& [key, value] : pairs) {
+            out->append(make_data_pair(key, value, Name::intern(L"key"), Name::intern(L"value")));
+        }
+        return out;
+    }
     Value* get_indexed(Value* key) override {
         check_key(key, L"Dictionary get");
         return get(key);
@@ -143,6 +153,13 @@ public:
             value->sprin1(s);
             s->puts(L" ");
         }
+    }
+
+    DictionaryValue* copy() const {
+        auto* d = new DictionaryValue(type);
+        d->pairs = pairs;
+        d->index = index;
+        return d;
     }
 
 private:
@@ -279,6 +296,14 @@ Value* get_dict_key_type_cf(Value** args, int count) {
 }
 
 }  // namespace
+
+bool is_dictionary(const Value* v) {
+    return v->tag == &class_tag_Dictionary;
+}
+
+Value* copy_dictionary(Value* dictionary) {
+    return static_cast<DictionaryValue*>(dictionary)->copy();
+}
 
 void define_dictionary_builtins() {
     define_constant(L"Dictionary", &class_tag_Dictionary);

@@ -3,10 +3,9 @@
 // the file as UTF-8. Only regular files are opened; a missing file, a directory or a file that
 // cannot be opened gives undefined, as a missing file does.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "host/maxscript/BuiltinArgs.h"
+#include "host/maxscript/FileText.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/ScriptPaths.h"
 #include "host/maxscript/TextStreams.h"
@@ -69,40 +68,6 @@ private:
     bool open = true;
 };
 
-std::wstring decoded(const std::string& bytes) {
-    std::size_t invalid = kUtf8AllValid;
-    std::wstring text = FromUtf8(bytes, &invalid);
-    if (invalid != kUtf8AllValid) {
-        text.assign(bytes.begin(), bytes.end());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-        }
-    }
-    if (!text.empty() && text[0] == L'\xFEFF') {
-        text.erase(0, 1);
-    }
-    return text;
-}
-
-// The whole file's text, or false when it cannot be read.
-bool read_text(const fs::path& p, std::wstring& text) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::error_code ec;
-    const auto size = fs::file_size(p, ec);
-    if (ec || size > kLongestString) {
-        throw RuntimeError(L"File too large to open as a stream: " + script_text(p));
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return false;
-    }
-    text = decoded(bytes);
-    return true;
-}
-
 struct Mode {
     bool read = false;
     bool write = false;
@@ -150,7 +115,7 @@ Value* open_stream(const std::wstring& name, const Mode& mode) {
         return &undefined;
     }
     std::wstring content;
-    if (exists && !mode.truncate && !read_text(p, content)) {
+    if (exists && !mode.truncate && !read_text_file(p, content)) {
         return &undefined;
     }
     std::FILE* out = nullptr;

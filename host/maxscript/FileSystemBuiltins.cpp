@@ -3,11 +3,19 @@
 // function touches only the path it is given: nothing is replaced (renameFile and copyFile
 // refuse an existing target) and deleteFile deletes only regular files.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
+#include "host/maxscript/DateTimes.h"
 #include "host/maxscript/FunctionGroup.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/ScriptPaths.h"
@@ -283,12 +291,11 @@ Value* temp_dir_cf(Value**, int) {
     return new String(text + separator_of(text));
 }
 
-// `getDir #temp`: the host's folders, without a trailing separator. This host has no
-// installation of its own: #temp is the temporary folder and every other folder the host
-// names is a folder of that name under "<temp>/kaleidra", which is not made until a script
-// makes it. Unknown names are an error.
-Value* get_dir_cf(Value** args, int count) {
-    positional(L"getDir", args, count, 1);
+// The host's folders, without a trailing separator. This host has no installation of its own:
+// #temp is the temporary folder and every other folder the host names is a folder of that name
+// under "<temp>/kaleidra", which is not made until a script makes it. Empty for a name the
+// host does not have.
+std::wstring host_folder(const std::wstring& name) {
     static const MCHAR* const known[] = {L"autoback",
                                          L"defaults",
                                          L"drivers",
@@ -329,20 +336,104 @@ Value* get_dir_cf(Value** args, int count) {
                                          L"cfd",
                                          L"downloads",
                                          L"temp"};
+    const std::wstring temp = temp_folder();
+    const std::wstring wanted = fold_case(name);
+    if (wanted == L"temp") {
+        return temp;
+    }
+    for (const MCHAR* folder : known) {
+        if (fold_case(folder) == wanted) {
+            const wchar_t sep = separator_of(temp);
+            return temp + sep + L"kaleidra" + sep + folder;
+        }
+    }
+    return L"";
+}
+
+// `getDir #temp`: unknown names are an error.
+Value* get_dir_cf(Value** args, int count) {
+    positional(L"getDir", args, count, 1);
     if (!is_name(args[0])) {
         throw RuntimeError(L"getDir needs a name, got: ", args[0]);
     }
-    const std::wstring temp = temp_folder();
-    if (args[0] == Name::intern(L"temp")) {
-        return new String(temp);
+    const std::wstring folder = host_folder(static_cast<String*>(args[0])->text);
+    if (folder.empty()) {
+        throw RuntimeError(L"getDir: unknown folder name: ", args[0]);
     }
-    for (const MCHAR* name : known) {
-        if (args[0] == Name::intern(name)) {
-            const wchar_t sep = separator_of(temp);
-            return new String(temp + sep + L"kaleidra" + sep + name);
+    return new String(folder);
+}
+
+// `symbolicPaths.getPathValue "$scripts"`: the folder a symbolic path stands for (the
+// getDir folders, by their names with a "$"), or undefined for one the host does not have.
+Value* get_path_value_cf(Value** args, int count) {
+    positional(L"symbolicPaths.getPathValue", args, count, 1);
+    const std::wstring& name = string_arg(args[0], L"symbolicPaths.getPathValue")->text;
+    if (name.size() < 2 || name[0] != L'$') {
+        return &undefined;
+    }
+    const std::wstring folder = host_folder(name.substr(1));
+    return folder.empty() ? static_cast<Value*>(&undefined) : new String(folder);
+}
+
+// `filenameFromPath "c:\\a\\b.txt"`: the last part of the path, "b.txt".
+Value* filename_from_path_cf(Value** args, int count) {
+    positional(L"filenameFromPath", args, count, 1);
+    const std::wstring& s = string_arg(args[0], L"filenameFromPath")->text;
+    return new String(s.substr(leaf_start(s)));
+}
+
+// `getFileModDate name`: when the file or folder was last changed, as `localTime` writes
+// dates; an empty string for a path that does not exist (scripts compare it as text).
+Value* get_file_mod_date_cf(Value** args, int count) {
+    positional(L"getFileModDate", args, count, 1);
+    std::error_code ec;
+    const auto changed =
+        fs::last_write_time(native_path(string_arg(args[0], L"getFileModDate")->text), ec);
+    if (ec) {
+        return new String(L"");
+    }
+    const auto system_time = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        changed - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+    return new String(date_time_text(std::chrono::system_clock::to_time_t(system_time)));
+}
+
+// `isDirectoryWriteable path`: whether files can be made in the folder.
+Value* is_directory_writeable_cf(Value** args, int count) {
+    positional(L"isDirectoryWriteable", args, count, 1);
+    const fs::path p = native_path(string_arg(args[0], L"isDirectoryWriteable")->text);
+    std::error_code ec;
+    if (!fs::is_directory(p, ec)) {
+        return &false_value;
+    }
+#ifdef _WIN32
+    return bool_result(_waccess(p.c_str(), 2) == 0);
+#else
+    return bool_result(access(p.c_str(), W_OK | X_OK) == 0);
+#endif
+}
+
+// `sysInfo.username` and `sysInfo.computername`, from the environment (and the host name
+// where the environment does not say).
+Value* user_name_cf(Value**, int) {
+    for (const char* var : {"USERNAME", "USER", "LOGNAME"}) {
+        if (const char* v = std::getenv(var); v && *v) {
+            return new String(script_text(fs::path(v)));
         }
     }
-    throw RuntimeError(L"getDir: unknown folder name: ", args[0]);
+    return new String(L"");
+}
+
+Value* computer_name_cf(Value**, int) {
+    if (const char* v = std::getenv("COMPUTERNAME"); v && *v) {
+        return new String(script_text(fs::path(v)));
+    }
+#ifndef _WIN32
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) == 0) {
+        return new String(script_text(fs::path(name)));
+    }
+#endif
+    return new String(L"");
 }
 
 }  // namespace
@@ -358,6 +449,12 @@ void define_file_system_builtins() {
     define_function(L"copyFile", copy_file_cf);
     define_function(L"getFileSize", get_file_size_cf);
     define_function(L"getDir", get_dir_cf);
+    define_function(L"filenameFromPath", filename_from_path_cf);
+    define_function(L"getFileModDate", get_file_mod_date_cf);
+    define_function(L"isDirectoryWriteable", is_directory_writeable_cf);
+
+    FunctionGroup* symbolic_paths = define_function_group(L"symbolicPaths");
+    symbolic_paths->add_function(L"getPathValue", get_path_value_cf);
 
     FunctionGroup* path_config = define_function_group(L"pathConfig");
     path_config->add_function(L"appendPath", append_path_cf);
@@ -369,6 +466,8 @@ void define_file_system_builtins() {
 
     FunctionGroup* sys_info = define_function_group(L"sysInfo");
     sys_info->add_property(L"tempdir", temp_dir_cf);
+    sys_info->add_property(L"username", user_name_cf);
+    sys_info->add_property(L"computername", computer_name_cf);
 }
 
 }  // namespace mxs::detail

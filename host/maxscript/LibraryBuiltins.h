@@ -13,5 +13,9 @@ void define_dictionary_builtins();   // Dictionary.cpp
 void define_stream_builtins();       // TextStreams.cpp
 void define_file_builtins();         // FileStreams.cpp
 void define_file_system_builtins();  // FileSystemBuiltins.cpp
+void define_ini_builtins();          // IniFiles.cpp
+void define_data_pair_builtins();    // DataPair.cpp
+void define_time_builtins();         // DateTimes.cpp
+void define_colour_builtins();       // Colours.cpp
 
 }  // namespace mxs::detail

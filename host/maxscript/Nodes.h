@@ -61,6 +61,13 @@ struct GlobalGet : Node {
     GlobalThunk* thunk;
 };
 
+// A global whose value the runtime works out at each read (`localTime`): the thunk's eval.
+struct SystemGlobalGet : Node {
+    SystemGlobalGet(SourceLocation at, GlobalThunk* t) : Node(at), thunk(t) {}
+    Value* eval(Frame&) override { return thunk->eval(); }
+    GlobalThunk* thunk;
+};
+
 struct SelfGet : Node {
     using Node::Node;
     Value* eval(Frame& f) override;

@@ -1,6 +1,9 @@
 // Functions about values in general: their properties, their classes, and the clock.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/Components.h"
@@ -98,6 +101,36 @@ Value* get_local_time_cf(Value** args, int count) {
     return out;
 }
 
+Value* is_struct_cf(Value** args, int count) {
+    positional(L"isStruct", args, count, 1);
+    return bool_result(is_struct(args[0]));
+}
+
+Value* is_struct_def_cf(Value** args, int count) {
+    positional(L"isStructDef", args, count, 1);
+    return bool_result(is_structdef(args[0]));
+}
+
+// `close_enough a b n`: whether two numbers differ by no more than n steps of single
+// precision at their size (n = 10 is the usual choice in scripts).
+Value* close_enough_cf(Value** args, int count) {
+    positional(L"close_enough", args, count, 3);
+    const double a = number_arg(args[0], L"close_enough");
+    const double b = number_arg(args[1], L"close_enough");
+    const int steps = integer_arg(args[2], L"close_enough");
+    const double size = std::max({std::fabs(a), std::fabs(b), 1.0});
+    return bool_result(std::fabs(a - b) <=
+                       size * steps * static_cast<double>(std::numeric_limits<float>::epsilon()));
+}
+
+// `swap a b` with two places is compiled as their exchange; what reaches this function was
+// given something else.
+Value* swap_cf(Value** args, int count) {
+    positional(L"swap", args, count, 2);
+    throw RuntimeError(L"swap needs two places (variables, elements or properties), got: ",
+                       args[0]);
+}
+
 }  // namespace
 
 void define_value_builtins() {
@@ -107,6 +140,10 @@ void define_value_builtins() {
     define_primitive(L"superClassOf", super_class_of_cf);
     define_primitive(L"timeStamp", time_stamp_cf);
     define_primitive(L"getLocalTime", get_local_time_cf);
+    define_primitive(L"isStruct", is_struct_cf);
+    define_primitive(L"isStructDef", is_struct_def_cf);
+    define_primitive(L"close_enough", close_enough_cf);
+    define_function(L"swap", swap_cf);
 }
 
 }  // namespace mxs::detail
