@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/maxscript/CallFrame.h"
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/Numeric.h"
 #include "maxscript/maxscript.h"
 
@@ -68,8 +69,17 @@ public:
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
                 MAXScript_TLS* tls = nullptr);
 
+// The slow part of safe_point: stops the script or collects.
+void reach_safe_point(MAXScript_TLS* tls);
+
 // Checked at every loop turn and call: interrupt requests, step limits and due collections.
-void safe_point(MAXScript_TLS* tls);
+// Inline, since nearly always there is nothing to do.
+inline void safe_point(MAXScript_TLS* tls) {
+    if (MAXScript_signals.load(std::memory_order_relaxed) != 0 || tls->steps_limited ||
+        Collector::collection_due()) {
+        reach_safe_point(tls);
+    }
+}
 
 // Fills in the position and call stack of an error raised inside `f` at `n`.
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f);

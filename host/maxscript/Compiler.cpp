@@ -43,6 +43,9 @@ struct FunctionState {
     bool in_function = false;
     bool can_capture = true;  // false for structure members, made once at compile time
     int loop_depth = 0;
+    // How many nodes read or write each slot, so far; a loop variable nothing mentions needs no
+    // value per turn.
+    std::vector<int> slot_mentions;
     std::unordered_map<std::wstring, int> capture_index;
     std::vector<MakeFunction::Capture> captures;
 };
@@ -77,6 +80,17 @@ private:
         throw CompileError(msg, at.at);
     }
     int new_slot() { return fn->code->slot_count++; }
+    static void mention(FunctionState* state, int slot) {
+        if (state->slot_mentions.size() <= static_cast<std::size_t>(slot)) {
+            state->slot_mentions.resize(static_cast<std::size_t>(slot) + 1, 0);
+        }
+        ++state->slot_mentions[static_cast<std::size_t>(slot)];
+    }
+    static int mentions(const FunctionState* state, int slot) {
+        return static_cast<std::size_t>(slot) < state->slot_mentions.size()
+                   ? state->slot_mentions[static_cast<std::size_t>(slot)]
+                   : 0;
+    }
     int new_slots(int n) {
         const int first = fn->code->slot_count;
         fn->code->slot_count += n;
@@ -153,6 +167,7 @@ private:
         if (Binding* b = find_local(outer, key)) {
             b->box();
             from.index = b->slot;
+            mention(outer, b->slot);
         } else {
             from = {false, capture(at, name, outer, key)};
         }
@@ -180,6 +195,7 @@ private:
             }
             auto n = std::make_unique<LocalGet>(a.at, b->slot);
             b->uses(&n->boxed);
+            mention(fn, b->slot);
             return n;
         }
         if (key == L"this" && fn->self_struct) {
@@ -211,6 +227,7 @@ private:
                 a.target = Assign::Target::Local;
                 a.slot = b->slot;
                 b->uses(&a.boxed);
+                mention(fn, b->slot);
             }
             return;
         }
@@ -823,6 +840,7 @@ private:
         n->variable = declare_local(a.variable);
         binding_of_slot(a.variable).uses(&n->variable_boxed);
         loop_body(a, *n);
+        n->variable_unused = mentions(fn, n->variable) == 0;
         fn->blocks.pop_back();
         return n;
     }
@@ -880,6 +898,7 @@ private:
             n->slot = b->slot;
             if (!b->global) {
                 b->uses(&n->boxed);
+                mention(fn, b->slot);
             }
         } else if (!fn->in_function && fn->blocks.size() == 1) {
             n->target = Assign::Target::Global;

@@ -65,7 +65,7 @@ void FunctionCode::gc_trace() {
     }
 }
 
-void safe_point(MAXScript_TLS* tls) {
+void reach_safe_point(MAXScript_TLS* tls) {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
         throw SignalException();

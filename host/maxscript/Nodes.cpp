@@ -1,5 +1,7 @@
 #include "host/maxscript/Nodes.h"
 
+#include <utility>
+
 #include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
@@ -17,6 +19,9 @@ Value* apply_arith(ArithFn op, Value* current, Value* operand) {
 }
 
 }  // namespace
+
+Constant::Constant(SourceLocation at, Value* v)
+    : Node(at), value(v), is_number(unbox(v, number)) {}
 
 ValueMetaClass class_tag_Cell(L"Cell");
 
@@ -246,6 +251,11 @@ bool compared(Compare::Op op, int order, bool equal) {
 
 }  // namespace
 
+Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
+    : op(fn), operand(std::move(operand_node)), kind(ArithOp::Add) {
+    unboxed = arith_kind(fn, kind);
+}
+
 Value* Binary::eval(Frame& f) {
     Number n;
     Value* v = eval_number(f, n);
@@ -264,8 +274,7 @@ Value* Binary::eval_number(Frame& f, Number& acc) {
         return eval_boxed(f, o);
     }
     for (; o != end; ++o) {
-        ArithOp kind;
-        if (!arith_kind(o->op, kind)) {
+        if (!o->unboxed) {
             f.slots[left_slot] = box(acc);
             return eval_boxed(f, o);
         }
@@ -276,7 +285,7 @@ Value* Binary::eval_number(Frame& f, Number& acc) {
             f.slots[left_slot] = o->op(box(acc), operand);
             return eval_boxed(f, o + 1);
         }
-        acc = arithmetic(kind, acc, r);
+        acc = arithmetic(o->kind, acc, r);
     }
     return nullptr;
 }
@@ -467,8 +476,10 @@ Value* ForTo::eval(Frame& f) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
             for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
-                write_slot(f.slots[variable], variable_boxed, true,
-                           wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+                if (!variable_unused) {
+                    write_slot(f.slots[variable], variable_boxed, true,
+                               wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+                }
                 if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
                                result_slot) ||
                     __builtin_add_overflow(i, inc, &i)) {

@@ -10,9 +10,19 @@
 namespace mxs::detail {
 
 struct Constant : Node {
-    Constant(SourceLocation at, Value* v) : Node(at), value(v) {}
+    Constant(SourceLocation at, Value* v);
     Value* eval(Frame&) override { return value; }
+    // A number literal in arithmetic is used as it was unboxed at compile time.
+    Value* eval_number(Frame&, Number& out) override {
+        if (is_number) {
+            out = number;
+            return nullptr;
+        }
+        return value;
+    }
     Value* value;
+    Number number;
+    bool is_number;
 };
 
 // A variable that a nested function uses lives in a cell, shared by the frame and the
@@ -44,6 +54,7 @@ inline Value* write_slot(Value*& content, bool boxed, bool fresh, Value* v) {
 struct LocalGet : Node {
     LocalGet(SourceLocation at, int s) : Node(at), slot(s) {}
     Value* eval(Frame& f) override { return read_slot(f.slots[slot], boxed); }
+    Value* eval_number(Frame& f, Number&) override { return read_slot(f.slots[slot], boxed); }
     int slot;
     bool boxed = false;
 };
@@ -170,8 +181,12 @@ struct Binary : Node {
     Value* eval(Frame& f) override;
     Value* eval_number(Frame& f, Number& out) override;
     struct Operation {
+        Operation(ArithFn fn, NodePtr operand_node);
         ArithFn op;
         NodePtr operand;
+        // `+ - * /` compute on unboxed numbers; `^` and the rest only through their values.
+        bool unboxed;
+        ArithOp kind;
     };
     NodePtr first;
     std::vector<Operation> rest;
@@ -259,6 +274,8 @@ struct ForTo : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
+    // Nothing in the loop reads or writes the variable: the turns make no value for it.
+    bool variable_unused = false;
     NodePtr from, to, by, where, while_condition, body;
     int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
     int result_slot = 0;  // the array of a `collect` loop
