@@ -38,6 +38,9 @@ public:
         (void)out;
         return eval(f);
     }
+    // The value as a condition (`if`, `while`, `and`, ...); comparisons answer without making
+    // a boolean value first.
+    virtual bool eval_truth(Frame& f);
     const SourceLocation location;
 };
 
@@ -62,6 +65,11 @@ public:
     bool mapped = false;
     std::vector<Value*> constants;
     void gc_trace() override;
+    // Whether `count` positional arguments (no keywords) bind to the parameters one to one.
+    bool takes_plainly(int count) const {
+        return count == positional_count && !mapped && keyword_names.empty() &&
+               boxed_param_slots.empty();
+    }
 };
 
 // Runs `code` in a new frame. `function` is the running function value (kept in slot 0).
@@ -71,6 +79,10 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
 
 // The slow part of safe_point: stops the script or collects.
 void reach_safe_point(MAXScript_TLS* tls);
+
+// run_code for a call whose arguments code->takes_plainly.
+Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Value** args,
+                           Value* self, MAXScript_TLS* tls);
 
 // Checked at every loop turn and call: interrupt requests, step limits and due collections.
 // Inline, since nearly always there is nothing to do.

@@ -20,8 +20,7 @@ Value* apply_arith(ArithFn op, Value* current, Value* operand) {
 
 }  // namespace
 
-Constant::Constant(SourceLocation at, Value* v)
-    : Node(at), value(v), is_number(unbox(v, number)) {}
+Constant::Constant(SourceLocation at, Value* v) : Node(at), value(v), is_number(unbox(v, number)) {}
 
 ValueMetaClass class_tag_Cell(L"Cell");
 
@@ -175,8 +174,12 @@ Value* Call::eval(Frame& f) {
 
 Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
     if (fn->tag == &class_tag_MAXScriptFunction) {
-        return call_script_function(static_cast<MAXScriptFunction*>(fn), argv, arg_count, self,
-                                    f.tls);
+        auto* script_fn = static_cast<MAXScriptFunction*>(fn);
+        auto* code = static_cast<FunctionCode*>(script_fn->code);
+        if (keywords.empty() && code->takes_plainly(arg_count)) {
+            return run_code_positional(code, script_fn, argv, self, f.tls);
+        }
+        return call_script_function(script_fn, argv, arg_count, self, f.tls);
     }
     try {
         return fn->apply(argv, arg_count);
@@ -301,7 +304,11 @@ Value* Binary::eval_boxed(Frame& f, const Operation* o) {
     return *left;
 }
 
-Value* Compare::eval(Frame& f) {
+bool Node::eval_truth(Frame& f) {
+    return truth(eval(f));
+}
+
+bool Compare::eval_truth(Frame& f) {
     Number a;
     Number b;
     Value* l = left->eval_number(f, a);
@@ -311,7 +318,7 @@ Value* Compare::eval(Frame& f) {
     }
     Value* r = right->eval_number(f, b);
     if (left_number && (!r || unbox(r, b))) {
-        return bool_result(compared(op, numbers_order(a, b), numbers_equal(a, b)));
+        return compared(op, numbers_order(a, b), numbers_equal(a, b));
     }
     l = l ? f.slots[left_slot] : box(a);
     if (!r) {
@@ -319,30 +326,30 @@ Value* Compare::eval(Frame& f) {
     }
     switch (op) {
         case Op::Eq:
-            return bool_result(values_equal(l, r));
+            return values_equal(l, r);
         case Op::Ne:
-            return bool_result(!values_equal(l, r));
+            return !values_equal(l, r);
         case Op::Lt:
-            return bool_result(values_compare(l, r, L"<") < 0);
+            return values_compare(l, r, L"<") < 0;
         case Op::Gt:
-            return bool_result(values_compare(l, r, L">") > 0);
+            return values_compare(l, r, L">") > 0;
         case Op::Le:
-            return bool_result(values_compare(l, r, L"<=") <= 0);
+            return values_compare(l, r, L"<=") <= 0;
         case Op::Ge:
-            return bool_result(values_compare(l, r, L">=") >= 0);
+            return values_compare(l, r, L">=") >= 0;
     }
-    return &undefined;
+    return false;
 }
 
-Value* Logical::eval(Frame& f) {
+bool Logical::eval_truth(Frame& f) {
     bool result = and_op;
     for (const NodePtr& operand : operands) {
-        result = truth(operand->eval(f));
+        result = operand->eval_truth(f);
         if (result != and_op) {
             break;
         }
     }
-    return bool_result(result);
+    return result;
 }
 
 Value* Negate::eval(Frame& f) {
@@ -374,7 +381,7 @@ Value* Sequence::eval(Frame& f) {
 
 Value* If::eval(Frame& f) {
     for (const Clause& c : clauses) {
-        if (truth(c.condition->eval(f))) {
+        if (c.condition->eval_truth(f)) {
             return c.then_branch->eval(f);
         }
     }
@@ -393,7 +400,7 @@ Value* Path::eval(Frame& f) {
 Value* While::eval(Frame& f) {
     try {
         if (test_before) {
-            while (truth(condition->eval(f))) {
+            while (condition->eval_truth(f)) {
                 safe_point(f.tls);
                 try {
                     body->eval(f);
@@ -409,7 +416,7 @@ Value* While::eval(Frame& f) {
                 result = body->eval(f);
             } catch (LoopContinue&) {
             }
-        } while (truth(condition->eval(f)));
+        } while (condition->eval_truth(f));
         return result;
     } catch (LoopExit& e) {
         return e.loop_result;
@@ -425,10 +432,10 @@ template <typename BeforeBody>
 bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
                int result_slot, BeforeBody before_body) {
     safe_point(f.tls);
-    if (while_condition && !truth(while_condition->eval(f))) {
+    if (while_condition && !while_condition->eval_truth(f)) {
         return false;
     }
-    if (where && !truth(where->eval(f))) {
+    if (where && !where->eval_truth(f)) {
         return true;
     }
     before_body();

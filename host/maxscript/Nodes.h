@@ -200,7 +200,8 @@ private:
 struct Compare : Node {
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
     Compare(SourceLocation at, Op o) : Node(at), op(o) {}
-    Value* eval(Frame& f) override;
+    Value* eval(Frame& f) override { return bool_result(eval_truth(f)); }
+    bool eval_truth(Frame& f) override;
     Op op;
     NodePtr left, right;
     int left_slot = 0;
@@ -209,14 +210,16 @@ struct Compare : Node {
 // `a and b and ...` / `a or b or ...`: the operands in turn until one decides.
 struct Logical : Node {
     Logical(SourceLocation at, bool is_and) : Node(at), and_op(is_and) {}
-    Value* eval(Frame& f) override;
+    Value* eval(Frame& f) override { return bool_result(eval_truth(f)); }
+    bool eval_truth(Frame& f) override;
     bool and_op;
     std::vector<NodePtr> operands;
 };
 
 struct Not : Node {
     using Node::Node;
-    Value* eval(Frame& f) override { return bool_result(!truth(operand->eval(f))); }
+    Value* eval(Frame& f) override { return bool_result(!operand->eval_truth(f)); }
+    bool eval_truth(Frame& f) override { return !operand->eval_truth(f); }
     NodePtr operand;
 };
 
