@@ -520,7 +520,7 @@ private:
     template <typename ValueFn>
     NodePtr store(const ast::Node& a, const ast::Node& target, ArithFn op, ValueFn value) {
         auto n = std::make_unique<Assign>(a.at);
-        n->op = op;
+        n->set_op(op);
         switch (target.kind) {
             case ast::Kind::Identifier: {
                 const std::wstring& name = target.as<ast::Identifier>().name;

@@ -12,13 +12,20 @@
 
 namespace mxs::detail {
 
-namespace {
-
-Value* apply_arith(ArithFn op, Value* current, Value* operand) {
-    return op ? op(current, operand) : operand;
+bool unboxed_arithmetic(ArithFn fn, ArithOp& kind) {
+    if (fn == arith_add) {
+        kind = ArithOp::Add;
+    } else if (fn == arith_sub) {
+        kind = ArithOp::Sub;
+    } else if (fn == arith_mul) {
+        kind = ArithOp::Mul;
+    } else if (fn == arith_div) {
+        kind = ArithOp::Div;
+    } else {
+        return false;
+    }
+    return true;
 }
-
-}  // namespace
 
 Constant::Constant(SourceLocation at, Value* v) : Node(at), value(v), is_number(unbox(v, number)) {}
 
@@ -48,27 +55,49 @@ Value* SelfMemberGet::eval(Frame& f) {
     return member_field_of(f.self, member);
 }
 
+template <typename Current>
+Value* Assign::operate(Frame& f, Current current) {
+    // The value is evaluated before the current value is read, as `x += (x = 1; 2)` shows.
+    if (!op) {
+        return value->eval(f);
+    }
+    if (!op_unboxed) {
+        Value* v = value->eval(f);
+        return op(current(), v);
+    }
+    // Numbers on both sides: only the result is boxed. Allocation never collects, so an
+    // operand boxed here needs no slot.
+    Number r;
+    Value* v = value->eval_number(f, r);
+    Value* c = current();
+    Number n;
+    if ((!v || unbox(v, r)) && unbox(c, n)) {
+        return box(arithmetic(op_kind, n, r));
+    }
+    return op(c, v ? v : box(r));
+}
+
 Value* Assign::eval(Frame& f) {
     switch (target) {
         case Target::Local: {
-            Value* v = value->eval(f);
-            return write_slot(f.slots[slot], boxed, declares,
-                              apply_arith(op, read_slot(f.slots[slot], boxed), v));
+            Value* v = operate(f, [&] { return read_slot(f.slots[slot], boxed); });
+            return write_slot(f.slots[slot], boxed, declares, v);
         }
         case Target::Captured: {
-            Value* v = value->eval(f);
-            auto* cell = static_cast<Cell*>(
-                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
-            return cell->value = apply_arith(op, cell->value, v);
+            auto cell = [&] {
+                return static_cast<Cell*>(
+                    static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
+            };
+            Value* v = operate(f, [&] { return cell()->value; });
+            return cell()->value = v;
         }
         case Target::Global: {
-            Value* v = value->eval(f);
-            return thunk->cell = apply_arith(op, thunk->eval(), v);
+            Value* v = operate(f, [&] { return thunk->eval(); });
+            return thunk->cell = v;
         }
         case Target::SelfMember: {
-            Value* v = value->eval(f);
-            Value*& data = member_field_of(f.self, member);
-            return data = apply_arith(op, data, v);
+            Value* v = operate(f, [&] { return member_field_of(f.self, member); });
+            return member_field_of(f.self, member) = v;
         }
         case Target::Property: {
             f.slots[slot] = object->eval(f);
@@ -218,22 +247,6 @@ Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** ar
 
 namespace {
 
-// The arithmetic the unboxed path knows; `^` and the rest go through their values.
-bool arith_kind(ArithFn fn, ArithOp& kind) {
-    if (fn == arith_add) {
-        kind = ArithOp::Add;
-    } else if (fn == arith_sub) {
-        kind = ArithOp::Sub;
-    } else if (fn == arith_mul) {
-        kind = ArithOp::Mul;
-    } else if (fn == arith_div) {
-        kind = ArithOp::Div;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool compared(Compare::Op op, int order, bool equal) {
     switch (op) {
         case Compare::Op::Eq:
@@ -256,7 +269,7 @@ bool compared(Compare::Op op, int order, bool equal) {
 
 Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
     : op(fn), operand(std::move(operand_node)), kind(ArithOp::Add) {
-    unboxed = arith_kind(fn, kind);
+    unboxed = unboxed_arithmetic(fn, kind);
 }
 
 Value* Binary::eval(Frame& f) {

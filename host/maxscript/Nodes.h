@@ -86,6 +86,9 @@ struct SelfMemberGet : Node {
 // Binary arithmetic used by operators and compound assignment.
 using ArithFn = Value* (*)(Value*, Value*);
 
+// Whether `fn` is one of `+ - * /`, which compute on unboxed numbers, and which one.
+bool unboxed_arithmetic(ArithFn fn, ArithOp& kind);
+
 // Where an assignment stores: a slot, a global cell, a member of `this`, a property or an
 // element. `op` is null for `=`, or the arithmetic of `+=` and its kind.
 struct Assign : Node {
@@ -104,6 +107,18 @@ struct Assign : Node {
     int index_slot = 0;
     ArithFn op = nullptr;
     NodePtr value;
+    // Sets `op` (null for `=`).
+    void set_op(ArithFn fn) {
+        op = fn;
+        op_unboxed = fn && unboxed_arithmetic(fn, op_kind);
+    }
+
+private:
+    // The value to store: `value`, or the current value `op` it.
+    template <typename Current>
+    Value* operate(Frame& f, Current current);
+    bool op_unboxed = false;
+    ArithOp op_kind = ArithOp::Add;
 };
 
 // `global g [= v]`: gives the cell a value (undefined) if it has none, then assigns.
