@@ -201,10 +201,15 @@ Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Valu
     Frame f;
     f.slots = claim_slots(code, tls);
     // The arguments sit in the caller's slots, below this frame.
-    const auto params = static_cast<std::size_t>(code->positional_count);
+    // Plain loops: a call has few arguments and slots, too few for memmove's set-up to pay.
+    const int params = code->positional_count;
     f.slots[0] = function;
-    std::copy_n(args, params, f.slots + 1);
-    std::fill(f.slots + 1 + params, f.slots + code->slot_count, &undefined);
+    for (int i = 0; i < params; ++i) {
+        f.slots[1 + i] = args[i];
+    }
+    for (int i = 1 + params; i < code->slot_count; ++i) {
+        f.slots[i] = &undefined;
+    }
     describe_frame(f, code, function, self, tls);
     ActiveCall active(tls, f, f.info.slot_base);
     tls->stack_top += static_cast<std::size_t>(code->slot_count);

@@ -165,6 +165,8 @@ struct Call : Node {
     enum class Callee { Value, Method, SelfMethod };
     using Node::Node;
     Value* eval(Frame& f) override;
+    // An operand of arithmetic: straight to eval, without a second dispatch.
+    Value* eval_number(Frame& f, Number&) override { return Call::eval(f); }
     Callee kind = Callee::Value;
     NodePtr callee;  // Value: the function; Method: the object
     int callee_slot = 0;
