@@ -272,7 +272,8 @@ private:
             case ast::Kind::Float:
                 return constant(a, keep(new Float(a.as<ast::Float>().value)));
             case ast::Kind::String:
-                return constant(a, keep(new String(a.as<ast::String>().text)));
+                return std::make_unique<StringLiteral>(a.at,
+                                                       keep(new String(a.as<ast::String>().text)));
             case ast::Kind::Name:
                 return constant(a, Name::intern(a.as<ast::Name>().text.c_str()));
             case ast::Kind::Identifier:

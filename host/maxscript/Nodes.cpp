@@ -265,6 +265,25 @@ bool compared(Compare::Op op, int order, bool equal) {
     return false;
 }
 
+// Integers have no NaN, so each operator is the plain comparison.
+bool compared_integers(Compare::Op op, long long a, long long b) {
+    switch (op) {
+        case Compare::Op::Eq:
+            return a == b;
+        case Compare::Op::Ne:
+            return a != b;
+        case Compare::Op::Lt:
+            return a < b;
+        case Compare::Op::Gt:
+            return a > b;
+        case Compare::Op::Le:
+            return a <= b;
+        case Compare::Op::Ge:
+            return a >= b;
+    }
+    return false;
+}
+
 }  // namespace
 
 Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
@@ -331,6 +350,9 @@ bool Compare::eval_truth(Frame& f) {
     }
     Value* r = right->eval_number(f, b);
     if (left_number && (!r || unbox(r, b))) {
+        if (a.kind != Number::Kind::Float && b.kind != Number::Kind::Float) {
+            return compared_integers(op, a.integral, b.integral);
+        }
         return compared(op, numbers_order(a, b), numbers_equal(a, b));
     }
     l = l ? f.slots[left_slot] : box(a);

@@ -25,6 +25,16 @@ struct Constant : Node {
     bool is_number;
 };
 
+// A string literal: each evaluation is a new String sharing the literal's characters, so that
+// changing a string in place (`append s "x"`, `s[1] = "Z"`) leaves the literal as written for
+// its next evaluation. As an operand of arithmetic, which only reads it, the literal serves.
+struct StringLiteral : Node {
+    StringLiteral(SourceLocation at, String* s) : Node(at), literal(s) {}
+    Value* eval(Frame&) override { return new String(literal->text); }
+    Value* eval_number(Frame&, Number&) override { return literal; }
+    String* literal;
+};
+
 // A variable that a nested function uses lives in a cell, shared by the frame and the
 // function. The compiler learns that only when it meets the nested function, so nodes that
 // read or write such a slot carry a flag it can set afterwards.
