@@ -806,6 +806,7 @@ private:
             n->left_slot = new_slot();
             n->left = compile(*a.first);
             n->right = compile(*a.rest.front().operand);
+            n->prepare();
             return n;
         }
         auto n = std::make_unique<Binary>(a.at);
@@ -814,6 +815,7 @@ private:
         for (const ast::Binary::Operation& o : a.rest) {
             n->rest.push_back({arithmetic(o.op), compile(*o.operand)});
         }
+        n->prepare();
         return n;
     }
 

@@ -286,9 +286,17 @@ bool compared_integers(Compare::Op op, long long a, long long b) {
 
 }  // namespace
 
+void Operand::set(Node* n) {
+    node = n;
+    local = dynamic_cast<const LocalGet*>(n);
+    const auto* literal = dynamic_cast<const Constant*>(n);
+    number = literal && literal->is_number ? literal : nullptr;
+}
+
 Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
     : op(fn), operand(std::move(operand_node)), kind(ArithOp::Add) {
     unboxed = unboxed_arithmetic(fn, kind);
+    read.set(operand.get());
 }
 
 Value* Binary::eval(Frame& f) {
@@ -303,7 +311,7 @@ Value* Binary::eval_number(Frame& f, Number& acc) {
     // continues through values, from the number so far. `rest` is never empty.
     const Operation* o = rest.data();
     const Operation* const end = o + rest.size();
-    Value* first_value = first->eval_number(f, acc);
+    Value* first_value = first_read.eval_number(f, acc);
     if (first_value && !unbox(first_value, acc)) {
         f.slots[left_slot] = first_value;
         return eval_boxed(f, o);
@@ -314,7 +322,7 @@ Value* Binary::eval_number(Frame& f, Number& acc) {
             return eval_boxed(f, o);
         }
         Number r;
-        Value* operand = o->operand->eval_number(f, r);
+        Value* operand = o->read.eval_number(f, r);
         if (operand && !unbox(operand, r)) {
             // Allocation never collects (only safe points do), so the operand needs no slot.
             f.slots[left_slot] = o->op(box(acc), operand);
@@ -343,12 +351,12 @@ bool Node::eval_truth(Frame& f) {
 bool Compare::eval_truth(Frame& f) {
     Number a;
     Number b;
-    Value* l = left->eval_number(f, a);
+    Value* l = left_read.eval_number(f, a);
     const bool left_number = !l || unbox(l, a);
     if (l) {
         f.slots[left_slot] = l;  // kept while the right side is evaluated
     }
-    Value* r = right->eval_number(f, b);
+    Value* r = right_read.eval_number(f, b);
     if (left_number && (!r || unbox(r, b))) {
         if (a.kind != Number::Kind::Float && b.kind != Number::Kind::Float) {
             return compared_integers(op, a.integral, b.integral);

@@ -93,6 +93,28 @@ struct SelfMemberGet : Node {
     int member;
 };
 
+// An operand of arithmetic or a comparison, read without a virtual call when it is a variable
+// or a number literal (most are), else through its node's eval_number.
+class Operand {
+public:
+    void set(Node* n);
+    Value* eval_number(Frame& f, Number& out) const {
+        if (number) {
+            out = number->number;
+            return nullptr;
+        }
+        if (local) {
+            return read_slot(f.slots[local->slot], local->boxed);
+        }
+        return node->eval_number(f, out);
+    }
+
+private:
+    Node* node = nullptr;
+    const LocalGet* local = nullptr;
+    const Constant* number = nullptr;
+};
+
 // Binary arithmetic used by operators and compound assignment.
 using ArithFn = Value* (*)(Value*, Value*);
 
@@ -214,14 +236,18 @@ struct Binary : Node {
         // `+ - * /` compute on unboxed numbers; `^` and the rest only through their values.
         bool unboxed;
         ArithOp kind;
+        Operand read;  // the operand
     };
     NodePtr first;
     std::vector<Operation> rest;
     int left_slot = 0;
+    // Called once `first` is set.
+    void prepare() { first_read.set(first.get()); }
 
 private:
     // The operations from `o` on, through their values, the value so far in the left slot.
     Value* eval_boxed(Frame& f, const Operation* o);
+    Operand first_read;
 };
 
 struct Compare : Node {
@@ -232,6 +258,14 @@ struct Compare : Node {
     Op op;
     NodePtr left, right;
     int left_slot = 0;
+    // Called once `left` and `right` are set.
+    void prepare() {
+        left_read.set(left.get());
+        right_read.set(right.get());
+    }
+
+private:
+    Operand left_read, right_read;
 };
 
 // `a and b and ...` / `a or b or ...`: the operands in turn until one decides.
