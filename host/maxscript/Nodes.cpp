@@ -525,7 +525,22 @@ Value* ForTo::eval(Frame& f) {
             if (inc == 0) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
-            for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
+            long long i = integral_value(start);
+            if (!while_condition && !where && !collect && variable_unused) {
+                // The plain counted loop (`for i = 1 to n do ...` whose body ignores i): only
+                // the safe point and the body each turn.
+                for (; inc > 0 ? i <= last : i >= last;) {
+                    safe_point(f.tls);
+                    try {
+                        body->eval(f);
+                    } catch (LoopContinue&) {
+                    }
+                    if (__builtin_add_overflow(i, inc, &i)) {
+                        break;
+                    }
+                }
+            }
+            for (; inc > 0 ? i <= last : i >= last;) {
                 if (!variable_unused) {
                     write_slot(f.slots[variable], variable_boxed, true,
                                wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));

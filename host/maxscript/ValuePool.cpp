@@ -45,9 +45,10 @@ struct FreeBlock {
 struct Chunk {
     Chunk* prev_partial;  // chunks of the same size with free blocks, other than the current one
     Chunk* next_partial;
-    FreeBlock* free;           // blocks freed since this chunk was handed out
-    unsigned char* untouched;  // blocks never handed out start here
-    std::uint32_t used;        // blocks handed out and not yet freed
+    FreeBlock* free;            // blocks freed since this chunk was handed out
+    unsigned char* untouched;   // blocks never handed out start here
+    unsigned char* last_block;  // ... and end after this one
+    std::uint32_t used;         // blocks handed out and not yet freed
     std::uint32_t size_class;
     bool on_partial_list;
 };
@@ -66,10 +67,6 @@ std::size_t reserved_count = 0;
 
 std::size_t block_bytes(std::size_t size_class) {
     return (size_class + 1) * kGranule;
-}
-
-unsigned char* chunk_end(Chunk* c) {
-    return reinterpret_cast<unsigned char*>(c) + kChunkBytes;
 }
 
 Chunk* chunk_of(void* p) {
@@ -109,6 +106,8 @@ Chunk* new_chunk(std::size_t size_class) {
     c->prev_partial = c->next_partial = nullptr;
     c->free = nullptr;
     c->untouched = reinterpret_cast<unsigned char*>(c) + kFirstBlock;
+    const std::size_t bytes = block_bytes(size_class);
+    c->last_block = c->untouched + (kChunkBytes - kFirstBlock) / bytes * bytes - bytes;
     c->used = 0;
     c->size_class = static_cast<std::uint32_t>(size_class);
     c->on_partial_list = false;
@@ -123,29 +122,24 @@ void release_chunk(Chunk* c) {
     }
 }
 
-void* take_block(Chunk* c, std::size_t size_class) {
+inline void* take_block(Chunk* c, std::size_t size_class) {
     if (FreeBlock* b = c->free) {
         c->free = b->next;
         ++c->used;
         return b;
     }
-    const std::size_t bytes = block_bytes(size_class);
-    if (c->untouched + bytes <= chunk_end(c)) {
+    if (c->untouched <= c->last_block) {
         void* b = c->untouched;
-        c->untouched += bytes;
+        c->untouched += block_bytes(size_class);
         ++c->used;
         return b;
     }
     return nullptr;
 }
 
-void* allocate_block(std::size_t size_class) {
+// When the current chunk is full (or there is none yet).
+void* allocate_from_next_chunk(std::size_t size_class) {
     SizeClass& sc = classes[size_class];
-    if (sc.current) {
-        if (void* b = take_block(sc.current, size_class)) {
-            return b;
-        }
-    }
     // The current chunk is full: it leaves the lists until one of its blocks is freed.
     if (sc.partial) {
         sc.current = sc.partial;
@@ -183,7 +177,13 @@ void* Collectable::operator new(std::size_t size) {
     if (!KALEIDRA_VALUE_POOLS || size > kGranule * kSizeClasses) {
         return ::operator new(size);
     }
-    return allocate_block((size + kGranule - 1) / kGranule - 1);
+    const std::size_t size_class = (size + kGranule - 1) / kGranule - 1;
+    if (Chunk* c = classes[size_class].current) {
+        if (void* b = take_block(c, size_class)) {
+            return b;
+        }
+    }
+    return allocate_from_next_chunk(size_class);
 }
 
 void Collectable::operator delete(void* p, std::size_t size) noexcept {
