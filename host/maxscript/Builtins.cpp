@@ -61,6 +61,11 @@ Value* append_cf(Value** args, int count) {
         static_cast<String*>(args[0])->text += more->text;
         return args[0];
     }
+    if (is_array(args[0])) {
+        // Checked first: the common case needs no look at the value's dynamic type.
+        static_cast<Array*>(args[0])->append(args[1]);
+        return args[0];
+    }
     if (HostValue* host = as_host_value(args[0])) {
         return host->append_item(args[1]);
     }

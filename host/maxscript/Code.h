@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/maxscript/CallFrame.h"
+#include "host/maxscript/Collector.h"
 #include "host/maxscript/Numeric.h"
 #include "maxscript/maxscript.h"
 
@@ -37,6 +38,9 @@ public:
         (void)out;
         return eval(f);
     }
+    // The value as a condition (`if`, `while`, `and`, ...); comparisons answer without making
+    // a boolean value first.
+    virtual bool eval_truth(Frame& f);
     const SourceLocation location;
 };
 
@@ -61,6 +65,11 @@ public:
     bool mapped = false;
     std::vector<Value*> constants;
     void gc_trace() override;
+    // Whether `count` positional arguments (no keywords) bind to the parameters one to one.
+    bool takes_plainly(int count) const {
+        return count == positional_count && !mapped && keyword_names.empty() &&
+               boxed_param_slots.empty();
+    }
 };
 
 // Runs `code` in a new frame. `function` is the running function value (kept in slot 0).
@@ -68,8 +77,21 @@ public:
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
                 MAXScript_TLS* tls = nullptr);
 
+// The slow part of safe_point: stops the script or collects.
+void reach_safe_point(MAXScript_TLS* tls);
+
+// run_code for a call whose arguments code->takes_plainly.
+Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Value** args,
+                           Value* self, MAXScript_TLS* tls);
+
 // Checked at every loop turn and call: interrupt requests, step limits and due collections.
-void safe_point(MAXScript_TLS* tls);
+// Inline, since nearly always there is nothing to do.
+inline void safe_point(MAXScript_TLS* tls) {
+    if (MAXScript_signals.load(std::memory_order_relaxed) != 0 || tls->steps_limited ||
+        Collector::collection_due()) {
+        reach_safe_point(tls);
+    }
+}
 
 // Fills in the position and call stack of an error raised inside `f` at `n`.
 void note_error_position(MAXScriptException& e, const Node& n, Frame& f);

@@ -52,11 +52,20 @@ namespace {
 // A value's own block, about: the collector's links, its class and a few fields.
 constexpr std::size_t kValueBytes = 48;
 
+// Collecting after as many allocations as there were live values keeps the cost of each
+// collection proportional to the allocation that made it due. Counting values alone lets a few
+// big texts or arrays take gigabytes between collections, so bytes count too, paced the same
+// way: the peak stays near three times what is alive.
+constexpr std::size_t kMinimumAllocations = 200000;
+constexpr std::size_t kMinimumBytes = std::size_t{8} << 20;
+
 }  // namespace
 
 Collectable* Collector::head = nullptr;
 std::size_t Collector::heap_count = 0;
 std::size_t Collector::allocated_since_collect = 0;
+std::size_t Collector::allocations_allowed = kMinimumAllocations;
+std::size_t Collector::bytes_allowed = kMinimumBytes;
 std::size_t Collector::live_after_collect = 0;
 std::size_t Collector::allocated_bytes_since_collect = 0;
 std::size_t Collector::live_bytes_after_collect = 0;
@@ -164,6 +173,11 @@ void Collector::sweep() {
     }
 }
 
+void Collector::pace() {
+    allocations_allowed = std::max(kMinimumAllocations, 2 * live_after_collect);
+    bytes_allowed = std::max(kMinimumBytes, 2 * live_bytes_after_collect);
+}
+
 void Collector::collect() {
     if (collecting) {
         return;
@@ -176,20 +190,8 @@ void Collector::collect() {
     allocated_since_collect = 0;
     allocated_bytes_since_collect = 0;
     live_after_collect = heap_count;
+    pace();
     run_gc_finished_hooks();
-}
-
-void Collector::collect_if_due() {
-    // Collecting after as many allocations as there were live values keeps the cost of
-    // each collection proportional to the allocation that made it due. Counting values alone
-    // lets a few big texts or arrays take gigabytes between collections, so bytes count too,
-    // paced the same way: the peak stays near three times what is alive.
-    constexpr std::size_t kMinimumAllocations = 200000;
-    constexpr std::size_t kMinimumBytes = std::size_t{8} << 20;
-    if (allocated_since_collect > std::max(kMinimumAllocations, 2 * live_after_collect) ||
-        allocated_bytes_since_collect > std::max(kMinimumBytes, 2 * live_bytes_after_collect)) {
-        collect();
-    }
 }
 
 std::size_t Collector::live_count() {

@@ -18,7 +18,15 @@ public:
     static void collect();
     // Collects when enough was allocated since the last collection; called by the interpreter
     // at points where everything it holds is in rooted slots.
-    static void collect_if_due();
+    static void collect_if_due() {
+        if (collection_due()) {
+            collect();
+        }
+    }
+    static bool collection_due() {
+        return allocated_since_collect > allocations_allowed ||
+               allocated_bytes_since_collect > bytes_allowed;
+    }
     static std::size_t live_count();
     // Counts bytes a value allocated: its own block, or a buffer it grew (text, elements).
     static void note_allocated_bytes(std::size_t bytes) { allocated_bytes_since_collect += bytes; }
@@ -31,10 +39,14 @@ private:
     static void mark_roots();
     static void drain();
     static void sweep();
+    static void pace();
 
     static Collectable* head;
     static std::size_t heap_count;
     static std::size_t allocated_since_collect;
+    // The pacing: a collection is due when either count passes its limit, set after each one.
+    static std::size_t allocations_allowed;
+    static std::size_t bytes_allowed;
     static std::size_t live_after_collect;
     static std::size_t allocated_bytes_since_collect;
     static std::size_t live_bytes_after_collect;

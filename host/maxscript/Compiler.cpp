@@ -44,6 +44,9 @@ struct FunctionState {
     bool in_function = false;
     bool can_capture = true;  // false for structure members, made once at compile time
     int loop_depth = 0;
+    // How many nodes read or write each slot, so far; a loop variable nothing mentions needs no
+    // value per turn.
+    std::vector<int> slot_mentions;
     std::unordered_map<std::wstring, int> capture_index;
     std::vector<MakeFunction::Capture> captures;
 };
@@ -78,6 +81,17 @@ private:
         throw CompileError(msg, at.at);
     }
     int new_slot() { return fn->code->slot_count++; }
+    static void mention(FunctionState* state, int slot) {
+        if (state->slot_mentions.size() <= static_cast<std::size_t>(slot)) {
+            state->slot_mentions.resize(static_cast<std::size_t>(slot) + 1, 0);
+        }
+        ++state->slot_mentions[static_cast<std::size_t>(slot)];
+    }
+    static int mentions(const FunctionState* state, int slot) {
+        return static_cast<std::size_t>(slot) < state->slot_mentions.size()
+                   ? state->slot_mentions[static_cast<std::size_t>(slot)]
+                   : 0;
+    }
     int new_slots(int n) {
         const int first = fn->code->slot_count;
         fn->code->slot_count += n;
@@ -154,6 +168,7 @@ private:
         if (Binding* b = find_local(outer, key)) {
             b->box();
             from.index = b->slot;
+            mention(outer, b->slot);
         } else {
             from = {false, capture(at, name, outer, key)};
         }
@@ -181,6 +196,7 @@ private:
             }
             auto n = std::make_unique<LocalGet>(a.at, b->slot);
             b->uses(&n->boxed);
+            mention(fn, b->slot);
             return n;
         }
         if (key == L"this" && fn->self_struct) {
@@ -219,6 +235,7 @@ private:
                 a.target = Assign::Target::Local;
                 a.slot = b->slot;
                 b->uses(&a.boxed);
+                mention(fn, b->slot);
             }
             return;
         }
@@ -263,7 +280,8 @@ private:
             case ast::Kind::Float:
                 return constant(a, keep(new Float(a.as<ast::Float>().value)));
             case ast::Kind::String:
-                return constant(a, keep(new String(a.as<ast::String>().text)));
+                return std::make_unique<StringLiteral>(a.at,
+                                                       keep(new String(a.as<ast::String>().text)));
             case ast::Kind::Name:
                 return constant(a, Name::intern(a.as<ast::Name>().text.c_str()));
             case ast::Kind::Identifier:
@@ -511,7 +529,7 @@ private:
     template <typename ValueFn>
     NodePtr store(const ast::Node& a, const ast::Node& target, ArithFn op, ValueFn value) {
         auto n = std::make_unique<Assign>(a.at);
-        n->op = op;
+        n->set_op(op);
         switch (target.kind) {
             case ast::Kind::Identifier: {
                 const std::wstring& name = target.as<ast::Identifier>().name;
@@ -842,6 +860,7 @@ private:
             n->left_slot = new_slot();
             n->left = compile(*a.first);
             n->right = compile(*a.rest.front().operand);
+            n->prepare();
             return n;
         }
         auto n = std::make_unique<Binary>(a.at);
@@ -850,6 +869,7 @@ private:
         for (const ast::Binary::Operation& o : a.rest) {
             n->rest.push_back({arithmetic(o.op), compile(*o.operand)});
         }
+        n->prepare();
         return n;
     }
 
@@ -877,6 +897,7 @@ private:
         n->variable = declare_local(a.variable);
         binding_of_slot(a.variable).uses(&n->variable_boxed);
         loop_body(a, *n);
+        n->variable_unused = mentions(fn, n->variable) == 0;
         fn->blocks.pop_back();
         return n;
     }
@@ -934,6 +955,7 @@ private:
             n->slot = b->slot;
             if (!b->global) {
                 b->uses(&n->boxed);
+                mention(fn, b->slot);
             }
         } else if (!fn->in_function && fn->blocks.size() == 1) {
             n->target = Assign::Target::Global;

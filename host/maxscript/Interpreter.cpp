@@ -65,7 +65,7 @@ void FunctionCode::gc_trace() {
     }
 }
 
-void safe_point(MAXScript_TLS* tls) {
+void reach_safe_point(MAXScript_TLS* tls) {
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
         throw SignalException();
@@ -108,6 +108,46 @@ Value* run_mapped(FunctionCode* code, Value* function, Value** args, int count, 
 
 }  // namespace
 
+namespace {
+
+// Claims `code`'s slots on the thread's value stack; raises the host's stack overflow when the
+// calls are too deep or the stack is full.
+Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
+    const std::size_t base = tls->stack_top;
+    const auto slots = static_cast<std::size_t>(code->slot_count);
+    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
+        throw CallStackOverflowException();
+    }
+    return tls->value_stack.data() + base;
+}
+
+void describe_frame(Frame& f, FunctionCode* code, Value* function, Value* self,
+                    MAXScript_TLS* tls) {
+    f.tls = tls;
+    f.self = self;
+    f.code = code;
+    f.info.function_name = code->name;
+    f.info.slot_base = tls->stack_top;
+    f.info.self = self;
+    if (function && function->tag == &class_tag_MAXScriptFunction) {
+        f.info.context = static_cast<MAXScriptFunction*>(function)->context;
+    }
+    f.info.caller = static_cast<CallFrame*>(tls->current_frame);
+}
+
+Value* run_body(FunctionCode* code, Frame& f) {
+    try {
+        return code->body->eval(f);
+    } catch (FunctionReturn& r) {
+        return r.return_result;
+    } catch (MAXScriptException& e) {
+        note_error_position(e, *code->body, f);
+        throw;
+    }
+}
+
+}  // namespace
+
 Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Value* self,
                 MAXScript_TLS* tls) {
     if (!tls) {
@@ -117,26 +157,12 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
         return run_mapped(code, function, args, count, self, tls);
     }
     safe_point(tls);
-    const std::size_t base = tls->stack_top;
-    const auto slots = static_cast<std::size_t>(code->slot_count);
-    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
-        throw CallStackOverflowException();
-    }
-    std::fill_n(tls->value_stack.data() + base, slots, &undefined);
-    tls->stack_top = base + slots;
     Frame f;
-    f.tls = tls;
-    f.slots = tls->value_stack.data() + base;
-    f.self = self;
-    f.code = code;
-    f.info.function_name = code->name;
-    f.info.slot_base = base;
-    f.info.self = self;
-    if (function && function->tag == &class_tag_MAXScriptFunction) {
-        f.info.context = static_cast<MAXScriptFunction*>(function)->context;
-    }
-    f.info.caller = static_cast<CallFrame*>(tls->current_frame);
-    ActiveCall active(tls, f, base);
+    f.slots = claim_slots(code, tls);
+    std::fill_n(f.slots, code->slot_count, &undefined);
+    describe_frame(f, code, function, self, tls);
+    ActiveCall active(tls, f, f.info.slot_base);
+    tls->stack_top += static_cast<std::size_t>(code->slot_count);
     f.slots[0] = function ? function : code;
 
     const int positional = count_positional_args(args, count);
@@ -166,14 +192,28 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
             f.slots[slot] = new Cell(f.slots[slot]);
         }
     }
-    try {
-        return code->body->eval(f);
-    } catch (FunctionReturn& r) {
-        return r.return_result;
-    } catch (MAXScriptException& e) {
-        note_error_position(e, *code->body, f);
-        throw;
+    return run_body(code, f);
+}
+
+Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Value** args,
+                           Value* self, MAXScript_TLS* tls) {
+    safe_point(tls);
+    Frame f;
+    f.slots = claim_slots(code, tls);
+    // The arguments sit in the caller's slots, below this frame.
+    // Plain loops: a call has few arguments and slots, too few for memmove's set-up to pay.
+    const int params = code->positional_count;
+    f.slots[0] = function;
+    for (int i = 0; i < params; ++i) {
+        f.slots[1 + i] = args[i];
     }
+    for (int i = 1 + params; i < code->slot_count; ++i) {
+        f.slots[i] = &undefined;
+    }
+    describe_frame(f, code, function, self, tls);
+    ActiveCall active(tls, f, f.info.slot_base);
+    tls->stack_top += static_cast<std::size_t>(code->slot_count);
+    return run_body(code, f);
 }
 
 Value* call_script_function(MAXScriptFunction* fn, Value** args, int count, Value* self,

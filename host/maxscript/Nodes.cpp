@@ -1,5 +1,7 @@
 #include "host/maxscript/Nodes.h"
 
+#include <utility>
+
 #include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
@@ -10,13 +12,22 @@
 
 namespace mxs::detail {
 
-namespace {
-
-Value* apply_arith(ArithFn op, Value* current, Value* operand) {
-    return op ? op(current, operand) : operand;
+bool unboxed_arithmetic(ArithFn fn, ArithOp& kind) {
+    if (fn == arith_add) {
+        kind = ArithOp::Add;
+    } else if (fn == arith_sub) {
+        kind = ArithOp::Sub;
+    } else if (fn == arith_mul) {
+        kind = ArithOp::Mul;
+    } else if (fn == arith_div) {
+        kind = ArithOp::Div;
+    } else {
+        return false;
+    }
+    return true;
 }
 
-}  // namespace
+Constant::Constant(SourceLocation at, Value* v) : Node(at), value(v), is_number(unbox(v, number)) {}
 
 ValueMetaClass class_tag_Cell(L"Cell");
 
@@ -44,27 +55,49 @@ Value* SelfMemberGet::eval(Frame& f) {
     return member_field_of(f.self, member);
 }
 
+template <typename Current>
+Value* Assign::operate(Frame& f, Current current) {
+    // The value is evaluated before the current value is read, as `x += (x = 1; 2)` shows.
+    if (!op) {
+        return value->eval(f);
+    }
+    if (!op_unboxed) {
+        Value* v = value->eval(f);
+        return op(current(), v);
+    }
+    // Numbers on both sides: only the result is boxed. Allocation never collects, so an
+    // operand boxed here needs no slot.
+    Number r;
+    Value* v = value->eval_number(f, r);
+    Value* c = current();
+    Number n;
+    if ((!v || unbox(v, r)) && unbox(c, n)) {
+        return box(arithmetic(op_kind, n, r));
+    }
+    return op(c, v ? v : box(r));
+}
+
 Value* Assign::eval(Frame& f) {
     switch (target) {
         case Target::Local: {
-            Value* v = value->eval(f);
-            return write_slot(f.slots[slot], boxed, declares,
-                              apply_arith(op, read_slot(f.slots[slot], boxed), v));
+            Value* v = operate(f, [&] { return read_slot(f.slots[slot], boxed); });
+            return write_slot(f.slots[slot], boxed, declares, v);
         }
         case Target::Captured: {
-            Value* v = value->eval(f);
-            auto* cell = static_cast<Cell*>(
-                static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
-            return cell->value = apply_arith(op, cell->value, v);
+            auto cell = [&] {
+                return static_cast<Cell*>(
+                    static_cast<Array*>(f.info.context)->data[static_cast<std::size_t>(slot)]);
+            };
+            Value* v = operate(f, [&] { return cell()->value; });
+            return cell()->value = v;
         }
         case Target::Global: {
-            Value* v = value->eval(f);
-            return thunk->cell = apply_arith(op, thunk->eval(), v);
+            Value* v = operate(f, [&] { return thunk->eval(); });
+            return thunk->cell = v;
         }
         case Target::SelfMember: {
-            Value* v = value->eval(f);
-            Value*& data = member_field_of(f.self, member);
-            return data = apply_arith(op, data, v);
+            Value* v = operate(f, [&] { return member_field_of(f.self, member); });
+            return member_field_of(f.self, member) = v;
         }
         case Target::Property: {
             f.slots[slot] = object->eval(f);
@@ -170,8 +203,12 @@ Value* Call::eval(Frame& f) {
 
 Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
     if (fn->tag == &class_tag_MAXScriptFunction) {
-        return call_script_function(static_cast<MAXScriptFunction*>(fn), argv, arg_count, self,
-                                    f.tls);
+        auto* script_fn = static_cast<MAXScriptFunction*>(fn);
+        auto* code = static_cast<FunctionCode*>(script_fn->code);
+        if (keywords.empty() && code->takes_plainly(arg_count)) {
+            return run_code_positional(code, script_fn, argv, self, f.tls);
+        }
+        return call_script_function(script_fn, argv, arg_count, self, f.tls);
     }
     try {
         return fn->apply(argv, arg_count);
@@ -210,22 +247,6 @@ Value* Call::invoke_with_references(Frame& f, Value* fn, Value* self, Value** ar
 
 namespace {
 
-// The arithmetic the unboxed path knows; `^` and the rest go through their values.
-bool arith_kind(ArithFn fn, ArithOp& kind) {
-    if (fn == arith_add) {
-        kind = ArithOp::Add;
-    } else if (fn == arith_sub) {
-        kind = ArithOp::Sub;
-    } else if (fn == arith_mul) {
-        kind = ArithOp::Mul;
-    } else if (fn == arith_div) {
-        kind = ArithOp::Div;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool compared(Compare::Op op, int order, bool equal) {
     switch (op) {
         case Compare::Op::Eq:
@@ -244,7 +265,39 @@ bool compared(Compare::Op op, int order, bool equal) {
     return false;
 }
 
+// Integers have no NaN, so each operator is the plain comparison.
+bool compared_integers(Compare::Op op, long long a, long long b) {
+    switch (op) {
+        case Compare::Op::Eq:
+            return a == b;
+        case Compare::Op::Ne:
+            return a != b;
+        case Compare::Op::Lt:
+            return a < b;
+        case Compare::Op::Gt:
+            return a > b;
+        case Compare::Op::Le:
+            return a <= b;
+        case Compare::Op::Ge:
+            return a >= b;
+    }
+    return false;
+}
+
 }  // namespace
+
+void Operand::set(Node* n) {
+    node = n;
+    local = dynamic_cast<const LocalGet*>(n);
+    const auto* literal = dynamic_cast<const Constant*>(n);
+    number = literal && literal->is_number ? literal : nullptr;
+}
+
+Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
+    : op(fn), operand(std::move(operand_node)), kind(ArithOp::Add) {
+    unboxed = unboxed_arithmetic(fn, kind);
+    read.set(operand.get());
+}
 
 Value* Binary::eval(Frame& f) {
     Number n;
@@ -258,25 +311,24 @@ Value* Binary::eval_number(Frame& f, Number& acc) {
     // continues through values, from the number so far. `rest` is never empty.
     const Operation* o = rest.data();
     const Operation* const end = o + rest.size();
-    Value* first_value = first->eval_number(f, acc);
+    Value* first_value = first_read.eval_number(f, acc);
     if (first_value && !unbox(first_value, acc)) {
         f.slots[left_slot] = first_value;
         return eval_boxed(f, o);
     }
     for (; o != end; ++o) {
-        ArithOp kind;
-        if (!arith_kind(o->op, kind)) {
+        if (!o->unboxed) {
             f.slots[left_slot] = box(acc);
             return eval_boxed(f, o);
         }
         Number r;
-        Value* operand = o->operand->eval_number(f, r);
+        Value* operand = o->read.eval_number(f, r);
         if (operand && !unbox(operand, r)) {
             // Allocation never collects (only safe points do), so the operand needs no slot.
             f.slots[left_slot] = o->op(box(acc), operand);
             return eval_boxed(f, o + 1);
         }
-        acc = arithmetic(kind, acc, r);
+        acc = arithmetic(o->kind, acc, r);
     }
     return nullptr;
 }
@@ -292,17 +344,24 @@ Value* Binary::eval_boxed(Frame& f, const Operation* o) {
     return *left;
 }
 
-Value* Compare::eval(Frame& f) {
+bool Node::eval_truth(Frame& f) {
+    return truth(eval(f));
+}
+
+bool Compare::eval_truth(Frame& f) {
     Number a;
     Number b;
-    Value* l = left->eval_number(f, a);
+    Value* l = left_read.eval_number(f, a);
     const bool left_number = !l || unbox(l, a);
     if (l) {
         f.slots[left_slot] = l;  // kept while the right side is evaluated
     }
-    Value* r = right->eval_number(f, b);
+    Value* r = right_read.eval_number(f, b);
     if (left_number && (!r || unbox(r, b))) {
-        return bool_result(compared(op, numbers_order(a, b), numbers_equal(a, b)));
+        if (a.kind != Number::Kind::Float && b.kind != Number::Kind::Float) {
+            return compared_integers(op, a.integral, b.integral);
+        }
+        return compared(op, numbers_order(a, b), numbers_equal(a, b));
     }
     l = l ? f.slots[left_slot] : box(a);
     if (!r) {
@@ -310,30 +369,30 @@ Value* Compare::eval(Frame& f) {
     }
     switch (op) {
         case Op::Eq:
-            return bool_result(values_equal(l, r));
+            return values_equal(l, r);
         case Op::Ne:
-            return bool_result(!values_equal(l, r));
+            return !values_equal(l, r);
         case Op::Lt:
-            return bool_result(values_compare(l, r, L"<") < 0);
+            return values_compare(l, r, L"<") < 0;
         case Op::Gt:
-            return bool_result(values_compare(l, r, L">") > 0);
+            return values_compare(l, r, L">") > 0;
         case Op::Le:
-            return bool_result(values_compare(l, r, L"<=") <= 0);
+            return values_compare(l, r, L"<=") <= 0;
         case Op::Ge:
-            return bool_result(values_compare(l, r, L">=") >= 0);
+            return values_compare(l, r, L">=") >= 0;
     }
-    return &undefined;
+    return false;
 }
 
-Value* Logical::eval(Frame& f) {
+bool Logical::eval_truth(Frame& f) {
     bool result = and_op;
     for (const NodePtr& operand : operands) {
-        result = truth(operand->eval(f));
+        result = operand->eval_truth(f);
         if (result != and_op) {
             break;
         }
     }
-    return bool_result(result);
+    return result;
 }
 
 Value* Negate::eval(Frame& f) {
@@ -365,7 +424,7 @@ Value* Sequence::eval(Frame& f) {
 
 Value* If::eval(Frame& f) {
     for (const Clause& c : clauses) {
-        if (truth(c.condition->eval(f))) {
+        if (c.condition->eval_truth(f)) {
             return c.then_branch->eval(f);
         }
     }
@@ -384,7 +443,7 @@ Value* Path::eval(Frame& f) {
 Value* While::eval(Frame& f) {
     try {
         if (test_before) {
-            while (truth(condition->eval(f))) {
+            while (condition->eval_truth(f)) {
                 safe_point(f.tls);
                 try {
                     body->eval(f);
@@ -400,7 +459,7 @@ Value* While::eval(Frame& f) {
                 result = body->eval(f);
             } catch (LoopContinue&) {
             }
-        } while (truth(condition->eval(f)));
+        } while (condition->eval_truth(f));
         return result;
     } catch (LoopExit& e) {
         return e.loop_result;
@@ -416,10 +475,10 @@ template <typename BeforeBody>
 bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
                int result_slot, BeforeBody before_body) {
     safe_point(f.tls);
-    if (while_condition && !truth(while_condition->eval(f))) {
+    if (while_condition && !while_condition->eval_truth(f)) {
         return false;
     }
-    if (where && !truth(where->eval(f))) {
+    if (where && !where->eval_truth(f)) {
         return true;
     }
     before_body();
@@ -466,9 +525,26 @@ Value* ForTo::eval(Frame& f) {
             if (inc == 0) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
-            for (long long i = integral_value(start); inc > 0 ? i <= last : i >= last;) {
-                write_slot(f.slots[variable], variable_boxed, true,
-                           wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+            long long i = integral_value(start);
+            if (!while_condition && !where && !collect && variable_unused) {
+                // The plain counted loop (`for i = 1 to n do ...` whose body ignores i): only
+                // the safe point and the body each turn.
+                for (; inc > 0 ? i <= last : i >= last;) {
+                    safe_point(f.tls);
+                    try {
+                        body->eval(f);
+                    } catch (LoopContinue&) {
+                    }
+                    if (__builtin_add_overflow(i, inc, &i)) {
+                        break;
+                    }
+                }
+            }
+            for (; inc > 0 ? i <= last : i >= last;) {
+                if (!variable_unused) {
+                    write_slot(f.slots[variable], variable_boxed, true,
+                               wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+                }
                 if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
                                result_slot) ||
                     __builtin_add_overflow(i, inc, &i)) {

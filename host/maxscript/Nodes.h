@@ -10,9 +10,29 @@
 namespace mxs::detail {
 
 struct Constant : Node {
-    Constant(SourceLocation at, Value* v) : Node(at), value(v) {}
+    Constant(SourceLocation at, Value* v);
     Value* eval(Frame&) override { return value; }
+    // A number literal in arithmetic is used as it was unboxed at compile time.
+    Value* eval_number(Frame&, Number& out) override {
+        if (is_number) {
+            out = number;
+            return nullptr;
+        }
+        return value;
+    }
     Value* value;
+    Number number;
+    bool is_number;
+};
+
+// A string literal: each evaluation is a new String sharing the literal's characters, so that
+// changing a string in place (`append s "x"`, `s[1] = "Z"`) leaves the literal as written for
+// its next evaluation. As an operand of arithmetic, which only reads it, the literal serves.
+struct StringLiteral : Node {
+    StringLiteral(SourceLocation at, String* s) : Node(at), literal(s) {}
+    Value* eval(Frame&) override { return new String(literal->text); }
+    Value* eval_number(Frame&, Number&) override { return literal; }
+    String* literal;
 };
 
 // A variable that a nested function uses lives in a cell, shared by the frame and the
@@ -44,6 +64,7 @@ inline Value* write_slot(Value*& content, bool boxed, bool fresh, Value* v) {
 struct LocalGet : Node {
     LocalGet(SourceLocation at, int s) : Node(at), slot(s) {}
     Value* eval(Frame& f) override { return read_slot(f.slots[slot], boxed); }
+    Value* eval_number(Frame& f, Number&) override { return read_slot(f.slots[slot], boxed); }
     int slot;
     bool boxed = false;
 };
@@ -79,8 +100,33 @@ struct SelfMemberGet : Node {
     int member;
 };
 
+// An operand of arithmetic or a comparison, read without a virtual call when it is a variable
+// or a number literal (most are), else through its node's eval_number.
+class Operand {
+public:
+    void set(Node* n);
+    Value* eval_number(Frame& f, Number& out) const {
+        if (number) {
+            out = number->number;
+            return nullptr;
+        }
+        if (local) {
+            return read_slot(f.slots[local->slot], local->boxed);
+        }
+        return node->eval_number(f, out);
+    }
+
+private:
+    Node* node = nullptr;
+    const LocalGet* local = nullptr;
+    const Constant* number = nullptr;
+};
+
 // Binary arithmetic used by operators and compound assignment.
 using ArithFn = Value* (*)(Value*, Value*);
+
+// Whether `fn` is one of `+ - * /`, which compute on unboxed numbers, and which one.
+bool unboxed_arithmetic(ArithFn fn, ArithOp& kind);
 
 // Where an assignment stores: a slot, a global cell, a member of `this`, a property or an
 // element. `op` is null for `=`, or the arithmetic of `+=` and its kind.
@@ -100,6 +146,18 @@ struct Assign : Node {
     int index_slot = 0;
     ArithFn op = nullptr;
     NodePtr value;
+    // Sets `op` (null for `=`).
+    void set_op(ArithFn fn) {
+        op = fn;
+        op_unboxed = fn && unboxed_arithmetic(fn, op_kind);
+    }
+
+private:
+    // The value to store: `value`, or the current value `op` it.
+    template <typename Current>
+    Value* operate(Frame& f, Current current);
+    bool op_unboxed = false;
+    ArithOp op_kind = ArithOp::Add;
 };
 
 // `global g [= v]`: gives the cell a value (undefined) if it has none, then assigns.
@@ -146,6 +204,8 @@ struct Call : Node {
     enum class Callee { Value, Method, SelfMethod };
     using Node::Node;
     Value* eval(Frame& f) override;
+    // An operand of arithmetic: straight to eval, without a second dispatch.
+    Value* eval_number(Frame& f, Number&) override { return Call::eval(f); }
     Callee kind = Callee::Value;
     NodePtr callee;  // Value: the function; Method: the object
     int callee_slot = 0;
@@ -177,38 +237,57 @@ struct Binary : Node {
     Value* eval(Frame& f) override;
     Value* eval_number(Frame& f, Number& out) override;
     struct Operation {
+        Operation(ArithFn fn, NodePtr operand_node);
         ArithFn op;
         NodePtr operand;
+        // `+ - * /` compute on unboxed numbers; `^` and the rest only through their values.
+        bool unboxed;
+        ArithOp kind;
+        Operand read;  // the operand
     };
     NodePtr first;
     std::vector<Operation> rest;
     int left_slot = 0;
+    // Called once `first` is set.
+    void prepare() { first_read.set(first.get()); }
 
 private:
     // The operations from `o` on, through their values, the value so far in the left slot.
     Value* eval_boxed(Frame& f, const Operation* o);
+    Operand first_read;
 };
 
 struct Compare : Node {
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
     Compare(SourceLocation at, Op o) : Node(at), op(o) {}
-    Value* eval(Frame& f) override;
+    Value* eval(Frame& f) override { return bool_result(eval_truth(f)); }
+    bool eval_truth(Frame& f) override;
     Op op;
     NodePtr left, right;
     int left_slot = 0;
+    // Called once `left` and `right` are set.
+    void prepare() {
+        left_read.set(left.get());
+        right_read.set(right.get());
+    }
+
+private:
+    Operand left_read, right_read;
 };
 
 // `a and b and ...` / `a or b or ...`: the operands in turn until one decides.
 struct Logical : Node {
     Logical(SourceLocation at, bool is_and) : Node(at), and_op(is_and) {}
-    Value* eval(Frame& f) override;
+    Value* eval(Frame& f) override { return bool_result(eval_truth(f)); }
+    bool eval_truth(Frame& f) override;
     bool and_op;
     std::vector<NodePtr> operands;
 };
 
 struct Not : Node {
     using Node::Node;
-    Value* eval(Frame& f) override { return bool_result(!truth(operand->eval(f))); }
+    Value* eval(Frame& f) override { return bool_result(!operand->eval_truth(f)); }
+    bool eval_truth(Frame& f) override { return !operand->eval_truth(f); }
     NodePtr operand;
 };
 
@@ -266,6 +345,8 @@ struct ForTo : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
+    // Nothing in the loop reads or writes the variable: the turns make no value for it.
+    bool variable_unused = false;
     NodePtr from, to, by, where, while_condition, body;
     int bound_slot = 0;   // keeps from/to/by alive while the others are evaluated
     int result_slot = 0;  // the array of a `collect` loop

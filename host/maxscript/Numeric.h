@@ -12,8 +12,10 @@ namespace mxs::detail {
 struct Number {
     enum class Kind { Integer, Integer64, Float };
     Kind kind = Kind::Integer;
-    long long integral = 0;  // Integer (within int's range) and Integer64
-    float real = 0.0f;       // Float
+    union {
+        long long integral = 0;  // Integer (within int's range) and Integer64
+        float real;              // Float
+    };
 
     float as_float() const { return kind == Kind::Float ? real : static_cast<float>(integral); }
     // The value for comparisons, without rounding an Integer64 to a float's precision.
