@@ -459,6 +459,7 @@ void define_builtins() {
     define_colour_builtins();
     define_box2_builtins();
     define_matrix3_builtins();
+    define_script_file_builtins();
 }
 
 }  // namespace mxs::detail
