@@ -14,6 +14,7 @@
 #include "host/maxscript/CurrentException.h"
 #include "host/maxscript/DataPair.h"
 #include "host/maxscript/Dictionary.h"
+#include "host/maxscript/Geometry.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
@@ -172,6 +173,12 @@ Value* copy_cf(Value** args, int count) {
     }
     if (is_data_pair(args[0])) {
         return copy_data_pair(args[0]);
+    }
+    if (is_box2(args[0])) {
+        return copy_box2(args[0]);
+    }
+    if (is_matrix3(args[0])) {
+        return copy_matrix3(args[0]);
     }
     return args[0];
 }
@@ -455,6 +462,9 @@ void define_builtins() {
     define_data_pair_builtins();
     define_time_builtins();
     define_colour_builtins();
+    define_box2_builtins();
+    define_matrix3_builtins();
+    define_script_file_builtins();
 }
 
 }  // namespace mxs::detail

@@ -17,5 +17,8 @@ void define_ini_builtins();          // IniFiles.cpp
 void define_data_pair_builtins();    // DataPair.cpp
 void define_time_builtins();         // DateTimes.cpp
 void define_colour_builtins();       // Colours.cpp
+void define_box2_builtins();         // Box2.cpp
+void define_matrix3_builtins();      // Matrix3.cpp
+void define_script_file_builtins();  // ScriptFiles.cpp
 
 }  // namespace mxs::detail

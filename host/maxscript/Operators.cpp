@@ -6,6 +6,7 @@
 #include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/Geometry.h"
 #include "host/maxscript/Numeric.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/StructMembers.h"
@@ -37,6 +38,9 @@ Value* numeric(Value* a, Value* b, const MCHAR* op, ArithOp kind) {
     }
     if (Value* components = component_arith(op[0], a, b)) {
         return components;
+    }
+    if (Value* transformed = matrix_arith(op[0], a, b)) {
+        return transformed;
     }
     if (Value* bits = bitarray_arith(op[0], a, b)) {
         return bits;
@@ -171,6 +175,12 @@ bool values_equal(Value* a, Value* b) {
     }
     if (is_bitarray(a) && is_bitarray(b)) {
         return bitarrays_equal(static_cast<BitArrayValue*>(a), static_cast<BitArrayValue*>(b));
+    }
+    if (is_box2(a)) {
+        return boxes_equal(a, b);
+    }
+    if (is_matrix3(a)) {
+        return matrices_equal(a, b);
     }
     HostValue* host_a = as_host_value(a);
     HostValue* host_b = as_host_value(b);

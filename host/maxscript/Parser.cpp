@@ -10,6 +10,7 @@
 
 #include "host/maxscript/Ast.h"
 #include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Includes.h"
 #include "host/maxscript/Lexer.h"
 #include "maxscript/kernel/exceptions.h"
 
@@ -47,7 +48,7 @@ public:
 
 private:
     static constexpr int kMaxNesting = 400;
-    Lexer lexer;
+    IncludingLexer lexer;
     // The tokens read ahead of the parser, in a ring: the parser looks at most two tokens
     // ahead. peek() returns references that stay valid until the token is taken with next().
     static constexpr std::size_t kLookahead = 4;  // a power of two: indexes wrap by masking

@@ -26,6 +26,10 @@ ScopedScriptSourceFile::~ScopedScriptSourceFile() {
 
 namespace mxs::detail {
 
+const std::wstring* running_source_file() {
+    return running_file ? &*running_file : nullptr;
+}
+
 Value* get_source_file_name_cf(Value** args, int count) {
     check_arg_count_or_throw(L"getSourceFileName", 0, count_positional_args(args, count));
     if (!running_file) {
