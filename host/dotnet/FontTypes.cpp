@@ -17,6 +17,16 @@ enum FontStyle : std::int64_t {
     kStrikeout = 8
 };
 
+// A size as .NET prints a Single: no trailing zeros.
+std::wstring format_number(float v) {
+    std::wstring s = std::to_wstring(v);
+    s.erase(s.find_last_not_of(L'0') + 1);
+    if (!s.empty() && s.back() == L'.') {
+        s.pop_back();
+    }
+    return s;
+}
+
 class FontObject : public Object {
 public:
     FontObject(std::wstring family, float em_size, std::int64_t font_style)
@@ -33,16 +43,6 @@ public:
         return L"[Font: Name=" + name + L", Size=" + format_number(size) +
                L", Units=3, GdiCharSet=1, GdiVerticalFont=False]";
     }
-
-private:
-    static std::wstring format_number(float v) {
-        std::wstring s = std::to_wstring(v);
-        s.erase(s.find_last_not_of(L'0') + 1);
-        if (!s.empty() && s.back() == L'.') {
-            s.pop_back();
-        }
-        return s;
-    }
 };
 
 const FontObject& font(Object* self) {
@@ -53,7 +53,7 @@ const FontObject& font(Object* self) {
 float em_size(const NetValue& v) {
     const double s = number_of(v);
     if (!(s > 0.0) || s > 3.4e38) {
-        throw NetException{L"Value of '" + std::to_wstring(s) +
+        throw NetException{L"Value of '" + format_number(static_cast<float>(s)) +
                            L"' is not valid for 'emSize'. 'emSize' should be greater than 0 and "
                            L"less than or equal to System.Single.MaxValue."};
     }
