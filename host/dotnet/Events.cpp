@@ -21,9 +21,31 @@ const EventInfo& event_of(const Object& obj, const std::wstring& event) {
     return *info;
 }
 
+// A struct's member function named inside another one (`dotNet.addEventHandler b "Click"
+// onApply` in a tool's struct) comes bound to its instance; it handles events as its function
+// does.
+bool is_handler(Value* fn) {
+    return is_function(fn) || fn->tag == &class_tag_StructMethod;
+}
+
+Value* underlying_function(Value* fn) {
+    return fn->tag == &class_tag_StructMethod ? static_cast<StructMethod*>(fn)->function : fn;
+}
+
+// Each naming of a member function binds it anew: handlers are the same when they call the same
+// function on the same instance.
+bool same_handler(Value* a, Value* b) {
+    if (a->tag == &class_tag_StructMethod && b->tag == &class_tag_StructMethod) {
+        const auto* x = static_cast<StructMethod*>(a);
+        const auto* y = static_cast<StructMethod*>(b);
+        return x->instance == y->instance && x->function == y->function;
+    }
+    return a == b;
+}
+
 // The number of positional parameters a handler takes; a native function gets both.
 int parameter_count(Value* fn) {
-    const int arity = script_function_arity(fn);
+    const int arity = script_function_arity(underlying_function(fn));
     return arity >= 0 ? arity : 2;
 }
 
@@ -31,7 +53,7 @@ int parameter_count(Value* fn) {
 
 void add_event_handler(Object& obj, const std::wstring& event, Value* fn) {
     const EventInfo& info = event_of(obj, event);
-    if (!is_function(fn)) {
+    if (!is_handler(fn)) {
         throw RuntimeError(
             L"dotNet.addEventHandler needs a function for event " + info.name + L", got: ", fn);
     }
@@ -48,7 +70,7 @@ bool remove_event_handler(Object& obj, const std::wstring& event, Value* fn) {
     auto& list = it->second;
     const std::size_t before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [fn](const EventHandler& h) { return h.function == fn; }),
+                              [fn](const EventHandler& h) { return same_handler(h.function, fn); }),
                list.end());
     return list.size() != before;
 }

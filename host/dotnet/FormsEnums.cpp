@@ -99,6 +99,24 @@ void define_forms_enums() {
                 {{L"Left", 0}, {L"Right", 1}, {L"Center", 2}});
     enumeration(L"System.Windows.Forms.ColumnHeaderStyle",
                 {{L"None", 0}, {L"Nonclickable", 1}, {L"Clickable", 2}});
+    enumeration(L"System.Windows.Forms.FormBorderStyle", {{L"None", 0},
+                                                          {L"FixedSingle", 1},
+                                                          {L"Fixed3D", 2},
+                                                          {L"FixedDialog", 3},
+                                                          {L"Sizable", 4},
+                                                          {L"FixedToolWindow", 5},
+                                                          {L"SizableToolWindow", 6}});
+    enumeration(L"System.Windows.Forms.FormStartPosition", {{L"Manual", 0},
+                                                            {L"CenterScreen", 1},
+                                                            {L"WindowsDefaultLocation", 2},
+                                                            {L"WindowsDefaultBounds", 3},
+                                                            {L"CenterParent", 4}});
+    enumeration(L"System.Windows.Forms.FlatStyle",
+                {{L"Flat", 0}, {L"Popup", 1}, {L"Standard", 2}, {L"System", 3}});
+    enumeration(L"System.Windows.Forms.ScrollBars",
+                {{L"None", 0}, {L"Horizontal", 1}, {L"Vertical", 2}, {L"Both", 3}});
+    enumeration(L"System.Windows.Forms.SortOrder",
+                {{L"None", 0}, {L"Ascending", 1}, {L"Descending", 2}});
     define_keys();
 }
 

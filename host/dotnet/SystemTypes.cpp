@@ -10,6 +10,7 @@
 namespace dotnet {
 
 void define_drawing_types();
+void define_font_types();
 void define_forms_enums();
 void define_input_state();
 void define_string_type();
@@ -145,6 +146,7 @@ void define_bridge_types() {
         define_forms_enums();
         define_event_args();
         define_drawing_types();
+        define_font_types();
         define_input_state();
         define_string_type();
         define_collection_types();

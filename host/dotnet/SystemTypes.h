@@ -30,6 +30,8 @@ ObjectRef make_key_event_args(std::int64_t key_data);
 
 // System.Drawing.Color from its channels.
 ObjectRef make_color(int a, int r, int g, int b);
+// A new System.Drawing.Font of Windows Forms' default (Microsoft Sans Serif, 8.25).
+ObjectRef default_font();
 struct Argb {
     int a, r, g, b;
 };

@@ -187,6 +187,29 @@ const ResultCase kResults[] = {
     {"Rectangle",
      L"r = dotNetObject \"System.Drawing.Rectangle\" 1 2 3 4; #(r.Left, r.Right, r.Bottom)",
      L"#(1, 4, 6)"},
+    // the enumerations dialogs set, with .NET's values
+    {"form enum values",
+     L"#((dotNetClass \"FormBorderStyle\").FixedToolWindow.value__, "
+     L"(dotNetClass \"FormStartPosition\").CenterParent.value__, "
+     L"(dotNetClass \"FlatStyle\").System.value__)",
+     L"#(5, 4, 3)"},
+    {"content alignment cells",
+     L"a = dotNetClass \"System.Drawing.ContentAlignment\"; "
+     L"#(a.TopLeft.value__, a.MiddleLeft.value__, a.MiddleCenter.value__, a.BottomRight.value__)",
+     L"#(1, 16, 32, 1024)"},
+    {"font styles combine",
+     L"f = dotNetClass \"System.Drawing.FontStyle\"; "
+     L"(dotNet.combineEnums f.Bold f.Italic).ToString()",
+     L"\"Bold, Italic\""},
+    // fonts
+    {"font from name and size",
+     L"f = dotNetObject \"System.Drawing.Font\" \"Arial\" 9; #(f.Name, f.Size, f.Bold)",
+     L"#(\"Arial\", 9.0, false)"},
+    {"font in a style and restyled",
+     L"s = dotNetClass \"System.Drawing.FontStyle\"; "
+     L"f = dotNetObject \"System.Drawing.Font\" \"Arial\" 9 s.Bold; "
+     L"g = dotNetObject \"System.Drawing.Font\" f s.Italic; #(f.Bold, g.Italic, g.Bold, g.Size)",
+     L"#(true, true, false, 9.0)"},
     // the interface colours and the keyboard state
     {"colorMan gives a point3", L"classOf (colorMan.getColor #window)", L"Point3"},
     {"no modifier keys by default",
@@ -259,6 +282,8 @@ const ErrorCase kErrors[] = {
      L"dotNet.setLifetimeControl needs #mxs or #dotNet, got: #forever"},
     {"enum value__ is read-only", L"(dotNetClass \"DockStyle\").Fill.value__ = 2",
      L"Unknown property: \"value__\""},
+    {"font of no size", L"dotNetObject \"System.Drawing.Font\" \"Arial\" 0",
+     L".NET runtime exception: Value of '0' is not valid for 'emSize'."},
     {"unknown interface colour", L"colorMan.getColor #noSuchColour",
      L"colorMan.getColor: no interface colour named #noSuchColour"},
 };

@@ -112,6 +112,11 @@ void ControlObject::each_child(const std::function<void(const ObjectRef&)>& visi
     if (const ObjectRef t = object_of(tag)) {
         visit(t);
     }
+    for (const auto& [member, value] : kept_members) {
+        if (const ObjectRef o = object_of(value)) {
+            visit(o);
+        }
+    }
 }
 
 void ControlObject::dispose() {

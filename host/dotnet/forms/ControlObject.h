@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 #include "host/dotnet/DotNet.h"
@@ -50,6 +51,9 @@ public:
     // Control.Anchor (AnchorStyles): kept for scripts to read; our layout places controls by
     // their docking and their layout panel only, so anchoring moves nothing on a resize.
     std::int64_t anchor = 5;  // Top, Left
+    // Members that change nothing on screen for headless scripts (a font, a border style, a
+    // text alignment): kept as set, by member name, for scripts to read back.
+    std::map<std::wstring, NetValue> kept_members;
     // Control.Visible as set; a control without a parent shows nothing until it has one (forms
     // show with Show).
     bool visible = true;

@@ -339,10 +339,23 @@ void define_control_type() {
                 control(s).margin = margins_of(v);
                 relayout_parent(control(s));
             })
-        .property(L"ClientSize", L"System.Drawing.Size", [](Object* s) -> NetValue {
-            const QRect r = control(s).widget()->contentsRect();
-            return make_record(L"System.Drawing.Size", {r.width(), r.height()});
-        });
+        .property(
+            L"ClientSize", L"System.Drawing.Size",
+            [](Object* s) -> NetValue {
+                const QRect r = control(s).widget()->contentsRect();
+                return make_record(L"System.Drawing.Size", {r.width(), r.height()});
+            },
+            // The client area grows by what the frame and margins take around it.
+            [](Object* s, const NetValue& v) {
+                const auto& f =
+                    self_as<RecordObject>(object_of(v).get(), L"System.ValueType").fields;
+                ControlObject& c = control(s);
+                QWidget* w = c.widget();
+                const QSize frame = w->size() - w->contentsRect().size();
+                w->resize(std::max(0, int_of(f[0])) + frame.width(),
+                          std::max(0, int_of(f[1])) + frame.height());
+                relayout_parent(c);
+            });
     pair_property(b, L"Location", L"System.Drawing.Point", false);
     pair_property(b, L"Size", L"System.Drawing.Size", true);
     // Layout is immediate here, so suspending it has nothing to hold back; resuming and

@@ -20,6 +20,7 @@ void install_forms_types() {
         define_combo_box_type();
         define_container_types();
         define_application_type();
+        define_kept_properties();
         set_input_state_source(
             [] { return modifier_keys_value(QGuiApplication::keyboardModifiers()); },
             [] { return mouse_buttons_value(QGuiApplication::mouseButtons()); });

@@ -20,6 +20,8 @@ void define_text_control_types();
 void define_combo_box_type();
 void define_container_types();
 void define_application_type();
+// Members kept for scripts to read back, added to the types above.
+void define_kept_properties();
 
 // A collection of a control or of a list item (Controls, ColumnStyles, Items, SubItems, ...): a
 // view of lists its owner holds, which keeps the owner alive while a script holds it.
