@@ -66,12 +66,10 @@ void BM_Script(benchmark::State& state, const Case& c) {
 
 // Loads NAME.py as a module, times its run() and prints the seconds and the result's repr.
 const char kPythonDriver[] =
-    "import importlib.util, sys, time\n"
-    "spec = importlib.util.spec_from_file_location('case', sys.argv[1])\n"
-    "case = importlib.util.module_from_spec(spec)\n"
-    "spec.loader.exec_module(case)\n"
+    "import runpy, sys, time\n"
+    "case = runpy.run_path(sys.argv[1])\n"
     "start = time.perf_counter()\n"
-    "result = case.run()\n"
+    "result = case['run']()\n"
     "print(time.perf_counter() - start, repr(result))\n";
 
 void BM_CPython(benchmark::State& state, const Case& c) {

@@ -298,7 +298,7 @@ std::wstring format_string(const std::wstring& format, const std::vector<NetValu
         i = close;
         const std::size_t colon = item.find(L':');
         const std::wstring head = item.substr(0, colon);
-        const std::wstring spec = colon == std::wstring::npos ? L"" : item.substr(colon + 1);
+        const std::wstring item_format = colon == std::wstring::npos ? L"" : item.substr(colon + 1);
         const std::size_t comma = head.find(L',');
         const std::wstring index_text = head.substr(0, comma);
         if (index_text.empty() || index_text.size() > 6) {
@@ -325,7 +325,7 @@ std::wstring format_string(const std::wstring& format, const std::vector<NetValu
             }
             width = std::max(-1000000, std::min(width, 1000000));
         }
-        std::wstring text = text_of(args[index], spec);
+        std::wstring text = text_of(args[index], item_format);
         const auto pad = static_cast<std::size_t>(std::abs(width));
         if (text.size() < pad) {
             text = width > 0 ? std::wstring(pad - text.size(), L' ') + text

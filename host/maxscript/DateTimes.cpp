@@ -1,6 +1,7 @@
 // `localTime`: the local date and time as text, read anew at each use.
 #include "host/maxscript/DateTimes.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "host/maxscript/BuiltinArgs.h"
@@ -34,6 +35,14 @@ std::wstring date_time_text(std::time_t t) {
     std::swprintf(buf, 64, L"%d/%d/%d %d:%02d:%02d %ls", p.tm_mon + 1, p.tm_mday, p.tm_year + 1900,
                   hour12, p.tm_min, p.tm_sec, p.tm_hour < 12 ? L"AM" : L"PM");
     return buf;
+}
+
+LocalClock local_clock_now() {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return {local_parts(std::chrono::system_clock::to_time_t(now)), static_cast<int>(ms)};
 }
 
 void define_time_builtins() {

@@ -12,4 +12,11 @@ namespace mxs::detail {
 // expect.
 std::wstring date_time_text(std::time_t t);
 
+// The clock now, in local time, with its milliseconds (timeStamp, getLocalTime).
+struct LocalClock {
+    std::tm parts;
+    int millisecond;
+};
+LocalClock local_clock_now();
+
 }  // namespace mxs::detail

@@ -110,25 +110,26 @@ Value* is_space_cf(Value** args, int count) {
 // A printf conversion without its `%`: flags, width, precision and one conversion letter.
 // Letters for integers (d i u x X o c) and for floats (f F e E g G a A) pick how the number is
 // converted; anything else is refused rather than handed to the C library.
-std::wstring checked_conversion(const std::wstring& spec, wchar_t& letter) {
+std::wstring checked_conversion(const std::wstring& conversion, wchar_t& letter) {
     std::size_t i = 0;
-    while (i < spec.size() && std::wcschr(L"-+ #0", spec[i]) && spec[i] != L'\0') {
+    while (i < conversion.size() && std::wcschr(L"-+ #0", conversion[i]) &&
+           conversion[i] != L'\0') {
         ++i;
     }
-    while (i < spec.size() && std::iswdigit(static_cast<wint_t>(spec[i]))) {
+    while (i < conversion.size() && std::iswdigit(static_cast<wint_t>(conversion[i]))) {
         ++i;
     }
-    if (i < spec.size() && spec[i] == L'.') {
+    if (i < conversion.size() && conversion[i] == L'.') {
         ++i;
-        while (i < spec.size() && std::iswdigit(static_cast<wint_t>(spec[i]))) {
+        while (i < conversion.size() && std::iswdigit(static_cast<wint_t>(conversion[i]))) {
             ++i;
         }
     }
-    if (i + 1 != spec.size() || !std::wcschr(L"diuxXocfFeEgGaA", spec[i])) {
-        throw RuntimeError(L"formattedPrint: bad format: \"" + spec + L"\"");
+    if (i + 1 != conversion.size() || !std::wcschr(L"diuxXocfFeEgGaA", conversion[i])) {
+        throw RuntimeError(L"formattedPrint: bad format: \"" + conversion + L"\"");
     }
-    letter = spec[i];
-    return L"%" + spec;
+    letter = conversion[i];
+    return L"%" + conversion;
 }
 
 // `formattedPrint value format:"5.2f"`: a number printed with a C printf conversion (given

@@ -1,12 +1,12 @@
 // Functions about values in general: their properties, their classes, and the clock.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/DateTimes.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/Operators.h"
 
@@ -63,39 +63,20 @@ Value* super_class_of_cf(Value** args, int count) {
 // Milliseconds since midnight, local time (the host's clock resets at midnight too).
 Value* time_stamp_cf(Value** args, int count) {
     positional(L"timeStamp", args, count, 0);
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    const long long ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    return Integer::intern(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
-                           static_cast<int>(ms));
+    const LocalClock now = local_clock_now();
+    const std::tm& t = now.parts;
+    return Integer::intern(((t.tm_hour * 60 + t.tm_min) * 60 + t.tm_sec) * 1000 + now.millisecond);
 }
 
 // `getLocalTime()`: #(year, month, day of the week (1 = Sunday), day, hour, minute, second,
 // millisecond).
 Value* get_local_time_cf(Value** args, int count) {
     positional(L"getLocalTime", args, count, 0);
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    const int ms = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000);
+    const LocalClock now = local_clock_now();
+    const std::tm& local = now.parts;
     auto* out = new Array(0);
     for (int part : {local.tm_year + 1900, local.tm_mon + 1, local.tm_wday + 1, local.tm_mday,
-                     local.tm_hour, local.tm_min, local.tm_sec, ms}) {
+                     local.tm_hour, local.tm_min, local.tm_sec, now.millisecond}) {
         out->append(Integer::intern(part));
     }
     return out;
