@@ -44,6 +44,14 @@ int row_index(Value* name) {
     return key == L"translation" || key == L"position" || key == L"pos" ? 3 : -1;
 }
 
+std::size_t row_at(int index) {
+    if (index < 1 || index > 4) {
+        throw RuntimeError(L"Matrix3 row index out of range (1 to 4), got: ",
+                           Integer::intern(index));
+    }
+    return static_cast<std::size_t>(index - 1);
+}
+
 class Matrix3Value : public HostValue {
 public:
     explicit Matrix3Value(const Rows& r) : HostValue(&class_tag_Matrix3), rows(r) {}
@@ -59,6 +67,12 @@ public:
             return nullptr;
         }
         rows[static_cast<std::size_t>(i)] = row_of(value, L"Matrix3 row");
+        return value;
+    }
+    // `m[1]` .. `m[4]`: the rows, as `.row1` .. `.row4`.
+    Value* get_item(int index) override { return point3_of(rows[row_at(index)]); }
+    Value* put_item(int index, Value* value) override {
+        rows[row_at(index)] = row_of(value, L"Matrix3 row");
         return value;
     }
     void sprin1(CharStream* s) override {
