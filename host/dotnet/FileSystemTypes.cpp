@@ -11,6 +11,7 @@
 
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/SystemTypes.h"
+#include "host/text/ScriptPaths.h"
 #include "host/text/Utf8.h"
 
 namespace dotnet {
@@ -179,7 +180,7 @@ fs::path path_of(const NetValue& v) {
     if (p.empty()) {
         throw NetException{L"System.ArgumentException: The path is empty."};
     }
-    return fs::path(p);
+    return script_paths::native_path(p);
 }
 
 // The status of a path without following a final link: a link is judged by what it points to.
@@ -190,39 +191,6 @@ fs::file_status status_of(const fs::path& p) {
 
 // Files of 2 GiB and more are refused, as .NET's File.ReadAll* does.
 constexpr std::uintmax_t kLongestFile = (std::uintmax_t{1} << 31) - 1;
-
-std::string read_bytes(const NetValue& v) {
-    const fs::path p = path_of(v);
-    const std::wstring& name = string_of(v);
-    const fs::file_status st = status_of(p);
-    if (!fs::exists(st)) {
-        if (!fs::exists(status_of(p.parent_path().empty() ? fs::path(L".") : p.parent_path()))) {
-            no_directory(name);
-        }
-        not_found(name);
-    }
-    if (fs::is_directory(st)) {
-        denied(name);
-    }
-    if (!fs::is_regular_file(st)) {
-        io_error(name, L"Not a regular file:");
-    }
-    std::error_code ec;
-    if (fs::file_size(p, ec) > kLongestFile) {
-        io_error(name, L"The file is too long (2 GB and more):");
-    }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        denied(name);
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
-    }
-    return text;
-}
 
 // Opens for writing only a regular file or a new one in an existing directory.
 void write_bytes(const NetValue& v, const std::string& bytes, bool append) {
@@ -270,7 +238,7 @@ NetValue lines_of(const std::wstring& text) {
 }
 
 void copy_file(const NetValue& from, const NetValue& to, bool overwrite) {
-    const std::string bytes = read_bytes(from);
+    const std::string bytes = read_file_bytes(from);
     const fs::file_status st = status_of(path_of(to));
     if (fs::exists(st) && !overwrite) {
         io_error(string_of(to), L"The file already exists:");
@@ -282,16 +250,17 @@ void define_file() {
     const wchar_t* S = L"System.String";
     const wchar_t* V = L"System.Void";
     define_type(L"System.IO.File", TypeKind::Class)
-        .static_method(L"Exists", {S}, L"System.Boolean",
-                       [](Object*, Args a) -> NetValue {
-                           return !string_of(a[0]).empty() &&
-                                  fs::is_regular_file(status_of(fs::path(string_of(a[0]))));
-                       })
+        .static_method(
+            L"Exists", {S}, L"System.Boolean",
+            [](Object*, Args a) -> NetValue {
+                return !string_of(a[0]).empty() &&
+                       fs::is_regular_file(status_of(script_paths::native_path(string_of(a[0]))));
+            })
         .static_method(L"ReadAllText", {S}, S,
-                       [](Object*, Args a) -> NetValue { return FromUtf8(read_bytes(a[0])); })
+                       [](Object*, Args a) -> NetValue { return FromUtf8(read_file_bytes(a[0])); })
         .static_method(
             L"ReadAllLines", {S}, L"System.String[]",
-            [](Object*, Args a) -> NetValue { return lines_of(FromUtf8(read_bytes(a[0]))); })
+            [](Object*, Args a) -> NetValue { return lines_of(FromUtf8(read_file_bytes(a[0]))); })
         .static_method(L"WriteAllText", {S, S}, V,
                        [](Object*, Args a) -> NetValue {
                            write_bytes(a[0], ToUtf8(string_of(a[1])), false);
@@ -436,11 +405,12 @@ void define_directory() {
             return file_name(string_of(self_as<RecordObject>(s, L"DirectoryInfo").fields[0]));
         });
     define_type(L"System.IO.Directory", TypeKind::Class)
-        .static_method(L"Exists", {S}, L"System.Boolean",
-                       [](Object*, Args a) -> NetValue {
-                           return !string_of(a[0]).empty() &&
-                                  fs::is_directory(status_of(fs::path(string_of(a[0]))));
-                       })
+        .static_method(
+            L"Exists", {S}, L"System.Boolean",
+            [](Object*, Args a) -> NetValue {
+                return !string_of(a[0]).empty() &&
+                       fs::is_directory(status_of(script_paths::native_path(string_of(a[0]))));
+            })
         .static_method(L"GetFiles", {S}, A,
                        [](Object*, Args a) { return entries(a[0], L"*", false, false); })
         .static_method(L"GetFiles", {S, S}, A,
@@ -483,6 +453,39 @@ void define_directory() {
 }
 
 }  // namespace
+
+std::string read_file_bytes(const NetValue& v) {
+    const fs::path p = path_of(v);
+    const std::wstring& name = string_of(v);
+    const fs::file_status st = status_of(p);
+    if (!fs::exists(st)) {
+        if (!fs::exists(status_of(p.parent_path().empty() ? fs::path(L".") : p.parent_path()))) {
+            no_directory(name);
+        }
+        not_found(name);
+    }
+    if (fs::is_directory(st)) {
+        denied(name);
+    }
+    if (!fs::is_regular_file(st)) {
+        io_error(name, L"Not a regular file:");
+    }
+    std::error_code ec;
+    if (fs::file_size(p, ec) > kLongestFile) {
+        io_error(name, L"The file is too long (2 GB and more):");
+    }
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        denied(name);
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text.erase(0, 3);
+    }
+    return text;
+}
 
 void define_file_system_types() {
     define_path();

@@ -21,6 +21,7 @@ void define_file_system_types();
 void define_date_time_types();
 void define_math_environment_types();
 void define_xml_types();
+void define_text_field_parser_type();
 
 namespace {
 
@@ -156,6 +157,7 @@ void define_bridge_types() {
         define_date_time_types();
         define_math_environment_types();
         define_xml_types();
+        define_text_field_parser_type();
         return true;
     }();
     (void)defined;

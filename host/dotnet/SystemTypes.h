@@ -4,6 +4,8 @@
 // and mouse state of System.Windows.Forms.Control, and dotNetMXSValue.
 #pragma once
 
+#include <string>
+
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/NetType.h"
 
@@ -11,6 +13,10 @@ namespace dotnet {
 
 // Registers all of them (once).
 void define_bridge_types();
+
+// The bytes of the regular file a script names (a byte-order mark dropped), or the
+// System.IO exception .NET throws for a missing, unreadable or not regular file.
+std::string read_file_bytes(const NetValue& path);
 
 // The System.Type object describing `t` (one per type).
 ObjectRef type_object(const Type& t);

@@ -1,15 +1,12 @@
-// File names as scripts write them and as the file system takes them. Scripts written for the
-// host use backslashes; off Windows a backslash in a script's path is taken as a separator too
-// (a file name with a backslash in it cannot be named from a script there).
+// File names as scripts write them and as the file system takes them (host/text/ScriptPaths.h).
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "host/text/ScriptPaths.h"
 
 namespace mxs::detail {
 
-std::filesystem::path native_path(const std::wstring& script_path);
-std::wstring script_text(const std::filesystem::path& p);
-bool is_separator(wchar_t c);
+using script_paths::is_separator;
+using script_paths::native_path;
+using script_paths::script_text;
 
 }  // namespace mxs::detail

@@ -322,6 +322,36 @@ TEST_F(FileSystem, CopyDeleteAndListing) {
               L"#(#(\"a.tga\", \"b.TGA\"), #(\"c.png\", \"c2.png\"), #(\"sub\"), false, true)");
 }
 
+// A CSV file as a public spreadsheet reader reads it: quoted fields holding the delimiter, a
+// doubled quote and a line break, blank lines skipped, fields trimmed, a record that does not
+// parse reported with its line, and a parser made on a folder refused.
+TEST_F(FileSystem, TextFieldParserReadsDelimitedRecords) {
+    std::ofstream(root / "t.csv", std::ios::binary)
+        << "name; weight ;note\r\n\r\noak;2;\"dark; \"\"old\"\"\nboards\"\nash ; 1 ;\n";
+    const ScriptRun r =
+        run(L"tp = dotNetObject \"Microsoft.VisualBasic.FileIO.TextFieldParser\" (p.Combine dir "
+            L"\"t.csv\"); tp.SetDelimiters #(\";\"); rows = #(); "
+            L"while not tp.EndOfData do append rows ((tp.ReadFields()) as array); tp.Close(); "
+            L"#(rows[1], rows[2][1], rows[2][3] == \"dark; \\\"old\\\"\\nboards\", rows[3], "
+            L"tp.LineNumber == -1)");
+    ASSERT_EQ(narrow(r.error), "");
+    EXPECT_EQ(
+        r.result,
+        L"#(#(\"name\", \"weight\", \"note\"), \"oak\", true, #(\"ash\", \"1\", \"\"), true)");
+
+    std::ofstream(root / "bad.csv", std::ios::binary) << "a;b\n\"open;c\n";
+    const ScriptRun bad =
+        run(L"tp = dotNetObject \"Microsoft.VisualBasic.FileIO.TextFieldParser\" (p.Combine dir "
+            L"\"bad.csv\"); tp.SetDelimiters \";\"; tp.ReadFields(); tp.ReadFields()");
+    EXPECT_NE(narrow(bad.error).find("MalformedLineException: Line 2 cannot be parsed"),
+              std::string::npos)
+        << narrow(bad.error);
+    const ScriptRun folder =
+        run(L"dotNetObject \"Microsoft.VisualBasic.FileIO.TextFieldParser\" dir");
+    EXPECT_NE(narrow(folder.error).find("UnauthorizedAccessException"), std::string::npos)
+        << narrow(folder.error);
+}
+
 TEST_F(FileSystem, FailuresAreScriptErrorsNamingThePath) {
     fs::create_directories(root / "folder");
     const std::wstring folder = (root / "folder").wstring();

@@ -1,8 +1,8 @@
-#include "host/maxscript/ScriptPaths.h"
+#include "host/text/ScriptPaths.h"
 
 #include "host/text/Utf8.h"
 
-namespace mxs::detail {
+namespace script_paths {
 
 bool is_separator(wchar_t c) {
     return c == L'/' || c == L'\\';
@@ -31,4 +31,4 @@ std::wstring script_text(const std::filesystem::path& p) {
 #endif
 }
 
-}  // namespace mxs::detail
+}  // namespace script_paths
