@@ -277,11 +277,7 @@ void Lexer::read_string(Token& t, bool verbatim) {
                     t.text += L'\r';
                     break;
                 case L'"':
-                    t.text += L'"';
-                    break;
                 case L'\\':
-                    t.text += L'\\';
-                    break;
                 case L'%':
                 case L'*':
                 case L'?':

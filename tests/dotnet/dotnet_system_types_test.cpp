@@ -93,7 +93,7 @@ const ResultCase kResults[] = {
     {"format with placeholders", STR L"s.Format \"{0} of {1}\" 3 \"ten\"", L"\"3 of ten\""},
     {"format with widths", STR L"s.Format \"[{0,5}|{1,-4}|{2:F2}]\" 42 \"ab\" 3.14159",
      L"\"[   42|ab  |3.14]\""},
-    {"format with number specs", STR L"s.Format \"{0:D3}|{1:N0}|{2:P1}\" 7 1234567 0.25",
+    {"format with number formats", STR L"s.Format \"{0:D3}|{1:N0}|{2:P1}\" 7 1234567 0.25",
      L"\"007|1,234,567|25.0 %\""},
     {"format rounds half away from zero",
      STR L"s.Format \"{0:F1}|{1:F1}|{2:N1}\" 2.25 (-2.25) 0.05", L"\"2.3|-2.3|0.1\""},
