@@ -18,10 +18,14 @@ class FunctionCode;
 // then the parameters, locals and temporaries), the structure instance of a member function,
 // and the link for call stacks.
 struct Frame {
-    MAXScript_TLS* tls = nullptr;  // the running thread's script state
-    Value** slots = nullptr;
-    Value* self = nullptr;
-    FunctionCode* code = nullptr;
+    // Every member is set here once: a call is the interpreter's most frequent step, and a
+    // zero-filled frame overwritten afterwards costs it a block fill.
+    Frame(MAXScript_TLS* state, Value** frame_slots, FunctionCode* running, Value* self_value,
+          Value* context);
+    MAXScript_TLS* tls;  // the running thread's script state
+    Value** slots;
+    Value* self;
+    FunctionCode* code;
     CallFrame info;
 };
 

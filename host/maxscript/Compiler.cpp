@@ -754,6 +754,7 @@ private:
         } else {
             n = new_call(a.at);
             n->callee = compile(callee);
+            n->global_callee = dynamic_cast<const GlobalGet*>(n->callee.get());
         }
         if (n->kind == Call::Callee::Value) {
             n->callee_name = name_of(callee);
@@ -765,7 +766,7 @@ private:
         for (std::size_t i = 0; i < positional; ++i) {
             const ast::Node& arg = *a.positional[i];
             if (arg.kind != ast::Kind::Reference) {
-                n->args.push_back(compile(arg));
+                add_argument(*n, compile(arg));
                 continue;
             }
             // `&v`: the argument is a cell holding v; the value is written back to v after
@@ -773,7 +774,7 @@ private:
             const ast::Node& target = *arg.as<ast::Reference>().target;
             auto make = std::make_unique<MakeReference>(arg.at);
             make->read = compile(target);
-            n->args.push_back(std::move(make));
+            add_argument(*n, std::move(make));
             const int slot = n->arg_base + static_cast<int>(i);
             n->references.push_back({i, store(arg, target, nullptr, [&]() -> NodePtr {
                                          return std::make_unique<ReferenceValue>(arg.at, slot);
@@ -783,10 +784,18 @@ private:
             if (k.value->kind == ast::Kind::Reference) {
                 fail(*k.value, L"A keyword argument cannot be by reference");
             }
-            n->args.push_back(compile(*k.value));
+            add_argument(*n, compile(*k.value));
             n->keywords.push_back(Name::intern(k.name.c_str()));
         }
         return n;
+    }
+    // `f (n - 1)`: the argument is a block of one expression; the call evaluates the
+    // expression itself, one dispatch fewer on the most common way to pass an expression.
+    static void add_argument(Call& n, NodePtr arg) {
+        auto* block = dynamic_cast<Sequence*>(arg.get());
+        const bool unbracket = block && block->items.size() == 1;
+        n.args.push_back(unbracket ? std::move(block->items.front()) : std::move(arg));
+        n.unbracketed.push_back(unbracket);
     }
 
     // `[x, y, z]` constructs through its class, as `point3 x y z` would.
@@ -796,7 +805,7 @@ private:
         n->arg_count = static_cast<int>(a.components.size());
         n->arg_base = new_slots(n->arg_count);
         for (const ast::NodePtr& c : a.components) {
-            n->args.push_back(compile(*c));
+            add_argument(*n, compile(*c));
         }
         return n;
     }
@@ -809,8 +818,8 @@ private:
         n->arg_count = static_cast<int>(2 * a.elements.size());
         n->arg_base = new_slots(n->arg_count);
         for (const ast::BitArrayLiteral::Element& e : a.elements) {
-            n->args.push_back(compile(*e.from));
-            n->args.push_back(e.to ? compile(*e.to) : constant(*e.from, &undefined));
+            add_argument(*n, compile(*e.from));
+            add_argument(*n, e.to ? compile(*e.to) : constant(*e.from, &undefined));
         }
         return n;
     }

@@ -13,6 +13,19 @@
 
 namespace mxs::detail {
 
+Frame::Frame(MAXScript_TLS* state, Value** frame_slots, FunctionCode* running, Value* self_value,
+             Value* context)
+    : tls(state),
+      slots(frame_slots),
+      self(self_value),
+      code(running),
+      info{static_cast<CallFrame*>(state->current_frame),
+           running->name,
+           SourceLocation{},
+           state->stack_top,
+           self_value,
+           context} {}
+
 namespace {
 
 // Calls deeper than this raise the host's stack-overflow exception instead of exhausting the
@@ -110,32 +123,28 @@ Value* run_mapped(FunctionCode* code, Value* function, Value** args, int count, 
 
 namespace {
 
+[[noreturn, gnu::noinline]] void overflow_call_stack() {
+    throw CallStackOverflowException();
+}
+
 // Claims `code`'s slots on the thread's value stack; raises the host's stack overflow when the
 // calls are too deep or the stack is full.
-Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
+inline Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
     const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
     if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
-        throw CallStackOverflowException();
+        overflow_call_stack();
     }
     return tls->value_stack.data() + base;
 }
 
-void describe_frame(Frame& f, FunctionCode* code, Value* function, Value* self,
-                    MAXScript_TLS* tls) {
-    f.tls = tls;
-    f.self = self;
-    f.code = code;
-    f.info.function_name = code->name;
-    f.info.slot_base = tls->stack_top;
-    f.info.self = self;
-    if (function && function->tag == &class_tag_MAXScriptFunction) {
-        f.info.context = static_cast<MAXScriptFunction*>(function)->context;
-    }
-    f.info.caller = static_cast<CallFrame*>(tls->current_frame);
+Value* context_of(Value* function) {
+    return function && function->tag == &class_tag_MAXScriptFunction
+               ? static_cast<MAXScriptFunction*>(function)->context
+               : nullptr;
 }
 
-Value* run_body(FunctionCode* code, Frame& f) {
+[[gnu::always_inline]] inline Value* run_body(FunctionCode* code, Frame& f) {
     try {
         return code->body->eval(f);
     } catch (FunctionReturn& r) {
@@ -157,10 +166,8 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
         return run_mapped(code, function, args, count, self, tls);
     }
     safe_point(tls);
-    Frame f;
-    f.slots = claim_slots(code, tls);
+    Frame f(tls, claim_slots(code, tls), code, self, context_of(function));
     std::fill_n(f.slots, code->slot_count, &undefined);
-    describe_frame(f, code, function, self, tls);
     ActiveCall active(tls, f, f.info.slot_base);
     tls->stack_top += static_cast<std::size_t>(code->slot_count);
     f.slots[0] = function ? function : code;
@@ -198,8 +205,7 @@ Value* run_code(FunctionCode* code, Value* function, Value** args, int count, Va
 Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Value** args,
                            Value* self, MAXScript_TLS* tls) {
     safe_point(tls);
-    Frame f;
-    f.slots = claim_slots(code, tls);
+    Frame f(tls, claim_slots(code, tls), code, self, function->context);
     // The arguments sit in the caller's slots, below this frame.
     // Plain loops: a call has few arguments and slots, too few for memmove's set-up to pay.
     const int params = code->positional_count;
@@ -210,7 +216,6 @@ Value* run_code_positional(FunctionCode* code, MAXScriptFunction* function, Valu
     for (int i = 1 + params; i < code->slot_count; ++i) {
         f.slots[i] = &undefined;
     }
-    describe_frame(f, code, function, self, tls);
     ActiveCall active(tls, f, f.info.slot_base);
     tls->stack_top += static_cast<std::size_t>(code->slot_count);
     return run_body(code, f);

@@ -140,24 +140,49 @@ Value* IndexGet::eval(Frame& f) {
     return get_index(f.slots[object_slot], i);
 }
 
+// Inlined into eval: it is on the path of every call.
+[[gnu::always_inline]] inline Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
+    if (fn->tag == &class_tag_MAXScriptFunction) {
+        auto* script_fn = static_cast<MAXScriptFunction*>(fn);
+        auto* code = static_cast<FunctionCode*>(script_fn->code);
+        if (keywords.empty() && code->takes_plainly(arg_count)) {
+            return run_code_positional(code, script_fn, argv, self, f.tls);
+        }
+        return call_script_function(script_fn, argv, arg_count, self, f.tls);
+    }
+    try {
+        return fn->apply(argv, arg_count);
+    } catch (NotCallableError& e) {
+        if (e.callee == fn && callee_name) {
+            e.name_call(callee_name);
+        }
+        throw;
+    }
+}
+
 Value* Call::eval(Frame& f) {
     Value** argv = f.slots + arg_base;
+    std::size_t arg = args.size();  // the argument being evaluated, if any
     try {
         Value* fn = nullptr;
-        if (kind != Callee::SelfMethod) {
+        if (global_callee) {
+            fn = f.slots[callee_slot] = global_callee->read();
+        } else if (kind != Callee::SelfMethod) {
             fn = f.slots[callee_slot] = callee->eval(f);
         }
         const std::size_t positional = args_positional();
-        for (std::size_t i = 0; i < positional; ++i) {
-            argv[i] = args[i]->eval(f);
+        for (arg = 0; arg < positional; ++arg) {
+            argv[arg] = args[arg]->eval(f);
         }
         if (!keywords.empty()) {
             argv[positional] = &keyarg_marker;
             for (std::size_t k = 0; k < keywords.size(); ++k) {
+                arg = positional + k;
                 argv[positional + 1 + 2 * k] = keywords[k];
-                argv[positional + 2 + 2 * k] = args[positional + k]->eval(f);
+                argv[positional + 2 + 2 * k] = args[arg]->eval(f);
             }
         }
+        arg = args.size();
         f.info.location = location;
         Value* self = nullptr;
         switch (kind) {
@@ -196,26 +221,10 @@ Value* Call::eval(Frame& f) {
         }
         return invoke(f, fn, self, argv);
     } catch (MAXScriptException& e) {
+        if (arg < args.size() && unbracketed[arg]) {
+            note_error_position(e, *args[arg], f);
+        }
         note_error_position(e, *this, f);
-        throw;
-    }
-}
-
-Value* Call::invoke(Frame& f, Value* fn, Value* self, Value** argv) {
-    if (fn->tag == &class_tag_MAXScriptFunction) {
-        auto* script_fn = static_cast<MAXScriptFunction*>(fn);
-        auto* code = static_cast<FunctionCode*>(script_fn->code);
-        if (keywords.empty() && code->takes_plainly(arg_count)) {
-            return run_code_positional(code, script_fn, argv, self, f.tls);
-        }
-        return call_script_function(script_fn, argv, arg_count, self, f.tls);
-    }
-    try {
-        return fn->apply(argv, arg_count);
-    } catch (NotCallableError& e) {
-        if (e.callee == fn && callee_name) {
-            e.name_call(callee_name);
-        }
         throw;
     }
 }
@@ -291,6 +300,11 @@ void Operand::set(Node* n) {
     local = dynamic_cast<const LocalGet*>(n);
     const auto* literal = dynamic_cast<const Constant*>(n);
     number = literal && literal->is_number ? literal : nullptr;
+    call = dynamic_cast<Call*>(n);
+}
+
+Value* Operand::eval_call(Frame& f) const {
+    return call->Call::eval(f);
 }
 
 Binary::Operation::Operation(ArithFn fn, NodePtr operand_node)
@@ -409,17 +423,37 @@ Value* AsNode::eval(Frame& f) {
     return v;
 }
 
-Value* Sequence::eval(Frame& f) {
-    Value* result = &undefined;
-    for (const NodePtr& item : items) {
-        try {
-            result = item->eval(f);
-        } catch (MAXScriptException& e) {
-            note_error_position(e, *item, f);
-            throw;
+namespace {
+
+// Runs the items of `s` before the last for their effects, then returns `last(item)` for the
+// last; an error is placed at the item that raised it.
+template <typename Last>
+auto run_sequence(const Sequence& s, Frame& f, Last last) {
+    const NodePtr* item = s.items.data();
+    const NodePtr* const final_item = item + s.items.size() - 1;
+    try {
+        for (; item != final_item; ++item) {
+            (*item)->eval(f);
         }
+        return last(**item);
+    } catch (MAXScriptException& e) {
+        note_error_position(e, **item, f);
+        throw;
     }
-    return result;
+}
+
+}  // namespace
+
+Value* Sequence::eval(Frame& f) {
+    return run_sequence(*this, f, [&](Node& n) { return n.eval(f); });
+}
+
+Value* Sequence::eval_number(Frame& f, Number& out) {
+    return run_sequence(*this, f, [&](Node& n) { return n.eval_number(f, out); });
+}
+
+bool Sequence::eval_truth(Frame& f) {
+    return run_sequence(*this, f, [&](Node& n) { return n.eval_truth(f); });
 }
 
 Value* If::eval(Frame& f) {
@@ -543,7 +577,7 @@ Value* ForTo::eval(Frame& f) {
             for (; inc > 0 ? i <= last : i >= last;) {
                 if (!variable_unused) {
                     write_slot(f.slots[variable], variable_boxed, true,
-                               wide ? Integer64::intern(i) : Integer::intern(static_cast<int>(i)));
+                               wide ? Integer64::intern(i) : box_integer(static_cast<int>(i)));
                 }
                 if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
                                result_slot) ||
@@ -591,13 +625,13 @@ Value* ForIn::eval(Frame& f) {
             write_slot(f.slots[variable], variable_boxed, true, element);
             if (index_variable >= 0) {
                 write_slot(f.slots[index_variable], index_boxed, true,
-                           Integer::intern(static_cast<int>(i) + 1));
+                           box_integer(static_cast<int>(i) + 1));
             }
             return loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
                              result_slot, [&] {
                                  if (filtered_variable >= 0) {
                                      write_slot(f.slots[filtered_variable], filtered_boxed, true,
-                                                Integer::intern(++passed));
+                                                box_integer(++passed));
                                  }
                              });
         };

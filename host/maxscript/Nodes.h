@@ -78,7 +78,8 @@ struct CapturedGet : Node {
 
 struct GlobalGet : Node {
     GlobalGet(SourceLocation at, GlobalThunk* t) : Node(at), thunk(t) {}
-    Value* eval(Frame&) override { return thunk->cell ? thunk->cell : &undefined; }
+    Value* eval(Frame&) override { return read(); }
+    Value* read() const { return thunk->cell ? thunk->cell : &undefined; }
     GlobalThunk* thunk;
 };
 
@@ -100,8 +101,10 @@ struct SelfMemberGet : Node {
     int member;
 };
 
-// An operand of arithmetic or a comparison, read without a virtual call when it is a variable
-// or a number literal (most are), else through its node's eval_number.
+struct Call;
+
+// An operand of arithmetic or a comparison, read without a virtual call when it is a variable,
+// a number literal or a call (most are), else through its node's eval_number.
 class Operand {
 public:
     void set(Node* n);
@@ -113,13 +116,18 @@ public:
         if (local) {
             return read_slot(f.slots[local->slot], local->boxed);
         }
+        if (call) {
+            return eval_call(f);
+        }
         return node->eval_number(f, out);
     }
 
 private:
+    Value* eval_call(Frame& f) const;  // Call::eval without a virtual dispatch
     Node* node = nullptr;
     const LocalGet* local = nullptr;
     const Constant* number = nullptr;
+    Call* call = nullptr;
 };
 
 // Binary arithmetic used by operators and compound assignment.
@@ -215,6 +223,11 @@ struct Call : Node {
     int arg_base = 0;
     int arg_count = 0;          // slots used, marker and names included
     std::vector<NodePtr> args;  // positional, then keyword values
+    // Per argument: whether it was written `(expr)` and compiled as expr alone. Its errors are
+    // still placed at expr, as the bracket block would have placed them.
+    std::vector<bool> unbracketed;
+    // The callee when it is a global variable (most calls), read without a virtual call.
+    const GlobalGet* global_callee = nullptr;
     std::vector<Value*> keywords;
     // Reference arguments (`&v`): their position and the assignment that writes the value
     // back (from a ReferenceValue of the argument's slot).
@@ -306,10 +319,14 @@ struct AsNode : Node {
     int value_slot = 0;
 };
 
+// `(a; b; c)`: the value of the last item. `(n - 1)` as a call's argument or operand is one
+// of these, so the last item is asked for a number or a truth value when the sequence is.
 struct Sequence : Node {
     using Node::Node;
     Value* eval(Frame& f) override;
-    std::vector<NodePtr> items;
+    Value* eval_number(Frame& f, Number& out) override;
+    bool eval_truth(Frame& f) override;
+    std::vector<NodePtr> items;  // never empty
 };
 
 // `if ... then ... else if ... then ... else ...`.

@@ -1,7 +1,9 @@
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cwchar>
 
+#include "host/maxscript/Numeric.h"
 #include "maxscript/maxscript.h"
 
 ValueMetaClass class_tag_Integer(L"Integer");
@@ -17,23 +19,24 @@ namespace mxs::detail {
 
 // Integers from -256 to 1023 are shared static values, so counting loops and indexes
 // allocate nothing.
+std::atomic<Value* const*> small_integers{nullptr};
+
 class SmallIntegers {
 public:
-    static constexpr int kLowest = -256;
-    static constexpr int kHighest = 1023;
     static Value* get(int v) {
         static SmallIntegers table;
-        return table.values[static_cast<std::size_t>(v - kLowest)];
+        return table.values[static_cast<std::size_t>(v - kLowestSmallInteger)];
     }
 
 private:
     SmallIntegers() {
-        for (int v = kLowest; v <= kHighest; ++v) {
-            values[static_cast<std::size_t>(v - kLowest)] =
+        for (int v = kLowestSmallInteger; v <= kHighestSmallInteger; ++v) {
+            values[static_cast<std::size_t>(v - kLowestSmallInteger)] =
                 new Integer(v, Collectable::StaticStorage{});
         }
+        small_integers.store(values.data(), std::memory_order_release);
     }
-    std::array<Integer*, kHighest - kLowest + 1> values{};
+    std::array<Value*, kHighestSmallInteger - kLowestSmallInteger + 1> values{};
 };
 
 }  // namespace mxs::detail
@@ -41,7 +44,7 @@ private:
 using mxs::detail::SmallIntegers;
 
 Value* Integer::intern(int v) {
-    if (v >= SmallIntegers::kLowest && v <= SmallIntegers::kHighest) {
+    if (v >= mxs::detail::kLowestSmallInteger && v <= mxs::detail::kHighestSmallInteger) {
         return SmallIntegers::get(v);
     }
     return new Integer(v);

@@ -3,6 +3,7 @@
 // results here and allocates only the value it ends with.
 #pragma once
 
+#include <atomic>
 #include <climits>
 
 #include "maxscript/maxscript.h"
@@ -41,10 +42,26 @@ inline bool unbox(const Value* v, Number& n) {
     return true;
 }
 
+// Integers from -256 to 1023 are shared static values, so counting loops and indexes
+// allocate nothing. Integer::intern makes them when first asked; until then this is null.
+constexpr int kLowestSmallInteger = -256;
+constexpr int kHighestSmallInteger = 1023;
+extern std::atomic<Value* const*> small_integers;
+
+// Integer::intern, with the shared values read here: boxing a loop counter or an argument
+// like `n - 1` is the commonest allocation-free step of arithmetic.
+inline Value* box_integer(int v) {
+    Value* const* shared = small_integers.load(std::memory_order_acquire);
+    if (shared && v >= kLowestSmallInteger && v <= kHighestSmallInteger) {
+        return shared[v - kLowestSmallInteger];
+    }
+    return Integer::intern(v);
+}
+
 inline Value* box(const Number& n) {
     switch (n.kind) {
         case Number::Kind::Integer:
-            return Integer::intern(static_cast<int>(n.integral));
+            return box_integer(static_cast<int>(n.integral));
         case Number::Kind::Integer64:
             return Integer64::intern(n.integral);
         case Number::Kind::Float:

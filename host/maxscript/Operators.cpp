@@ -128,7 +128,7 @@ Value* arith_pow(Value* a, Value* b) {
         if (is_integer64(a) || is_integer64(b)) {
             return Integer64::intern(wrap64(result));
         }
-        return Integer::intern(wrap(result));
+        return box_integer(wrap(result));
     }
     if (!is_number(a)) {
         no_operator(L"^", a);
@@ -141,7 +141,7 @@ Value* arith_pow(Value* a, Value* b) {
 
 Value* arith_negate(Value* a) {
     if (is_integer(a)) {
-        return Integer::intern(wrap(0 - static_cast<Bits>(static_cast<Integer*>(a)->value)));
+        return box_integer(wrap(0 - static_cast<Bits>(static_cast<Integer*>(a)->value)));
     }
     if (is_integer64(a)) {
         return Integer64::intern(wrap64(0 - static_cast<Bits>(integral_value(a))));
@@ -253,7 +253,7 @@ Value* convert_as(Value* v, Value* target) {
             if (!std::isfinite(number) || number >= 2147483648.0 || number < -2147483648.0) {
                 no_conversion(v, target);
             }
-            return Integer::intern(static_cast<int>(number));
+            return box_integer(static_cast<int>(number));
         }
         if (!std::isfinite(number) || number >= 9223372036854775808.0 ||
             number < -9223372036854775808.0) {
