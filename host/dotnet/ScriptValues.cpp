@@ -137,6 +137,39 @@ Array* DotNetObjectValue::to_array() {
     return out;
 }
 
+namespace {
+
+// The array behind `v`, or null; `operation` ("get" or "put") names what is refused otherwise.
+ArrayObject* array_behind(DotNetObjectValue* v, const wchar_t* operation) {
+    auto* array = dynamic_cast<ArrayObject*>(object_of(v->net()).get());
+    if (!array) {
+        throw RuntimeError(L"No \"" + std::wstring(operation) + L"\" function for ", v);
+    }
+    return array;
+}
+
+// The 0-based position of the script's 1-based `index`, within the array's bounds.
+std::int32_t array_position(const ArrayObject& a, int index) {
+    if (index < 1 || static_cast<std::size_t>(index) > a.items.size()) {
+        throw RuntimeError(L"Array index out of range: " + std::to_wstring(index) + L" of " +
+                           std::to_wstring(a.items.size()) + L" elements");
+    }
+    return index - 1;
+}
+
+}  // namespace
+
+Value* DotNetObjectValue::get_item(int index) {
+    const ArrayObject* a = array_behind(this, L"get");
+    return to_script(a->at(array_position(*a, index)));
+}
+
+Value* DotNetObjectValue::put_item(int index, Value* v) {
+    ArrayObject* a = array_behind(this, L"put");
+    a->put(array_position(*a, index), to_net_or_throw(v, &a->element_type()));
+    return v;
+}
+
 const void* DotNetObjectValue::host_object() const {
     if (const auto* e = std::get_if<EnumValue>(&value)) {
         return enum_identity(*e);

@@ -25,6 +25,10 @@ public:
     Value* get_property(Value* name) override;
     Value* set_property(Value* name, Value* v) override;
     Array* to_array() override;
+    // `netArray[i]`: a .NET array's elements by the script's 1-based index, as public scripts
+    // read the arrays that methods return (`parser.ReadFields()`); `.GetValue` stays 0-based.
+    Value* get_item(int index) override;
+    Value* put_item(int index, Value* v) override;
     const void* host_object() const override;
     void gc_trace() override;
     void sprin1(CharStream* s) override;

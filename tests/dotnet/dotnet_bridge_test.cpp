@@ -157,6 +157,12 @@ const ResultCase kResults[] = {
      L"a = dotNet.ValueToDotNetObject #(11, 12, 23) (dotNetClass \"System.Int32[]\"); "
      L"#(a.Length, a.GetValue 2)",
      L"#(3, 23)"},
+    {"array elements by the script's 1-based index",
+     L"a = dotNet.ValueToDotNetObject #(\"x\", \"y\") (dotNetClass \"System.String[]\"); "
+     L"a[2] = \"z\"; #(a[1], a[2], a.GetValue 1)",
+     L"#(\"x\", \"z\", \"z\")"},
+    {"an element put by index takes the element type",
+     L"a = dotNetObject \"System.Int32[]\" 1; a[1] = 7.0; a[1]", L"7"},
     {"array Clone is a new array",
      L"a = dotNetObject \"System.Int32[]\" 1; b = a.Clone(); b.SetValue 4 0; #(a.GetValue 0, "
      L"b.GetValue 0)",
@@ -266,6 +272,14 @@ const ErrorCase kErrors[] = {
     {"a .NET exception", GADGET L"g.Fail()", L".NET runtime exception: The gadget refused."},
     {"array index out of bounds", L"(dotNetObject \"System.Int32[]\" 2).GetValue 2",
      L".NET runtime exception: Index was outside the bounds of the array."},
+    {"array index 0, as for script arrays", L"(dotNetObject \"System.Int32[]\" 2)[0]",
+     L"Array index must be positive number, got: 0"},
+    {"array index past the end", L"a = dotNetObject \"System.Int32[]\" 2; a[3] = 1",
+     L"Array index out of range: 3 of 2 elements"},
+    {"an element of the wrong type", L"a = dotNetObject \"System.Int32[]\" 1; a[1] = \"x\"",
+     L"Unable to convert: \"x\" to type: System.Int32"},
+    {"only arrays are indexed", GADGET L"g[1]",
+     L"No \"get\" function for dotNetObject:Kaleidra.Tests.Gadget"},
     {"negative array length", L"dotNetObject \"System.Int32[]\" -1",
      L".NET runtime exception: Arithmetic operation resulted in an overflow."},
     {"indexer out of range", GADGET L"g.Item[0]",
