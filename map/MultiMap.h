@@ -97,7 +97,8 @@ public:
     FPInterfaceDesc* GetDescByID(Interface_ID id) override;
     // m_listView as it is; null reaches scripts as undefined.
     Value* GetListView();
-    // Null or undefined means no window; any other value is kept as it is.
+    // Null or undefined means no window; any other value is held (ui/HeldScriptValues.h) until
+    // it is replaced, cleared or the map is deleted.
     void SetListView(Value* listView);
 
     // The texture-manager window, through the embedded script's entry functions

@@ -5,6 +5,7 @@
 #include "map/MultiMap.h"
 #include "map/MultiMapClassDesc.h"
 #include "maxscript/maxscript.h"
+#include "ui/HeldScriptValues.h"
 
 FPInterfaceDesc* GetMultiMapInterfaceDesc() {
     // clang-format off
@@ -29,15 +30,11 @@ Value* MultiMap::GetListView() {
     return m_listView;
 }
 
-// A window value the map keeps is protected from the collector while the map holds it: a
-// script may assign any value, and the map must never refer to a freed one. CloseListView
-// releases it again.
+// The map holds the value it keeps (a collector root while held) and lets go of the one it
+// replaces: a window closed by its close box writes undefined here, and its value is then
+// collected with everything the window made.
 void MultiMap::SetListView(Value* listView) {
-    if (listView == nullptr || listView == &undefined) {
-        m_listView = nullptr;
-        return;
-    }
-    m_listView = listView->make_heap_permanent();
+    kaleidra::ReplaceHeldScriptValue(m_listView, listView == &undefined ? nullptr : listView);
 }
 
 // The setter reads the first argument whatever the list holds: an empty list raises the

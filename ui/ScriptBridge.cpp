@@ -9,6 +9,7 @@
 #include "maxscript/maxscript.h"
 #include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
+#include "ui/HeldScriptValues.h"
 #include "windows.h"
 
 bool scriptLoaded = false;
@@ -106,7 +107,11 @@ void MultiMap::ShowListView() {
         vl.wrapper = MAXClass::make_wrapper_for(this);
         shown = CallScriptFunction(kShowFunction, vl.wrapper, true);
     }
-    m_listView = shown == &undefined ? nullptr : shown;
+    // The call made the value permanent; the map's hold takes that over.
+    SetListView(shown);
+    if (shown != nullptr && m_listView != shown) {
+        shown->make_collectable();
+    }
 }
 
 void MultiMap::UpdateListView() {
@@ -116,13 +121,14 @@ void MultiMap::UpdateListView() {
 }
 
 // The close function's window handler writes undefined to ListView before the call returns,
-// which already clears m_listView: the value is released from what was kept before the call.
+// which already lets go of m_listView: the value is held on its own until the call is over.
 void MultiMap::CloseListView() {
     if (m_listView == nullptr) {
         return;
     }
     Value* closing = m_listView;
+    kaleidra::HoldScriptValue(closing);
     CallScriptFunction(kCloseFunction, closing, false);
-    closing->make_collectable();
-    m_listView = nullptr;
+    SetListView(nullptr);
+    kaleidra::ReleaseScriptValue(closing);
 }

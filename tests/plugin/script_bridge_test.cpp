@@ -154,6 +154,8 @@ TEST_F(ScriptBridge, ListViewFromScripts) {
     EXPECT_EQ(ListView(holder.map)->tag, &class_tag_Probe);
     EXPECT_EQ(Eval(L"m.ListView = #(1, 2, 3); m.ListView"), L"#(1, 2, 3)");
     EXPECT_EQ(Eval(L"m.ListView = undefined; m.ListView"), L"undefined");
+    Collectable::gc();
+    EXPECT_FALSE(probe_alive) << "a replaced value is let go";
     EXPECT_EQ(Calls(), L"#()") << "assigning ListView calls no script function";
     EXPECT_TRUE(script_error_log().empty());
 }
@@ -363,6 +365,47 @@ TEST_F(ScriptBridge, TheWindowValueLivesWhileHeldAndIsCollectableAfterClosing) {
     EXPECT_EQ(ListView(holder.map), nullptr);
     Collectable::gc();
     EXPECT_FALSE(probe_alive) << "a closed window's value is collectable";
+}
+
+// A value a script assigns to ListView lives exactly as long as some map holds it: replacing
+// it, clearing it (as the close box does) or deleting the map lets go, and a value two maps
+// hold lives until both have let go.
+TEST_F(ScriptBridge, AnAssignedValueLivesWhileAMapHoldsIt) {
+    Value* key = Name::intern(L"kaleidMakeProbe");
+    globals->put(key, new GlobalThunk(key, new Primitive(L"kaleidMakeProbe", make_probe)));
+    auto first = std::make_unique<MapHolder>(NewMap());
+    MapHolder second(NewMap());
+    Bind(L"m1", first->map);
+    Bind(L"m2", second.map);
+    const auto alive_after_gc = [] {
+        Collectable::gc();
+        return probe_alive;
+    };
+    const struct {
+        const char* what;
+        const wchar_t* let_go;  // run after m1 alone holds a new probe
+    } cases[] = {
+        {"replaced", L"m1.ListView = #(1)"},
+        {"cleared", L"m1.ListView = undefined"},
+        {"assigned again, then cleared", L"m1.ListView = m1.ListView; m1.ListView = undefined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Eval(L"m1.ListView = kaleidMakeProbe(); ok");
+        EXPECT_TRUE(alive_after_gc());
+        Eval(c.let_go);
+        EXPECT_FALSE(alive_after_gc());
+    }
+    // Shared: each map's release alone keeps it; deleting the last holding map frees it.
+    Eval(L"m1.ListView = m2.ListView = kaleidMakeProbe(); ok");
+    Eval(L"m2.ListView = undefined");
+    EXPECT_TRUE(alive_after_gc()) << "m1 still holds it";
+    // Deleting the map closes its window first: a close function that accepts a probe.
+    Eval(L"fn fn_From_Cpp_CloseKaleid_Dialog lv = ok");
+    Eval(L"m1 = m2 = undefined");
+    first.reset();
+    EXPECT_FALSE(alive_after_gc()) << "the deleted map held it";
+    EXPECT_TRUE(script_error_log().empty());
 }
 
 // An edit of the sub-map list made by a running script function refreshes the window from

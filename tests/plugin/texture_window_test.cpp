@@ -24,6 +24,7 @@
 #include "host/ui/WindowHandles.h"
 #include "map/MultiMapParamIDs.h"
 #include "resources/resource.h"
+#include "standin/ScriptRuntime.h"
 #include "tests/support/script_bridge_support.h"
 #include "winuser.h"
 
@@ -422,6 +423,58 @@ TEST_F(TextureWindow, TheCloseBoxClearsTheMapsWindowAndShowingAgainOpensANewOne)
     EXPECT_TRUE(form->widget()->isVisible());
     EXPECT_NE(form->widget(), window.data());
     EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"5");
+}
+
+// Closing by the close box lets go of everything the window made: after a first cycle (which
+// loads the window's script and its types), further cycles of open and close leave as many
+// widgets and script values as there were.
+TEST_F(TextureWindow, OpeningAndClosingByTheCloseBoxLeavesNothingBehind) {
+    const auto cycle = [&] {
+        OpenWindow();
+        form->widget()->close();
+        form = list = spinner = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Collectable::gc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    cycle();
+    const auto widgets = QApplication::allWidgets().size();
+    const std::size_t values = live_value_count();
+    for (int i = 0; i < 20; ++i) {
+        cycle();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_EQ(live_value_count(), values);
+}
+
+// The window holds the map's script value; once the window is closed by its close box, that
+// must not keep the map alive: when the last holder lets go, the map is deleted, and with it
+// the parameter block that held its entries.
+TEST_F(TextureWindow, AMapWhoseWindowWasClosedByItsCloseBoxIsDeletedWithItsLastHolder) {
+    struct FindBlock : DependentEnumProc {
+        bool found = false;
+        int proc(ReferenceMaker* maker) override {
+            found = found || dynamic_cast<IParamBlock2*>(maker) != nullptr;
+            return DEP_ENUM_CONTINUE;
+        }
+    };
+    const auto held_by_a_block = [](ReferenceTarget* entry) {
+        FindBlock find;
+        entry->DoEnumDependents(&find);
+        return find.found;
+    };
+    MapHolder first_entry(holder->map->GetSubTexmap(0));
+    ASSERT_TRUE(held_by_a_block(first_entry.map));
+    OpenWindow();
+    form->widget()->close();
+    form = list = spinner = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dlg->DeleteThis();
+    dlg = nullptr;
+    run_script(L"m = undefined");
+    Collectable::gc();
+    holder->DeleteReference(0);
+    EXPECT_FALSE(held_by_a_block(first_entry.map)) << "the map and its block are still alive";
 }
 
 TEST_F(TextureWindow, FollowsTheMapsSubmapsAndClosesWithTheMap) {
