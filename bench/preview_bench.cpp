@@ -6,6 +6,11 @@
 // BM_PlainRender: one render of the same map and image without the editor.
 // BM_PlainRenderOnAnotherThread: the same, started from a thread of its own as the preview's
 //   renders are; tells the editor's own cost from what a render off the main thread costs.
+// BM_FirstPictureAfterEdit: the same click, until the first picture of the new seed is on show
+//   (the render's quick draft).
+// BM_LongestWaitDuringDrag: the seed spinner dragged for 1.5 s, a mouse move every 30 ms as a
+//   hand makes them; the time is the longest stretch without a new picture on show (a draft or
+//   a full one), counter pictures how many were shown.
 // Counter ui_ms: the longest the interface thread computed at once during an iteration (the
 // click's own handling, or one pass of the event loop: the clone, its update, the delivery),
 // in thread CPU time; a person notices above about 50 ms.
@@ -16,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
@@ -158,6 +164,73 @@ void BM_PreviewAfterFrameChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewAfterFrameChange)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The number of pictures the window's preview has put on show so far: drafts and full ones.
+int PicturesShown(EditorWindow& window) {
+    return window.Preview().ShownDrafts() + window.Preview().ShownGeneration();
+}
+
+void BM_FirstPictureAfterEdit(benchmark::State& state) {
+    Editor& editor = TheEditor();
+    auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
+    QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
+    for (auto _ : state) {
+        const int before = PicturesShown(*editor.window);
+        QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 1));
+        while (PicturesShown(*editor.window) == before) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        state.PauseTiming();
+        editor.WaitForPreview();
+        state.ResumeTiming();
+    }
+    theHold.ClearUndoStack();
+}
+BENCHMARK(BM_FirstPictureAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_LongestWaitDuringDrag(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Editor& editor = TheEditor();
+    auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
+    QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
+    const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    int pictures = 0;
+    for (auto _ : state) {
+        QTest::mousePress(spinner, Qt::LeftButton, {}, start);
+        const auto begin = Clock::now();
+        auto lastPicture = begin;
+        auto nextMove = begin;
+        double longest = 0.0;
+        int shown = PicturesShown(*editor.window);
+        for (int dy = -1; Clock::now() - begin < std::chrono::milliseconds(1500);) {
+            if (Clock::now() >= nextMove) {
+                QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                                 spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(spinner, &move);
+                dy = dy == -1 ? -3 : -1;  // up and down: the seed keeps changing
+                nextMove += std::chrono::milliseconds(30);
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto now = Clock::now();
+            if (PicturesShown(*editor.window) != shown) {
+                shown = PicturesShown(*editor.window);
+                ++pictures;
+                longest =
+                    std::max(longest, std::chrono::duration<double>(now - lastPicture).count());
+                lastPicture = now;
+            }
+        }
+        longest =
+            std::max(longest, std::chrono::duration<double>(Clock::now() - lastPicture).count());
+        QTest::mouseRelease(spinner, Qt::LeftButton, {}, start);
+        state.SetIterationTime(longest);
+        editor.WaitForPreview();
+    }
+    state.counters["pictures"] = benchmark::Counter(pictures, benchmark::Counter::kAvgIterations);
+    theHold.ClearUndoStack();
+}
+BENCHMARK(BM_LongestWaitDuringDrag)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // A copy of the window's map, so that its update changes nothing the window watches. Made with
 // undo recording suspended.
 Texmap* CopyOfWindowMap(Editor& editor) {
@@ -211,14 +284,18 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    const int code =
-        RunWithRatios(argc, argv,
-                      {{"preview after an edit / plain render", "BM_PreviewAfterEdit/real_time",
-                        "BM_PlainRender/real_time"},
-                       {"preview after a frame change / plain render",
-                        "BM_PreviewAfterFrameChange/real_time", "BM_PlainRender/real_time"},
-                       {"plain render on another thread / plain render",
-                        "BM_PlainRenderOnAnotherThread/real_time", "BM_PlainRender/real_time"}});
+    const int code = RunWithRatios(
+        argc, argv,
+        {{"preview after an edit / plain render", "BM_PreviewAfterEdit/iterations:5/real_time",
+          "BM_PlainRender/real_time"},
+         {"preview after a frame change / plain render",
+          "BM_PreviewAfterFrameChange/iterations:5/real_time", "BM_PlainRender/real_time"},
+         {"first picture after an edit / plain render (at most 0.125)",
+          "BM_FirstPictureAfterEdit/iterations:5/real_time", "BM_PlainRender/real_time"},
+         {"longest wait for a picture during a drag / plain render",
+          "BM_LongestWaitDuringDrag/iterations:3/manual_time", "BM_PlainRender/real_time"},
+         {"plain render on another thread / plain render",
+          "BM_PlainRenderOnAnotherThread/real_time", "BM_PlainRender/real_time"}});
     EditorSlot().reset();
     return code;
 }

@@ -33,6 +33,7 @@
 #include "host/app/qt/editor/OpenEditor.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
+#include "host/app/qt/pictures/QtImage.h"
 #include "host/app/render/RenderScope.h"
 #include "host/app/session/MapParams.h"
 #include "host/app/session/SceneMaps.h"
@@ -661,6 +662,70 @@ TEST_F(PreviewRendererTest, ARenderOvertakenWhileRunningStopsAndIsNeverShown) {
     EXPECT_EQ(started, (std::vector<int>{1, 3})) << "request 2 was replaced before it began";
     EXPECT_EQ(shown, std::vector<int>{newest});
     EXPECT_EQ(preview.DiscardedRenders(), 0) << "render 1 stopped instead of finishing";
+    EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
+}
+
+// Every render shows a draft first (each 4×4 block of one colour), then the full picture.
+TEST_F(PreviewRendererTest, ADraftComesFirstThenTheFullPicture) {
+    PreviewRenderer preview;
+    std::vector<std::pair<char, int>> events;
+    QImage draft;
+    QObject::connect(&preview, &PreviewRenderer::previewDrafted,
+                     [&](int generation, const QImage& picture, double) {
+                         events.emplace_back('d', generation);
+                         draft = picture;
+                     });
+    QObject::connect(
+        &preview, &PreviewRenderer::previewShown,
+        [&](int generation, const QImage&, double) { events.emplace_back('s', generation); });
+    SetSeed(1);
+    const int generation = preview.Request(*map, settings);
+    WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !preview.Busy();
+    });
+    EXPECT_EQ(events, (std::vector<std::pair<char, int>>{{'d', generation}, {'s', generation}}));
+    ASSERT_EQ(draft.size(), QSize(settings.width, settings.height));
+    const int block = PreviewRenderer::kDraftBlock;
+    int blocksWithDetail = 0;
+    for (int y = 0; y < draft.height(); ++y) {
+        for (int x = 0; x < draft.width(); ++x) {
+            const QRgb corner = draft.pixel(x - x % block, y - y % block);
+            blocksWithDetail += draft.pixel(x, y) != corner;
+        }
+    }
+    EXPECT_EQ(blocksWithDetail, 0) << "a draft has one colour per block";
+    EXPECT_NE(draft, ToScreenImage(preview.ShownImage())) << "the full picture has the detail";
+    EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
+}
+
+// A request overtaken after its draft stops refining; the newer one shows its own draft and
+// then its full picture: during a drag the drafts keep coming.
+TEST_F(PreviewRendererTest, AnOvertakenRenderHasShownItsDraft) {
+    PreviewRenderer preview;
+    std::vector<std::pair<char, int>> events;
+    settings.width = 512;  // the full render is long enough to be overtaken
+    settings.height = 512;
+    int second = 0;
+    QObject::connect(&preview, &PreviewRenderer::previewDrafted,
+                     [&](int generation, const QImage&, double) {
+                         events.emplace_back('d', generation);
+                         if (second == 0) {
+                             SetSeed(2);
+                             second = preview.Request(*map, settings);
+                         }
+                     });
+    QObject::connect(
+        &preview, &PreviewRenderer::previewShown,
+        [&](int generation, const QImage&, double) { events.emplace_back('s', generation); });
+    SetSeed(1);
+    const int first = preview.Request(*map, settings);
+    WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return second != 0 && !preview.Busy();
+    });
+    EXPECT_EQ(events,
+              (std::vector<std::pair<char, int>>{{'d', first}, {'d', second}, {'s', second}}));
     EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
 }
 

@@ -13,14 +13,16 @@
 
 namespace {
 
-// Shades one pixel: the mean of its samples, summed in a fixed order.
-void ShadePixel(const RenderScope& scope, const Layout& layout, std::vector<SimpleNode>& nodes,
-                SimpleShadeContext& sc, TimeValue t, int x, int y, int perAxis, float* out) {
+// Shades the square of `size` pixels at (x, y): the mean of perAxis² samples over it, summed in
+// a fixed order. A pixel is a square of size 1; a draft shades a block with one sample.
+void ShadeSquare(const RenderScope& scope, const Layout& layout, std::vector<SimpleNode>& nodes,
+                 SimpleShadeContext& sc, TimeValue t, int x, int y, int size, int perAxis,
+                 float* out) {
     float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int sy = 0; sy < perAxis; ++sy) {
         for (int sx = 0; sx < perAxis; ++sx) {
-            const double px = x + (sx + 0.5) / perAxis;
-            const double py = y + (sy + 0.5) / perAxis;
+            const double px = x + (sx + 0.5) * size / perAxis;
+            const double py = y + (sy + 0.5) * size / perAxis;
             const PixelKeys keys = layout.At(px, py);
             AColor c(kGroutColor[0], kGroutColor[1], kGroutColor[2], 1.0f);
             if (!keys.grout) {
@@ -31,8 +33,10 @@ void ShadePixel(const RenderScope& scope, const Layout& layout, std::vector<Simp
                     keys.node > 0 && keys.node <= nodes.size() ? &nodes[keys.node - 1] : nullptr;
                 sample.uvw = keys.uvw;
                 sample.uvw99 = keys.uvw99;
-                sample.duvw = Point3(keys.duvw.x / static_cast<float>(perAxis),
-                                     keys.duvw.y / static_cast<float>(perAxis), 0.0f);
+                const auto across = static_cast<float>(size);
+                const auto samples = static_cast<float>(perAxis);
+                sample.duvw =
+                    Point3(keys.duvw.x * across / samples, keys.duvw.y * across / samples, 0.0f);
                 c = scope.Color(sc, sample);
             }
             sum[0] += c.r;
@@ -61,6 +65,19 @@ void CheckSettings(const RenderSettings& settings) {
     if (settings.samplesPerAxis < 1 || settings.samplesPerAxis > 16) {
         throw std::invalid_argument("samples per axis must be 1 to 16");
     }
+    if (settings.draftBlock < 1 || settings.draftBlock > 64) {
+        throw std::invalid_argument("a draft block must be 1 to 64 pixels wide");
+    }
+}
+
+// Copies the block's colour at (x, y) to the rest of the block, as far as the image goes.
+void FillBlock(FloatImage& image, int x, int y, int block) {
+    const float* colour = image.Texel(x, y);
+    for (int by = y; by < std::min(y + block, image.height); ++by) {
+        for (int bx = x; bx < std::min(x + block, image.width); ++bx) {
+            std::copy(colour, colour + 4, image.Texel(bx, by));
+        }
+    }
 }
 
 }  // namespace
@@ -82,22 +99,30 @@ FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& sett
     }
 
     FloatImage image(settings.width, settings.height);
+    // A row of squares: pixels, or the blocks of a draft.
+    const int block = settings.draftBlock;
+    const int perAxis = block > 1 ? 1 : settings.samplesPerAxis;
+    const int squareRows = (settings.height + block - 1) / block;
     const int threads = settings.threads > 0 ? settings.threads : tbb::task_arena::automatic;
     tbb::task_arena arena(threads);
     arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, settings.height),
+        tbb::parallel_for(tbb::blocked_range<int>(0, squareRows),
                           [&](const tbb::blocked_range<int>& rows) {
                               ClearUpperVectorState();
                               SimpleShadeContext sc;
-                              for (int y = rows.begin(); y != rows.end(); ++y) {
+                              for (int row = rows.begin(); row != rows.end(); ++row) {
                                   if (settings.stopRequested && settings.stopRequested()) {
                                       return;
                                   }
-                                  for (int x = 0; x < settings.width; ++x) {
-                                      ShadePixel(scope, layout, nodes, sc, settings.time, x, y,
-                                                 settings.samplesPerAxis, image.Texel(x, y));
+                                  const int y = row * block;
+                                  for (int x = 0; x < settings.width; x += block) {
+                                      ShadeSquare(scope, layout, nodes, sc, settings.time, x, y,
+                                                  block, perAxis, image.Texel(x, y));
+                                      if (block > 1) {
+                                          FillBlock(image, x, y, block);
+                                      }
                                   }
-                                  if (settings.progress) {
+                                  if (settings.progress && block == 1) {
                                       settings.progress->Advance(1);
                                   }
                               }

@@ -16,8 +16,11 @@ struct RenderSettings {
     int width = 512;
     int height = 512;
     TimeValue time = 0;
-    int threads = 0;                  // 0: every core
-    int samplesPerAxis = 2;           // samplesPerAxis² samples per pixel on a regular grid
+    int threads = 0;         // 0: every core
+    int samplesPerAxis = 2;  // samplesPerAxis² samples per pixel on a regular grid
+    // 1 shades every pixel. n > 1 makes a quick draft of the same picture: one sample at the
+    // centre of each n×n block of pixels fills the block (samplesPerAxis is not used).
+    int draftBlock = 1;
     ProgressBar* progress = nullptr;  // advanced once per finished row
     // Asked before each row, from any render thread: once it answers true the remaining rows
     // are skipped (left black) and the render returns early; the caller throws that image away.

@@ -73,7 +73,15 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
                         ? tr("%1 · rendered in %2 ms").arg(size).arg(milliseconds, 0, 'f', 0)
                         : size);
             });
+    // Until the full picture of the newest state is on show, the note says that a render is
+    // under way, so that a picture the hand has overtaken is never taken for the current one.
+    connect(preview_, &PreviewRenderer::previewDrafted, this,
+            [this](int, const QImage& picture, double) {
+                previewView_->SetPicture(picture);
+                renderNote_->setText(tr("Refining…"));
+            });
     connect(preview_, &PreviewRenderer::previewFailed, this, [this](int, const QString& message) {
+        renderNote_->setText(tr("Preview failed"));
         ShowError(tr("Preview failed: %1").arg(message));
     });
 
@@ -277,6 +285,7 @@ void EditorWindow::ScheduleRender() {
 
 void EditorWindow::RenderNow() {
     preview_->Request(document_->Map(), PreviewSettings());
+    renderNote_->setText(tr("Rendering…"));
 }
 
 void EditorWindow::Refresh() {

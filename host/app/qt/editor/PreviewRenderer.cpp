@@ -93,12 +93,35 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
         return stopped.load(std::memory_order_relaxed);
     };
     try {
+        RenderSettings draftSettings = settings;
+        draftSettings.draftBlock = kDraftBlock;
+        FloatImage draft = RenderUpdatedMap(result.clone->Scope(), draftSettings);
+        if (stopped) {
+            return result;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, requested = job.requested, draft = std::move(draft)] {
+                DeliverDraft(generation, draft, requested);
+            },
+            Qt::QueuedConnection);
         result.image = RenderUpdatedMap(result.clone->Scope(), settings);
         result.complete = !stopped;
     } catch (const std::exception& e) {
         result.error = e.what();
     }
     return result;
+}
+
+void PreviewRenderer::DeliverDraft(int generation, const FloatImage& draft,
+                                   Clock::time_point requested) {
+    if (generation != LatestGeneration() || generation == shownGeneration_) {
+        return;
+    }
+    ++shownDrafts_;
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - requested).count();
+    emit previewDrafted(generation, ToScreenImage(draft), milliseconds);
 }
 
 void PreviewRenderer::Deliver(Result result) {

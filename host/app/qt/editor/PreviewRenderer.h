@@ -1,5 +1,10 @@
 // The editor's live preview: renders of a map in the background, one at a time, newest wins.
 //
+// Each render first makes a draft (one sample per 4×4 pixels, a sixty-fourth of the work) and
+// shows it at once, then refines to the full picture: while the hand drags a spinner or the
+// frame slider, every request is overtaken before its full render ends, and the drafts are the
+// pictures that keep up with it.
+//
 // Each request clones the map tree on the interface thread and updates the clone there (the
 // render never reads what an edit may change) and gets the next generation number. The worker
 // thread renders the newest request's clone; a render whose request is no longer the newest stops
@@ -40,6 +45,9 @@ public:
     // generation; every older request is abandoned from here on.
     int Request(Texmap& map, const RenderSettings& settings);
 
+    // Pixels per side of a draft's block.
+    static constexpr int kDraftBlock = 4;
+
     // The newest generation asked for (0 before the first request).
     int LatestGeneration() const { return latest_.load(); }
     // The generation of the image on show (0 before the first one).
@@ -50,6 +58,8 @@ public:
     int EndedRenders() const { return ended_.load(); }
     // Finished renders thrown away on arrival because a newer request had come.
     int DiscardedRenders() const { return discarded_; }
+    // Drafts put on show (interface thread).
+    int ShownDrafts() const { return shownDrafts_; }
     // True while the newest request has neither its image on show nor its error reported.
     bool Busy() const { return settledGeneration_ != LatestGeneration(); }
 
@@ -58,6 +68,9 @@ public:
     void SetBeforeRenderHook(std::function<void(int)> hook);
 
 signals:
+    // A draft of the newest request, to show until its full picture comes; milliseconds from
+    // its request to now.
+    void previewDrafted(int generation, const QImage& picture, double milliseconds);
     // A preview of the newest request is on show; milliseconds from its request to now.
     void previewShown(int generation, const QImage& picture, double milliseconds);
     // The newest request's render failed.
@@ -84,6 +97,9 @@ private:
 
     void WorkerLoop();
     Result Render(Job job);
+    // Interface thread: shows a draft when its request is still the newest and not yet shown
+    // in full.
+    void DeliverDraft(int generation, const FloatImage& draft, Clock::time_point requested);
     // Interface thread: deletes the result's clone and shows its image when it is the newest.
     void Deliver(Result result);
 
@@ -98,6 +114,7 @@ private:
     int shownGeneration_ = 0;
     int settledGeneration_ = 0;
     int discarded_ = 0;
+    int shownDrafts_ = 0;
     FloatImage shownImage_;
     std::thread worker_;
 };
