@@ -137,8 +137,13 @@ void BitmapTexture::Update(TimeValue t, Interval& valid) {
 }
 
 void BitmapTexture::AcquireImage() {
-    const std::string path = FilePath();
-    image = path.empty() ? nullptr : ImageCache::Global().Acquire(path);
+    ImageCache& cache = ImageCache::Global();
+    if (!image || imageName != mapName || imageGeneration != cache.Generation()) {
+        imageGeneration = cache.Generation();
+        const std::string path = FilePath();
+        image = path.empty() ? nullptr : cache.Acquire(path);
+        imageName = image ? mapName : MSTR();
+    }
     if (image != nullptr && !image->Current()->Missing()) {
         // Built here, on the main thread, so render threads only read them.
         if (settings.filtering == FILTER_PYR) {
@@ -210,6 +215,8 @@ RefTargetHandle BitmapTexture::Clone(RemapDir& remap) {
     clone->mapName = mapName;
     clone->settings = settings;
     clone->image = image;
+    clone->imageName = imageName;
+    clone->imageGeneration = imageGeneration;
     BaseClone(this, clone, remap);
     return clone;
 }

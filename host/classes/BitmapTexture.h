@@ -74,6 +74,10 @@ private:
     MSTR mapName;
     Settings settings;
     std::shared_ptr<const ImageCache::Slot> image;  // null until Update, or without a file
+    // The file name and cache generation `image` was taken for: an update with the same name
+    // keeps the slot (a map rebuilds every sub-map's update at each change of its list).
+    MSTR imageName;
+    unsigned imageGeneration = 0;
 };
 
 // The bitmap texture's class descriptor; Create makes a BitmapTexture.

@@ -14,7 +14,12 @@ namespace dotnet {
 std::wstring fold(const std::wstring& s) {
     std::wstring out(s);
     for (wchar_t& c : out) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        // ASCII, nearly every member and type name, without the locale's table.
+        if (c < 0x80) {
+            c = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
+        } else {
+            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        }
     }
     return out;
 }
@@ -34,8 +39,26 @@ const Type* lookup(const std::wstring& folded) {
 
 const Type* array_of(const Type& element);
 
-// `through_forms`: also try "System.Windows.Forms." in front.
+const Type* resolve_uncached(const std::wstring& name, bool through_forms);
+
+// `through_forms`: also try "System.Windows.Forms." in front. Scripts name the same few types
+// over and over (a list item per row): a name found once is remembered as it was spelled. A
+// name not found is not, since its type may be defined later.
 const Type* resolve(const std::wstring& name, bool through_forms = true) {
+    static std::unordered_map<std::wstring, const Type*> found[2];
+    auto& known = found[through_forms ? 1 : 0];
+    const auto it = known.find(name);
+    if (it != known.end()) {
+        return it->second;
+    }
+    const Type* t = resolve_uncached(name, through_forms);
+    if (t != nullptr) {
+        known.emplace(name, t);
+    }
+    return t;
+}
+
+const Type* resolve_uncached(const std::wstring& name, bool through_forms) {
     const std::size_t nesting = array_nesting(name);
     if (nesting > kDeepestArrayNesting) {
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "host/maxscript/CaseFold.h"
 #include "maxscript/maxscript.h"
+#include "standin/ScriptRuntime.h"
 
 using mxs::detail::fold_case;
 
@@ -48,7 +49,10 @@ std::unordered_map<std::wstring, Name*>& intern_table() {
 Name::Name(std::wstring spelling) : String(&class_tag_Name, std::move(spelling)) {}
 
 Value* Name::intern(const MCHAR* str) {
-    std::wstring key = fold_case(str ? str : L"");
+    // Property and member look-ups intern a name at every call: the folded key is built in a
+    // buffer kept for the next one, so a name met before costs no allocation.
+    thread_local std::wstring key;
+    mxs::detail::fold_case_into(str ? str : L"", key);
     auto& table = intern_table();
     auto found = table.find(key);
     if (found != table.end()) {
@@ -56,13 +60,20 @@ Value* Name::intern(const MCHAR* str) {
     }
     auto* name = new Name(str ? str : L"");
     name->make_static();
-    table.emplace(std::move(key), name);
+    table.emplace(key, name);
     return name;
 }
 
+bool is_name_spelled(Value* name, const MCHAR* text) {
+    return is_name(name) && text != nullptr &&
+           mxs::detail::same_name(static_cast<Name*>(name)->text.view(), text);
+}
+
 Value* Name::find_intern(const MCHAR* str) {
+    thread_local std::wstring key;
+    mxs::detail::fold_case_into(str ? str : L"", key);
     auto& table = intern_table();
-    auto found = table.find(fold_case(str ? str : L""));
+    auto found = table.find(key);
     return found == table.end() ? nullptr : found->second;
 }
 

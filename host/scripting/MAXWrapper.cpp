@@ -98,7 +98,7 @@ bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& de
         }
         for (int i = 0; i < desc->Count(); ++i) {
             ParamDef& d = desc->GetParamDefByIndex(i);
-            if (d.int_name && Name::intern(d.int_name) == name) {
+            if (is_name_spelled(name, d.int_name)) {
                 block = pb;
                 def = &d;
                 return true;

@@ -89,4 +89,5 @@ void ImageCache::Clear() {
     missing.clear();
     searchFolders.clear();
     loads = 0;
+    generation.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -53,6 +53,9 @@ public:
     // Forgets every file, the missing list, the search folders and the load count. Slots already
     // handed out keep their images; their users get a fresh slot from their next Acquire.
     void Clear();
+    // Changes at every Clear: a slot taken under the same value is still the cache's own, so a
+    // user holding one for the same file need not ask again.
+    unsigned Generation() const { return generation.load(std::memory_order_acquire); }
 
 private:
     void Load(const std::string& path, Slot& slot);
@@ -65,4 +68,5 @@ private:
     std::vector<std::string> missing;
     std::vector<std::string> searchFolders;
     int loads = 0;
+    std::atomic<unsigned> generation{0};
 };

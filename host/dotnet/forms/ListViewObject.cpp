@@ -174,7 +174,7 @@ void ListViewObject::each_child(const std::function<void(const ObjectRef&)>& vis
     }
 }
 
-void ListViewObject::add_item(const ObjectRef& o) {
+void ListViewObject::attach_item(const ObjectRef& o) {
     ItemObject& it = self_as<ItemObject>(o.get(), kListViewItemType);
     if (it.list) {
         throw NetException{L"Cannot add or insert the item '" + it.sub(0).text +
@@ -183,7 +183,22 @@ void ListViewObject::add_item(const ObjectRef& o) {
     }
     it.list = this;
     items.push_back(o);
+}
+
+void ListViewObject::add_item(const ObjectRef& o) {
+    attach_item(o);
     changed();
+}
+
+void ListViewObject::add_items(const std::vector<NetValue>& range) {
+    // An item that cannot be added stops the range there; those before it stay, as in .NET.
+    struct UpdateAtEnd {
+        ListViewObject* list;
+        ~UpdateAtEnd() { list->changed(); }
+    } update{this};
+    for (const NetValue& v : range) {
+        attach_item(object_of(v));
+    }
 }
 
 ObjectRef ListViewObject::add_item(const std::wstring& text) {

@@ -86,6 +86,8 @@ public:
     // The item collection. Indices out of range are .NET exceptions.
     void add_item(const ObjectRef& item);
     ObjectRef add_item(const std::wstring& text);
+    // Items.AddRange: each in turn, the view brought up to date once at the end.
+    void add_items(const std::vector<NetValue>& range);
     void clear_items();
     void remove_item(int index);
     const ObjectRef& item(int index) const;
@@ -131,6 +133,8 @@ public:
     // After a change of the items, the columns or the widget's size: fits the scroll bar to
     // the rows and draws again.
     void changed();
+    // The item joins the list; the view is not updated yet.
+    void attach_item(const ObjectRef& item);
 
 private:
     ListViewWidget* view_widget() const;

@@ -162,10 +162,8 @@ void define_item_collection_type() {
                 })
         .method(L"AddRange", {L"System.Windows.Forms.ListViewItem[]"}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>& a) {
-                    for (const NetValue& v :
-                         self_as<ArrayObject>(object_of(a[0]).get(), L"System.Array").items) {
-                        owner_list(s).add_item(object_of(v));
-                    }
+                    owner_list(s).add_items(
+                        self_as<ArrayObject>(object_of(a[0]).get(), L"System.Array").items);
                     return none();
                 })
         .method(L"Clear", {}, L"System.Void",

@@ -14,6 +14,10 @@
 // characters, then "...". A value can print to far more text than a message should hold.
 ScripterExport std::wstring printed_for_message(Value* v);
 
+// Whether `name` (a Name) is spelled `text`, compared as names compare (without regard to
+// case): what a look-up by name asks of each candidate, without interning the candidate.
+ScripterExport bool is_name_spelled(Value* name, const MCHAR* text);
+
 // Number of values on the collector's heap (permanent ones included, static ones not).
 ScripterExport std::size_t live_value_count();
 
