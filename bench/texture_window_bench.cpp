@@ -1,6 +1,8 @@
 // The texture-manager window on a map with many bitmap entries, in one run:
 // BM_OpenWindow/N: "Manage Textures" on a map of N entries, until the window is shown with its N
 // rows (closing it again is not timed);
+// BM_AddFilesInOneAction/N: Add Bitmaps clicked on an empty map's window, N image files chosen
+// in its file dialog, until the window lists them all (each file added refills the list).
 // BM_RefillAfterAdd/N: one bitmap appended to the map by a script while its window is open, until
 // the list shows N + 1 rows again (the map's refresh refills the whole list; removing the entry
 // again is not timed). Both report the time per row. The cost per row is flat when the ratios
@@ -8,11 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/RatioReporter.h"
 #include "host/classes/PluginLoader.h"
+#include "host/dotnet/Dialogs.h"
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "iparamm2.h"
@@ -112,6 +118,56 @@ void BM_RefillAfterAdd(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_RefillAfterAdd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// N small image files in a folder of their own, made once per run.
+std::vector<std::wstring> ImageFiles(int count) {
+    static QTemporaryDir folder;
+    static std::vector<std::wstring> files;
+    QImage image(4, 4, QImage::Format_RGB32);
+    for (int i = static_cast<int>(files.size()); i < count; ++i) {
+        image.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+        const QString path = folder.filePath(QStringLiteral("image%1.png").arg(i));
+        image.save(path);
+        files.push_back(path.toStdWString());
+    }
+    return {files.begin(), files.begin() + count};
+}
+
+void BM_AddFilesInOneAction(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<std::wstring> files = ImageFiles(count);
+    Texmap* map = MapWithRows(0);
+    PressManageTextures(map);
+    execute_script_text(
+        L"fn kaleidraFindButton c caption = (\n"
+        L"  local found = undefined\n"
+        L"  for x in c.Controls while found == undefined do\n"
+        L"    found = if x.Text == caption then x else kaleidraFindButton x caption\n"
+        L"  found)");
+    IParamBlock2* block = map->GetParamBlock(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        dotnet::reset_scripted_dialogs();
+        dotnet::queue_file_dialog_answer({dotnet::DialogAnswer::OK, files});
+        state.ResumeTiming();
+        execute_script_text(
+            L"(kaleidraFindButton m.ListView.m_form \"Add Bitmaps\").PerformClick()");
+        state.PauseTiming();
+        if (ShownRows() != count) {
+            state.SkipWithError("the window does not list every file added");
+            break;
+        }
+        block->Delete(pb_submaps, 0, count);
+        state.ResumeTiming();
+    }
+    map->DeleteThis();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_AddFilesInOneAction)
+    ->Arg(1000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

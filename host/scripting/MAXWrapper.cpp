@@ -1,6 +1,7 @@
 #include "host/scripting/MAXWrapper.h"
 
 #include <deque>
+#include <unordered_map>
 
 #include "host/scripting/ArrayParameter.h"
 #include "host/scripting/BitmapMethods.h"
@@ -33,6 +34,13 @@ void delete_unreferenced_released() {
         }
     }
     // Letting go of the HeldRefs deletes the targets MaybeAutoDelete marked.
+}
+
+// The wrapper of each object that has one: scripts that read `tex.submaps[i]` a thousand times
+// get the same value each time instead of a new wrapper (and a new reference) per read.
+std::unordered_map<const ReferenceTarget*, MAXWrapper*>& wrappers() {
+    static std::unordered_map<const ReferenceTarget*, MAXWrapper*> known;
+    return known;
 }
 
 void release_after_collection(ReferenceTarget* target) {
@@ -73,9 +81,15 @@ public:
 };
 
 MAXWrapper::MAXWrapper(ReferenceTarget* t)
-    : HostValue(&class_tag_MAXWrapper), holder(std::make_unique<Holder>(t)) {}
+    : HostValue(&class_tag_MAXWrapper), holder(std::make_unique<Holder>(t)), made_for(t) {}
 
-MAXWrapper::~MAXWrapper() = default;
+MAXWrapper::~MAXWrapper() {
+    auto& known = wrappers();
+    const auto entry = known.find(made_for);
+    if (entry != known.end() && entry->second == this) {
+        known.erase(entry);
+    }
+}
 
 ReferenceTarget* MAXWrapper::target() {
     if (!holder->target) {
@@ -180,5 +194,11 @@ Texmap* texmap_from_value(Value* v) {
 }
 
 Value* make_host_wrapper(ReferenceTarget* ref) {
-    return new MAXWrapper(ref);
+    MAXWrapper*& known = wrappers()[ref];
+    // A wrapper whose object was deleted stays with its old address; a new object there gets a
+    // wrapper of its own.
+    if (known == nullptr || known->host_object() != ref) {
+        known = new MAXWrapper(ref);
+    }
+    return known;
 }

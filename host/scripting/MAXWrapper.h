@@ -33,6 +33,7 @@ public:
 private:
     class Holder;
     std::unique_ptr<Holder> holder;
+    const ReferenceTarget* made_for;  // the object wrapped at first, the key of its entry
 };
 
 // The wrapper of a host object; installed as MAXClass::make_wrapper_for's maker.

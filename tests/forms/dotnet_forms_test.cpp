@@ -100,6 +100,12 @@ TEST_F(DotNetForms, ModelessFormShowsItsButton) {
             L"#(theWindow.m_form.Controls.Count, b.Text, b.TopLevelControl == theWindow.m_form, "
             L"b.Parent == theWindow.m_form, theWindow.m_form.TopLevelControl == theWindow.m_form)"),
         L"#(1, \"Add Bitmaps\", true, true, true)");
+    // Public scripts walk a form's controls with for-in, as they are at that moment.
+    EXPECT_EQ(run(L"c = theWindow.m_form.Controls\n"
+                  L"before = for x in c collect x.Text\n"
+                  L"l = dotNetObject \"Label\"; l.Text = \"note\"; c.Add l\n"
+                  L"#(before, for x in c collect x.Text)"),
+              L"#(#(\"Add Bitmaps\"), #(\"Add Bitmaps\", \"note\"))");
 }
 
 TEST_F(DotNetForms, ClickingTheButtonRunsItsHandlerWithTheWindowState) {

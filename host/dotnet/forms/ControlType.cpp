@@ -12,12 +12,21 @@ namespace {
 const wchar_t* kControl = L"System.Windows.Forms.Control";
 const wchar_t* kCollection = L"System.Windows.Forms.Control+ControlCollection";
 
-// Control.Controls: a view of the owner's child list.
+// Control.Controls: a view of the owner's child list. Scripts walk it with `for c in
+// form.Controls`, which reads the controls as they are at that moment.
 class ControlCollection : public CollectionObject {
 public:
     ControlCollection(ObjectRef o, const wchar_t* type_name)
         : CollectionObject(type_name, std::move(o)) {}
     ControlObject& list() const { return control(owner.get()); }
+    const std::vector<NetValue>* elements() const override {
+        const std::vector<ObjectRef>& now = list().controls();
+        current.assign(now.begin(), now.end());
+        return &current;
+    }
+
+private:
+    mutable std::vector<NetValue> current;
 };
 
 ControlCollection& collection(Object* o) {
