@@ -131,7 +131,10 @@ bool Type::is_assignable_from(const Type* other) const {
     return nullptr
 
 const PropertyInfo* Type::find_property(const std::wstring& member, bool is_static) const {
-    const std::wstring folded = fold(member);
+    return find_folded_property(fold(member), is_static);
+}
+
+const PropertyInfo* Type::find_folded_property(const std::wstring& folded, bool is_static) const {
     if (is_static) {
         KALEIDRA_FIND_MEMBER(static_properties);
     }
@@ -139,7 +142,10 @@ const PropertyInfo* Type::find_property(const std::wstring& member, bool is_stat
 }
 
 const MethodInfo* Type::find_method(const std::wstring& member, bool is_static) const {
-    const std::wstring folded = fold(member);
+    return find_folded_method(fold(member), is_static);
+}
+
+const MethodInfo* Type::find_folded_method(const std::wstring& folded, bool is_static) const {
     if (is_static) {
         KALEIDRA_FIND_MEMBER(static_methods);
     }
@@ -167,7 +173,10 @@ const EventInfo* Type::find_event(const std::wstring& member) const {
 }
 
 const IndexerInfo* Type::find_indexer(const std::wstring& member) const {
-    const std::wstring folded = fold(member);
+    return find_folded_indexer(fold(member));
+}
+
+const IndexerInfo* Type::find_folded_indexer(const std::wstring& folded) const {
     KALEIDRA_FIND_MEMBER(indexers);
 }
 
@@ -349,15 +358,38 @@ const Type& type_named(const std::wstring& full_name) {
 }
 
 const Type* type_of(const NetValue& v) {
+    // Every argument converted asks this: the primitive types are looked up once (types are
+    // never removed).
     struct Visitor {
         const Type* operator()(std::monostate) const { return nullptr; }
-        const Type* operator()(bool) const { return &type_named(L"System.Boolean"); }
-        const Type* operator()(std::int32_t) const { return &type_named(L"System.Int32"); }
-        const Type* operator()(std::int64_t) const { return &type_named(L"System.Int64"); }
-        const Type* operator()(float) const { return &type_named(L"System.Single"); }
-        const Type* operator()(double) const { return &type_named(L"System.Double"); }
-        const Type* operator()(Decimal) const { return &type_named(L"System.Decimal"); }
-        const Type* operator()(const std::wstring&) const { return &type_named(L"System.String"); }
+        const Type* operator()(bool) const {
+            static const Type* const t = &type_named(L"System.Boolean");
+            return t;
+        }
+        const Type* operator()(std::int32_t) const {
+            static const Type* const t = &type_named(L"System.Int32");
+            return t;
+        }
+        const Type* operator()(std::int64_t) const {
+            static const Type* const t = &type_named(L"System.Int64");
+            return t;
+        }
+        const Type* operator()(float) const {
+            static const Type* const t = &type_named(L"System.Single");
+            return t;
+        }
+        const Type* operator()(double) const {
+            static const Type* const t = &type_named(L"System.Double");
+            return t;
+        }
+        const Type* operator()(Decimal) const {
+            static const Type* const t = &type_named(L"System.Decimal");
+            return t;
+        }
+        const Type* operator()(const std::wstring&) const {
+            static const Type* const t = &type_named(L"System.String");
+            return t;
+        }
         const Type* operator()(const EnumValue& e) const { return e.type; }
         const Type* operator()(const ObjectRef& o) const { return o ? &o->type() : nullptr; }
     };

@@ -111,6 +111,11 @@ public:
     std::vector<const Overload*> overloads(const std::wstring& member, bool is_static) const;
     const EventInfo* find_event(const std::wstring& member) const;
     const IndexerInfo* find_indexer(const std::wstring& member) const;
+    // The same for a name already folded (`fold`): a caller that asks several of them for one
+    // name folds it once.
+    const PropertyInfo* find_folded_property(const std::wstring& folded, bool is_static) const;
+    const MethodInfo* find_folded_method(const std::wstring& folded, bool is_static) const;
+    const IndexerInfo* find_folded_indexer(const std::wstring& folded) const;
     const EnumMember* find_enum_member(const std::wstring& member) const;
     const EnumMember* find_enum_value(std::int64_t value) const;
     const std::vector<ConstructorInfo>& constructors() const { return ctors; }

@@ -66,28 +66,43 @@ const Type& DotNetObjectValue::net_type() const {
     return *type_of(value);
 }
 
+namespace {
+
+// A member name folded once per name: property reads in a loop ask for the same few. Names
+// are interned and never freed.
+const std::wstring& folded_name(Value* name) {
+    static std::unordered_map<const Value*, std::wstring> folded;
+    const auto it = folded.find(name);
+    return it != folded.end() ? it->second
+                              : folded.emplace(name, fold(name_text(name))).first->second;
+}
+
+}  // namespace
+
 Value* DotNetObjectValue::get_property(Value* name) {
     const std::wstring& member = name_text(name);
+    std::wstring spelled;  // the fold of a name that is not interned
+    const std::wstring& folded = is_name(name) ? folded_name(name) : (spelled = fold(member));
     const Type& t = net_type();
     if (const ObjectRef o = object_of(value)) {
-        if (Value* v = o->script_property(fold(member))) {
+        if (Value* v = o->script_property(folded)) {
             return v;
         }
-        if (const PropertyInfo* p = t.find_property(member, false)) {
+        if (const PropertyInfo* p = t.find_folded_property(folded, false)) {
             return get_net_property(*p, o.get());
         }
-        if (const IndexerInfo* ix = t.find_indexer(member)) {
+        if (const IndexerInfo* ix = t.find_folded_indexer(folded)) {
             return new IndexedProperty(this, *ix);
         }
-        if (const MethodInfo* m = t.find_method(member, false)) {
+        if (const MethodInfo* m = t.find_folded_method(folded, false)) {
             return new BoundMethod(this, t, *m);
         }
     }
     if (const auto* e = std::get_if<EnumValue>(&value)) {
-        if (fold(member) == L"value__") {
+        if (folded == L"value__") {
             return to_script(e->value);
         }
-        if (fold(member) == L"hasflag") {
+        if (folded == L"hasflag") {
             return new CommonMethod(this, CommonMethod::Kind::HasFlag);
         }
     }
@@ -98,7 +113,7 @@ Value* DotNetObjectValue::get_property(Value* name) {
         {L"gethashcode", CommonMethod::Kind::GetHashCode},
     };
     for (const auto& c : common) {
-        if (fold(member) == c.first) {
+        if (folded == c.first) {
             return new CommonMethod(this, c.second);
         }
     }
@@ -110,9 +125,12 @@ Value* DotNetObjectValue::get_property(Value* name) {
 Value* DotNetObjectValue::set_property(Value* name, Value* v) {
     const ObjectRef o = object_of(value);
     const Type& t = net_type();
-    const PropertyInfo* p = t.find_property(name_text(name), o == nullptr);
+    std::wstring spelled;
+    const std::wstring& folded =
+        is_name(name) ? folded_name(name) : (spelled = fold(name_text(name)));
+    const PropertyInfo* p = t.find_folded_property(folded, o == nullptr);
     if (!p) {
-        p = t.find_property(name_text(name), true);
+        p = t.find_folded_property(folded, true);
     }
     if (!p) {
         return nullptr;

@@ -102,6 +102,18 @@ const void* MAXWrapper::host_object() const {
     return holder->target;
 }
 
+namespace {
+
+// The index of a parameter found by name, per block description: a script reading
+// `tex.probability[i]` in a loop asks for the same few names again and again. Names are
+// interned and never freed; an entry is checked against the definition before it is used.
+int& found_index(const ParamBlockDesc2* desc, const Value* name) {
+    static std::unordered_map<const ParamBlockDesc2*, std::unordered_map<const Value*, int>> found;
+    return found[desc].try_emplace(name, -1).first->second;
+}
+
+}  // namespace
+
 bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& def) {
     ReferenceTarget* t = target();
     for (int b = 0; b < t->NumParamBlocks(); ++b) {
@@ -110,13 +122,20 @@ bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& de
         if (!desc) {
             continue;
         }
-        for (int i = 0; i < desc->Count(); ++i) {
-            ParamDef& d = desc->GetParamDefByIndex(i);
-            if (is_name_spelled(name, d.int_name)) {
-                block = pb;
-                def = &d;
-                return true;
+        int& known = found_index(desc, name);
+        if (known < 0 || known >= desc->Count() ||
+            !is_name_spelled(name, desc->GetParamDefByIndex(known).int_name)) {
+            known = -1;
+            for (int i = 0; i < desc->Count() && known < 0; ++i) {
+                if (is_name_spelled(name, desc->GetParamDefByIndex(i).int_name)) {
+                    known = i;
+                }
             }
+        }
+        if (known >= 0) {
+            block = pb;
+            def = &desc->GetParamDefByIndex(known);
+            return true;
         }
     }
     return false;
