@@ -1,14 +1,19 @@
 // The texture-manager window in the editor: "Manage Textures" on the editor's rollout opens it
-// as a window of the editor; what it changes reaches the preview and is one undo step, undone
+// as a tool window of the editor, on the screen, where it was last closed; its file dialog
+// starts beside the scene; what it changes reaches the preview and is one undo step, undone
 // with the list refilled; opening another scene closes it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -77,6 +82,14 @@ protected:
         const dotnet::ObjectRef o = dotnet::object_behind(execute_script_text(expression));
         return dynamic_cast<dotnet::forms::ControlObject*>(o.get());
     }
+    static QPushButton* Button(const dotnet::forms::ControlObject& form, const char* caption) {
+        for (QPushButton* b : form.widget()->findChildren<QPushButton*>()) {
+            if (b->text() == QLatin1String(caption)) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
     dotnet::forms::ControlObject* OpenManager() {
         auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
         EXPECT_NE(rollout, nullptr);
@@ -92,15 +105,87 @@ protected:
     std::unique_ptr<EditorWindow> window;
 };
 
-TEST_F(EditorTextureWindow, OpensAsAWindowOfTheEditor) {
+TEST_F(EditorTextureWindow, OpensAsAToolWindowOfTheEditorWhollyOnTheScreen) {
+    const QRect screen = window->screen()->availableGeometry();
+    // The editor's right edge 100 pixels short of the screen's: right of it, the window would
+    // hang off the screen.
+    window->setGeometry(screen.left(), screen.top(), screen.width() - 100, screen.height() / 2);
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
     QWidget* manager = form->widget();
     EXPECT_TRUE(manager->isVisible());
-    EXPECT_TRUE(manager->isWindow());
     EXPECT_EQ(manager->parentWidget(), window.get());
-    EXPECT_GT(manager->x(), window->frameGeometry().right()) << "beside the editor";
+    EXPECT_EQ(manager->windowType(), Qt::Tool) << "kept above the editor";
+    ASSERT_NE(manager->windowHandle(), nullptr);
+    EXPECT_EQ(manager->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_TRUE(screen.contains(manager->frameGeometry()))
+        << "on the screen: " << manager->frameGeometry().x() << "," << manager->frameGeometry().y();
     EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"4");
+    // A click on the editor leaves it open over the editor.
+    QTest::mouseClick(window->centralWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::setActiveWindow(window.get());
+    EXPECT_TRUE(manager->isVisible());
+}
+
+TEST_F(EditorTextureWindow, ReopensWhereItWasLastClosedKeptOnTheScreen) {
+    const QRect screen = window->screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        QPoint movedTo;
+        QPoint reopensAt;
+    };
+    const Case cases[] = {
+        {"moved on the screen", screen.topLeft() + QPoint(40, 30),
+         screen.topLeft() + QPoint(40, 30)},
+        // The screen shrank, or the window was dragged half off it: back whole on the screen.
+        {"moved half off the bottom right", screen.bottomRight() - QPoint(100, 100), QPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dotnet::forms::ControlObject* form = OpenManager();
+        ASSERT_NE(form, nullptr);
+        form->widget()->move(c.movedTo);
+        ASSERT_TRUE(form->widget()->close()) << "by its close box";
+        form = OpenManager();
+        ASSERT_NE(form, nullptr);
+        const QRect placed = form->widget()->frameGeometry();
+        if (!c.reopensAt.isNull()) {
+            EXPECT_EQ(placed.topLeft(), c.reopensAt);
+        } else {
+            EXPECT_EQ(placed.bottomRight(), screen.bottomRight());
+        }
+        EXPECT_TRUE(screen.contains(placed));
+        form->widget()->close();
+    }
+}
+
+TEST_F(EditorTextureWindow, AddBitmapsStartsInTheScenesFolderThenWhereTheLastWasAnswered) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    QPushButton* add = Button(*form, "Add Bitmaps");
+    ASSERT_NE(add, nullptr);
+    const QString sceneFolder = QString::fromStdString((folder.path / "manager").string());
+    const QString other = QString::fromStdString((folder.path / "scene" / "textures").string());
+    QStringList shownIn;
+    // Each dialog notes its folder; the first is answered from another folder, the second is
+    // cancelled.
+    for (bool accept : {true, false}) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shownIn << dialog->directory().absolutePath();
+            if (accept) {
+                dialog->setDirectory(other);
+                dialog->selectFile(QStringLiteral("oak.png"));
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+    }
+    EXPECT_EQ(shownIn.join(u'|').toStdString(), (sceneFolder + u'|' + other).toStdString());
+    EXPECT_EQ(Eval(L"m.submaps.count"), L"5") << "the first answer was added";
 }
 
 TEST_F(EditorTextureWindow, ARemoveShowsInThePreviewAndIsUndoneInOneStep) {
@@ -114,12 +199,7 @@ TEST_F(EditorTextureWindow, ARemoveShowsInThePreviewAndIsUndoneInOneStep) {
     QTest::mouseClick(list->input_widget(), Qt::LeftButton, Qt::ControlModifier,
                       QPoint(300, 24 + 34 + 8));
     ASSERT_EQ(theHold.NumUndoSteps(), steps) << "selecting rows changes nothing";
-    QPushButton* remove = nullptr;
-    for (QPushButton* b : form->widget()->findChildren<QPushButton*>()) {
-        if (b->text() == QLatin1String("Remove")) {
-            remove = b;
-        }
-    }
+    QPushButton* remove = Button(*form, "Remove");
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(
