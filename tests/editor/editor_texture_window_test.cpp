@@ -215,6 +215,42 @@ TEST_F(EditorTextureWindow, ARemoveShowsInThePreviewAndIsUndoneInOneStep) {
     WaitForPreview();
 }
 
+// Clicks the window's design takes back (a check box clicked with the mouse is put back on the
+// mouse-up) leave no step, no change mark and the redo history as it was.
+TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
+    ASSERT_NE(list, nullptr);
+    // A step to redo: row 4 removed, then undone.
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 51 + 8));
+    QTest::mouseClick(Button(*form, "Remove"), Qt::LeftButton);
+    window->Undo();
+    WaitForPreview();
+    const int undo = theHold.NumUndoSteps();
+    ASSERT_EQ(theHold.NumRedoSteps(), 1);
+    ASSERT_FALSE(window->Document().Modified());
+    // Check boxes of rows 1, 3 and 1 again, then row 4's name (which selects it).
+    for (const QPoint at : {QPoint(8, 32), QPoint(8, 66), QPoint(8, 32), QPoint(300, 83)}) {
+        SCOPED_TRACE(at.y());
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(Eval(L"m.submap_on as array"), L"#(true, true, false, true)");
+        EXPECT_EQ(theHold.NumUndoSteps(), undo);
+        EXPECT_EQ(theHold.NumRedoSteps(), 1) << "the redo history stays";
+        EXPECT_FALSE(window->Document().Modified());
+    }
+    WaitForPreview();
+    EXPECT_FALSE(window->windowTitle().contains(u'*')) << window->windowTitle().toStdString();
+    // Space toggles the selected row: that is a change, and one step, which forgets the redo.
+    list->widget()->setFocus();
+    QTest::keyClick(list->widget(), Qt::Key_Space);
+    EXPECT_EQ(Eval(L"m.submap_on as array"), L"#(true, true, false, false)");
+    EXPECT_EQ(theHold.NumUndoSteps(), undo + 1);
+    EXPECT_EQ(theHold.NumRedoSteps(), 0);
+    EXPECT_TRUE(window->Document().Modified());
+    WaitForPreview();
+}
+
 TEST_F(EditorTextureWindow, OpeningAnotherSceneClosesIt) {
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
