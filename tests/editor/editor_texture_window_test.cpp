@@ -251,6 +251,47 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
     WaitForPreview();
 }
 
+// Ctrl+Z and Ctrl+Y pressed in the texture window undo and redo the editor's steps, on the list
+// and in the weight spinner's text field alike.
+TEST_F(EditorTextureWindow, UndoKeysInTheWindowUndoAndRedoTheMapsSteps) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 51 + 8));
+    QTest::mouseClick(Button(*form, "Remove"), Qt::LeftButton);
+    ASSERT_EQ(Eval(L"m.submaps.count"), L"3");
+    // A tool window counts as active while its owner is; the keys need it active itself.
+    form->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form->widget(); }));
+    const auto undoAndRedo = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(4, 4)");
+        QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(3, 3)");
+    };
+    {
+        SCOPED_TRACE("on the list");
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 8));
+        ASSERT_EQ(QApplication::focusWidget(), list->widget());
+        undoAndRedo();
+    }
+    {
+        SCOPED_TRACE("in the weight spinner");
+        // A click on the selected row's weight pops the spinner there, with the focus.
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(85, 24 + 8));
+        dotnet::forms::ControlObject* spinner = Control(L"m.ListView.m_valueSpinner");
+        ASSERT_NE(spinner, nullptr);
+        ASSERT_TRUE(spinner->widget()->isAncestorOf(QApplication::focusWidget()) ||
+                    spinner->widget() == QApplication::focusWidget());
+        undoAndRedo();
+    }
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+    WaitForPreview();
+}
+
 TEST_F(EditorTextureWindow, OpeningAnotherSceneClosesIt) {
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
