@@ -288,6 +288,14 @@ TEST_F(EditorTextureWindow, UndoKeysInTheWindowUndoAndRedoTheMapsSteps) {
                     spinner->widget() == QApplication::focusWidget());
         undoAndRedo();
     }
+    {
+        SCOPED_TRACE("with typing in the weight spinner");
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus, QStringLiteral("7"));
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_valueSpinner.Text)"), L"#(3, \"3\")")
+            << "the typing is dropped, the map's step stays";
+    }
     EXPECT_EQ(theHold.NumUndoSteps(), 1);
     WaitForPreview();
 }

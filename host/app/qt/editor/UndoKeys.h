@@ -1,6 +1,7 @@
 // The editor's undo and redo keys wherever a person works on the map: in the editor window and
 // in its tool windows (the texture manager), also while a text field there has the focus, which
-// would otherwise take the keys for its own text.
+// would otherwise take the keys for its own text. The one exception: undo in a field with typing
+// not yet entered drops that typing, and nothing else.
 #pragma once
 
 #include <QObject>
