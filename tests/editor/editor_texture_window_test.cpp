@@ -7,12 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
@@ -241,6 +243,12 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
     }
     WaitForPreview();
     EXPECT_FALSE(window->windowTitle().contains(u'*')) << window->windowTitle().toStdString();
+    // The rows' tool tip tells what Space does.
+    QHelpEvent help(QEvent::ToolTip, QPoint(300, 83),
+                    list->input_widget()->mapToGlobal(QPoint(300, 83)));
+    QApplication::sendEvent(list->input_widget(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), "Space toggles the check boxes of the selected rows");
+    QToolTip::hideText();
     // Space toggles the selected row: that is a change, and one step, which forgets the redo.
     list->widget()->setFocus();
     QTest::keyClick(list->widget(), Qt::Key_Space);
