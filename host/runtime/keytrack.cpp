@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 bool SameValue(const PB2Value& a, const PB2Value& b, ParamType2 base) {
     switch (base) {
         case TYPE_INT:
@@ -17,6 +15,8 @@ bool SameValue(const PB2Value& a, const PB2Value& b, ParamType2 base) {
             return a.f == b.f;
     }
 }
+
+namespace {
 
 float Lerp(float a, float b, double u) {
     return static_cast<float>(static_cast<double>(a) +
@@ -44,6 +44,12 @@ PB2Value Interpolate(const PB2Value& a, const PB2Value& b, double u, ParamType2 
 }
 
 }  // namespace
+
+bool KeyTrack::SameKeys(const KeyTrack& other, ParamType2 base) const {
+    return std::equal(
+        keys.begin(), keys.end(), other.keys.begin(), other.keys.end(),
+        [base](const Key& a, const Key& b) { return a.t == b.t && SameValue(a.v, b.v, base); });
+}
 
 TimeValue KeyTrack::KeyTime(int k) const {
     if (k < 0 || k >= Count()) {

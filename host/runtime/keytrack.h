@@ -7,6 +7,10 @@
 #include "interval.h"
 #include "iparamb2.h"
 
+// True when a and b are the same value of a parameter of base type `base` (only the field that
+// type uses counts).
+bool SameValue(const PB2Value& a, const PB2Value& b, ParamType2 base);
+
 class KeyTrack {
 public:
     bool Empty() const { return keys.empty(); }
@@ -29,6 +33,8 @@ public:
     void Offset(const PB2Value& from, const PB2Value& to, ParamType2 base);
     // Gives every key the value v.
     void SetAll(const PB2Value& v);
+    // True when both tracks have keys at the same times with the same values.
+    bool SameKeys(const KeyTrack& other, ParamType2 base) const;
 
 private:
     struct Key {

@@ -613,6 +613,16 @@ int ParamBlock2::Insert(ParamID id, int at, int num, int* el) {
     return InsertEntries<int>(id, at, num, el, Kind::Int);
 }
 
+// True when an edit left a parameter's entries as they were (values, keys, maps and count).
+bool SameEntries(const std::vector<ParamEntry>& a, const std::vector<ParamEntry>& b,
+                 ParamType2 base) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [base](const ParamEntry& x, const ParamEntry& y) {
+                          return x.ref == y.ref && SameValue(x.value, y.value, base) &&
+                                 x.keys.SameKeys(y.keys, base);
+                      });
+}
+
 // Undo record of one edit of a parameter: its entries before and after (values, keys, maps).
 // The HeldRefs keep the block and every map named on either side alive while the record lives.
 class ParamRestore : public RestoreObj {
@@ -626,6 +636,7 @@ public:
         after = entries;
         HoldMaps(after);
     }
+    const std::vector<ParamEntry>& Before() const { return before; }
     void Restore(int) override { Put(before); }
     void Redo() override { Put(after); }
     int Size() override {
@@ -667,6 +678,12 @@ void ParamBlock2::Recorded(ParamID id, int tabIndex, bool structural, Change cha
     theHold.Suspend();
     change();
     theHold.Resume();
+    // An edit that changed nothing (a value set to what it was) is nothing to undo: no record,
+    // so that a step of such edits is not pushed and the redo history stays.
+    if (SameEntries(record->Before(), *Entries(id), Def(id)->BaseType())) {
+        delete record;
+        return;
+    }
     record->SetAfter(*Entries(id));
     theHold.Put(record);
 }

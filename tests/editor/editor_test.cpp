@@ -295,6 +295,34 @@ TEST_F(EditorTest, UndoKeysInANumberFieldUndoTheMapsEdit) {
     EXPECT_EQ(theHold.NumUndoSteps(), 1);
 }
 
+// Undo before Enter takes back only what was typed: the map and its undo history stay; the
+// next undo then undoes the map's last edit.
+TEST_F(EditorTest, UndoInANumberFieldWithTypingDropsOnlyTheTyping) {
+    TypeInto(IDC_SEED_EDIT, QStringLiteral("321"));
+    QLineEdit* field = Control<QLineEdit>(IDC_SEED_EDIT);
+    ASSERT_TRUE(field->hasFocus());
+    for (const char* typed : {"9", "4567"}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        ASSERT_EQ(field->text(), QStringLiteral("321") + QString::fromLatin1(typed));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        WaitForPreview();
+        EXPECT_EQ(field->text(), QStringLiteral("321"));
+        EXPECT_EQ(Param(_M("seed")), 321);
+        EXPECT_EQ(theHold.NumUndoSteps(), 1);
+        EXPECT_EQ(theHold.NumRedoSteps(), 0);
+    }
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_EQ(field->text(), QStringLiteral("12345"));
+    field->clearFocus();  // the dropped typing is not entered on leaving
+    WaitForPreview();
+    EXPECT_EQ(Param(_M("seed")), 12345);
+    EXPECT_EQ(theHold.NumRedoSteps(), 1);
+}
+
 // An edit made after undoing past the save point loses the saved state for good: the title
 // stays marked even when the stack is back at the saved depth.
 TEST_F(EditorTest, AnEditBelowTheSavePointKeepsTheTitleMarked) {

@@ -269,6 +269,38 @@ INSTANTIATE_TEST_SUITE_P(Edits, BlockUndo, ::testing::ValuesIn(kEdits),
                              return std::string(param.param.name);
                          });
 
+// An edit that leaves the block as it was (a value set to what it is, an animated value set
+// to its own value at that time, a map put back in its slot) records nothing: a hold of only
+// such edits pushes no step and leaves the redo history alone.
+TEST_F(BlockUndo, EditsThatChangeNothingRecordNothing) {
+    theHold.Begin();
+    pb->SetValue(pb_rnd_by, 0, 2);
+    theHold.Accept(_M("Real"));
+    ASSERT_TRUE(theHold.Undo());
+    const std::string before = DumpMapBlock(pb);
+    theHold.Begin();
+    pb->SetValue(pb_rnd_by, 0, pb->GetInt(pb_rnd_by));
+    pb->SetValue(pb_all_gamma, 50, pb->GetFloat(pb_all_gamma, 50));
+    pb->SetValue(pb_submap_on, 0, pb->GetInt(pb_submap_on, 0, 1), 1);
+    pb->SetValue(pb_probability, 0, 4, 1);
+    pb->SetValue(pb_submaps, 0, pb->GetTexmap(pb_submaps, 0, 0), 0);
+    pb->SetCount(pb_probability, pb->Count(pb_probability));
+    theHold.Accept(_M("Nothing"));
+    EXPECT_EQ(DumpMapBlock(pb), before);
+    EXPECT_EQ(theHold.NumUndoSteps(), 0);
+    EXPECT_EQ(theHold.NumRedoSteps(), 1);
+    EXPECT_EQ(theHold.RedoName(), MSTR(_M("Real")));
+    // Among real edits they are still one step with them.
+    theHold.Begin();
+    pb->SetValue(pb_probability, 0, 4, 1);
+    pb->SetValue(pb_probability, 0, 5, 0);
+    theHold.Accept(_M("Weight"));
+    EXPECT_EQ(theHold.NumUndoSteps(), 1);
+    EXPECT_EQ(theHold.NumRedoSteps(), 0);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(DumpMapBlock(pb), before);
+}
+
 TEST_F(BlockUndo, AMapDroppedByAnEditLivesUntilNoRecordNeedsIt) {
     // a sits only in the map's list; b is also used by a material.
     theHold.Begin();

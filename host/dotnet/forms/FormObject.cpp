@@ -5,6 +5,7 @@
 
 #include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/FormWidget.h"
+#include "host/dotnet/forms/HostWindowPlaces.h"
 
 namespace dotnet::forms {
 
@@ -48,10 +49,16 @@ void FormObject::show(bool modeless_child_of_host) {
                            type().short_name() + L"'."};
     }
     QWidget* main = host_main_window().data();
-    if (modeless_child_of_host && main && widget()->parentWidget() != main) {
-        widget()->setParent(main, Qt::Window);
-        // Beside the host's window, where it hides none of it.
-        widget()->move(main->frameGeometry().topRight() + QPoint(8, 0));
+    if (modeless_child_of_host && main) {
+        if (widget()->parentWidget() != main) {
+            // A tool window owned by the host's main window: the window system keeps it above
+            // its owner, so a click on the host does not bury it.
+            widget()->setParent(main, Qt::Tool);
+        }
+        if (!widget()->isVisible()) {
+            place_host_form(*widget(), *main);
+        }
+        host_child = true;
     }
     visible = true;
     widget()->show();
@@ -66,6 +73,9 @@ bool FormObject::close() {
     raise_event(*this, L"Closing", args);
     if (bool_of(static_cast<RecordObject&>(*args).fields[0])) {
         return false;
+    }
+    if (host_child && widget()->isVisible()) {
+        remember_host_form_place(*widget());
     }
     visible = false;
     widget()->hide();
@@ -108,6 +118,9 @@ void FormObject::set_dialog_result(std::int64_t result) {
 }
 
 void set_host_main_window(QWidget* w) {
+    if (host_main_window().data() != w) {
+        forget_host_form_places();  // another main window: another session
+    }
     host_main_window() = w;
 }
 

@@ -16,7 +16,9 @@ public:
     ~FormObject() override;
     std::wstring text() const override;
     void set_text(const std::wstring& t) override;
-    // Shows the window; modeless forms of the host are children of its main window.
+    // Shows the window. A modeless form of the host is a tool window of its main window,
+    // placed by HostWindowPlaces.h: where a form of its title was last closed this session,
+    // else beside the main window, and kept on the screen.
     void show(bool modeless_child_of_host);
     // Returns false when a Closing handler cancelled.
     bool close();
@@ -29,9 +31,12 @@ public:
 
 private:
     QEventLoop* modal_loop = nullptr;
+    // Shown as a modeless form of the host: its place is remembered when it closes.
+    bool host_child = false;
 };
 
-// The window modeless host forms belong to (the editor's main window), or null.
+// The window modeless host forms belong to (the editor's main window), or null. Another
+// window than before starts a new session: the forms' remembered places are forgotten.
 void set_host_main_window(QWidget* w);
 
 }  // namespace dotnet::forms

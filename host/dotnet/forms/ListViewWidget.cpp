@@ -1,8 +1,10 @@
 #include "host/dotnet/forms/ListViewWidget.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 #include "host/dotnet/forms/ListViewObject.h"
@@ -122,6 +124,16 @@ void ListViewWidget::mousePressEvent(QMouseEvent* e) {
         owner->select_only(index);
     }
     viewport()->update();
+}
+
+bool ListViewWidget::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip && owner && owner->check_boxes) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
+                           QStringLiteral("Space toggles the check boxes of the selected rows"),
+                           viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
 }
 
 void ListViewWidget::keyPressEvent(QKeyEvent* e) {

@@ -1,6 +1,6 @@
 // The Qt scroll area a System.Windows.Forms.ListView draws in: the header, the rows with their
 // check boxes, selection and grid lines; mouse and keys select and check items through the
-// list's object.
+// list's object; with check boxes, the rows' tool tip says that Space toggles the selected rows.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -23,6 +23,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int, int) override { viewport()->update(); }
+    // With check boxes, the rows' tool tip says what Space does: it toggles every selected row,
+    // which a person cannot tell from the boxes.
+    bool viewportEvent(QEvent* e) override;
 };
 
 }  // namespace dotnet::forms

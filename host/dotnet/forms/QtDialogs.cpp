@@ -1,5 +1,6 @@
 #include "host/dotnet/forms/QtDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -28,6 +29,8 @@ QStringList filters_of(const std::wstring& filter) {
 
 class QtPresenter : public DialogPresenter {
 public:
+    explicit QtPresenter(std::function<std::wstring()> start) : start_folder(std::move(start)) {}
+
     DialogAnswer message_box(const MessageBoxRequest& r) override {
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         if (r.buttons == 1) {
@@ -38,7 +41,7 @@ public:
             buttons = QMessageBox::Yes | QMessageBox::No;
         }
         QMessageBox box(QMessageBox::NoIcon, QString::fromStdWString(r.title),
-                        QString::fromStdWString(r.text), buttons);
+                        QString::fromStdWString(r.text), buttons, QApplication::activeWindow());
         switch (box.exec()) {
             case QMessageBox::Ok:
                 return DialogAnswer::OK;
@@ -52,8 +55,8 @@ public:
     }
 
     FileDialogAnswer open_file_dialog(const FileDialogRequest& r) override {
-        QFileDialog dialog(nullptr, QString::fromStdWString(r.title),
-                           QString::fromStdWString(r.initial_directory));
+        QFileDialog dialog(QApplication::activeWindow(), QString::fromStdWString(r.title),
+                           folder_for(r));
         dialog.setFileMode(r.multiselect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setNameFilters(filters_of(r.filter));
         dialog.selectNameFilter(qt_selected_filter(r.filter, r.filter_index));
@@ -63,15 +66,31 @@ public:
             for (const QString& f : dialog.selectedFiles()) {
                 answer.files.push_back(f.toStdWString());
             }
+            last_folder = dialog.directory().absolutePath();
         }
         return answer;
     }
+
+private:
+    QString folder_for(const FileDialogRequest& r) const {
+        if (!r.initial_directory.empty()) {
+            return QString::fromStdWString(r.initial_directory);
+        }
+        if (!last_folder.isEmpty()) {
+            return last_folder;
+        }
+        return start_folder ? QString::fromStdWString(start_folder()) : QString();
+    }
+
+    std::function<std::wstring()> start_folder;
+    QString last_folder;
 };
 
 }  // namespace
 
-std::unique_ptr<DialogPresenter> make_qt_dialog_presenter() {
-    return std::make_unique<QtPresenter>();
+std::unique_ptr<DialogPresenter> make_qt_dialog_presenter(
+    std::function<std::wstring()> start_folder) {
+    return std::make_unique<QtPresenter>(std::move(start_folder));
 }
 
 QString qt_name_filters(const std::wstring& filter) {

@@ -6,10 +6,8 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSplitter>
@@ -22,6 +20,7 @@
 #include "host/app/qt/editor/FrameBar.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
+#include "host/app/qt/editor/UndoKeys.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -150,9 +149,11 @@ void EditorWindow::BuildMenus() {
     redoAction_ = edit->addAction(tr("&Redo"), this, [this] { Redo(); });
     redoAction_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    // The shortcuts work wherever the focus is in the window, also on a rollout control.
+    // The shortcuts work wherever the focus is in the window, also on a rollout control, and
+    // in the editor's tool windows (Qt looks for a tool window's shortcuts in its owner too).
     undoAction_->setShortcutContext(Qt::WindowShortcut);
     redoAction_->setShortcutContext(Qt::WindowShortcut);
+    new UndoKeys(this, undoAction_, redoAction_);
 }
 
 QWidget* EditorWindow::BuildRolloutPanel() {
@@ -246,9 +247,6 @@ void EditorWindow::ShowRollout() {
     rolloutLayout_->addWidget(rollout_, 0, Qt::AlignHCenter | Qt::AlignTop);
     rolloutLayout_->addStretch(1);
     rollout_->show();
-    for (QLineEdit* field : rollout_->findChildren<QLineEdit*>()) {
-        field->installEventFilter(this);
-    }
     // The panel is as wide as the rollout; the preview takes the rest.
     rolloutScroll_->setMinimumWidth(rollout_->width() + 4);
 }
@@ -436,22 +434,6 @@ bool EditorWindow::MayDiscardChanges() {
         default:
             return false;
     }
-}
-
-bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // A field would take these keys for its text's own undo; here they undo the edits of
-        // the map, wherever the focus is.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QAction* action : {undoAction_, redoAction_}) {
-            if (action->shortcuts().contains(pressed)) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

@@ -78,8 +78,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Keeps the rollout's number fields from taking Ctrl+Z and Ctrl+Y for their own text.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "host/app/qt/editor/ScriptWindows.h"
@@ -62,7 +64,13 @@ std::unique_ptr<EditorWindow> OpenEditorWindow(HostSession& session,
     init_MAXScript();
     install_scene_script_globals(document->GetScene(), session.Classes());
     auto window = std::make_unique<EditorWindow>(session, std::move(document), options);
-    InstallScriptWindows(window.get());
+    // Bitmaps for a scene's maps usually sit beside it: Add Bitmaps starts there.
+    InstallScriptWindows(window.get(), [editor = QPointer<EditorWindow>(window.get())] {
+        if (!editor || editor->Document().Path().empty()) {
+            return std::wstring();
+        }
+        return std::filesystem::absolute(editor->Document().Path()).parent_path().wstring();
+    });
     window->documentOpened = [&session](EditorDocument& opened) {
         install_scene_script_globals(opened.GetScene(), session.Classes());
     };

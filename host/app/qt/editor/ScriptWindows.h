@@ -4,8 +4,12 @@
 // the undo stack.
 #pragma once
 
+#include <functional>
+#include <string>
+
 class QWidget;
 
 // Needs the QApplication; mainWindow becomes the window the scripts' modeless forms belong
-// to. Call again with another window to move them there.
-void InstallScriptWindows(QWidget* mainWindow);
+// to. Call again with another window to move them there. The first file dialog a script opens
+// without a folder of its own starts in sceneFolder() (empty: the current folder).
+void InstallScriptWindows(QWidget* mainWindow, std::function<std::wstring()> sceneFolder = {});
