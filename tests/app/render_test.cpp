@@ -59,21 +59,22 @@ struct KeyCase {
 
 TEST(RenderLayout, GivesTheDocumentedKeys) {
     // Planks on 500x500: rows of 50 px, boards 200 px long, 4 tile numbers per row, each row
-    // shifted by a third of a board (66.7 px) more than the one above.
+    // shifted by a third of a board (66.7 px) more than the one above; a row is an object, and
+    // the boards take material IDs 1 to 4 in turn. Grid cells of 100 px, six to a row.
     const KeyCase cases[] = {
-        {"first board", LayoutKind::Planks, 500, 500, 25, 25, false, 1, 0, 1.0f, 0.125f, 0.5f},
-        {"second board", LayoutKind::Planks, 500, 500, 225, 25, false, 2, 0, 2.0f, 0.125f, 0.5f},
-        {"row 1 starts a third in", LayoutKind::Planks, 500, 500, 25, 75, false, 5, 0, 5.0f,
+        {"first board", LayoutKind::Planks, 500, 500, 25, 25, false, 1, 1, 1.0f, 0.125f, 0.5f},
+        {"second board", LayoutKind::Planks, 500, 500, 225, 25, false, 2, 1, 2.0f, 0.125f, 0.5f},
+        {"row 1 starts a third in", LayoutKind::Planks, 500, 500, 25, 75, false, 1, 2, 5.0f,
          0.458333f, 0.5f},
-        {"row 1, past its first joint", LayoutKind::Planks, 500, 500, 140, 75, false, 6, 0, 6.0f,
+        {"row 1, past its first joint", LayoutKind::Planks, 500, 500, 140, 75, false, 2, 2, 6.0f,
          0.0333333f, 0.5f},
-        {"row 2 joint at 66.7 px", LayoutKind::Planks, 500, 500, 70, 125, false, 10, 0, 10.0f,
+        {"row 2 joint at 66.7 px", LayoutKind::Planks, 500, 500, 70, 125, false, 2, 3, 10.0f,
          0.0166667f, 0.5f},
-        {"gap between rows", LayoutKind::Planks, 500, 500, 25, 50.5, true, 5, 0, 5.0f, 0.458333f,
+        {"gap between rows", LayoutKind::Planks, 500, 500, 25, 50.5, true, 1, 2, 5.0f, 0.458333f,
          0.99f},
-        {"grid object 14", LayoutKind::Grid, 600, 600, 150, 250, false, 0, 14, 0.0f, 0.5f, 0.5f},
-        {"grid first object", LayoutKind::Grid, 600, 600, 10, 90, false, 0, 1, 0.0f, 0.1f, 0.1f},
-        {"grid gap", LayoutKind::Grid, 600, 600, 199, 250, true, 0, 14, 0.0f, 0.99f, 0.5f},
+        {"grid object 14", LayoutKind::Grid, 600, 600, 150, 250, false, 2, 14, 14.0f, 0.5f, 0.5f},
+        {"grid first object", LayoutKind::Grid, 600, 600, 10, 90, false, 1, 1, 1.0f, 0.1f, 0.1f},
+        {"grid gap", LayoutKind::Grid, 600, 600, 199, 250, true, 2, 14, 14.0f, 0.99f, 0.5f},
         {"stripe 3", LayoutKind::Stripes, 800, 100, 350, 50, false, 3, 0, 0.0f, 0.5f, 0.5f},
         {"stripe 0", LayoutKind::Stripes, 800, 100, 20, 100, false, 0, 0, 0.0f, 0.2f, 0.0f},
         {"stripe gap", LayoutKind::Stripes, 800, 100, 100.5, 50, true, 1, 0, 0.0f, 0.005f, 0.5f},
@@ -99,9 +100,9 @@ TEST(RenderLayout, PlankJointsAreStaggeredAndTilesUnique) {
     std::set<int> tiles;
     for (int row = 0; row < 3; ++row) {
         const double y = 20 + 40 * row;
-        int last = layout.At(0.5, y).mtlNum;
+        auto last = static_cast<int>(layout.At(0.5, y).uvw99.z);
         for (int x = 1; x < 400; ++x) {
-            const int tile = layout.At(x + 0.5, y).mtlNum;
+            const auto tile = static_cast<int>(layout.At(x + 0.5, y).uvw99.z);
             tiles.insert(tile);
             if (tile != last) {
                 joints[static_cast<std::size_t>(row)].insert(x);
@@ -119,7 +120,8 @@ TEST(RenderLayout, PlankJointsAreStaggeredAndTilesUnique) {
         }
     }
     EXPECT_EQ(Layout(LayoutKind::Grid, 600, 300).NodeCount(), 12 * 6);  // 50 px cells
-    EXPECT_EQ(layout.NodeCount(), 0);
+    EXPECT_EQ(layout.NodeCount(), 11);  // ten rows of boards, and one below for drafts
+    EXPECT_EQ(Layout(LayoutKind::Stripes, 800, 100).NodeCount(), 0);
 }
 
 // ---- Progress ----

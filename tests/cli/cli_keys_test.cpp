@@ -25,9 +25,9 @@ struct LayoutCase {
 };
 
 // Stripes 400 px wide: eight stripes of 50 px with material IDs 0..7 and no object. Grid
-// 60 x 60: cells of 10 px, objects 1.. row by row, material ID 0. Planks 400 x 100: rows of
-// 10 px, boards 40 px long; row 0 holds tiles 1, 2, ... from the left, whose material ID is
-// the tile number too.
+// 60 x 60: cells of 10 px, objects and tiles 1.. row by row, material IDs 1 to 4 two by two.
+// Planks 400 x 100: rows of 10 px, boards 40 px long; row 0 is object 1 and holds tiles 1, 2,
+// ... from the left, with material IDs 1 to 4 in turn.
 std::vector<LayoutCase> Layouts() {
     LayoutCase stripes{"stripes", "400x8", {}};
     for (int i = 0; i < 8; ++i) {
@@ -35,14 +35,19 @@ std::vector<LayoutCase> Layouts() {
     }
     LayoutCase grid{"grid", "60x60", {}};
     for (int cell = 0; cell < 12; ++cell) {
-        grid.elements.push_back({10 * (cell % 6) + 5, 10 * (cell / 6) + 5,
-                                 "{\"node\":" + std::to_string(cell + 1) + "}"});
+        const std::string number = std::to_string(cell + 1);
+        const std::string material = std::to_string(1 + (cell / 6 % 2) * 2 + cell % 6 % 2);
+        grid.elements.push_back(
+            {10 * (cell % 6) + 5, 10 * (cell / 6) + 5,
+             "{\"node\":" + number + ",\"mtlNum\":" + material + ",\"uvw99\":" + number + "}"});
     }
     LayoutCase planks{"planks", "400x100", {}};
     for (int board = 0; board < 8; ++board) {
         const std::string tile = std::to_string(board + 1);
+        const std::string material = std::to_string(1 + board % 4);
         planks.elements.push_back(
-            {40 * board + 20, 5, "{\"mtlNum\":" + tile + ",\"uvw99\":" + tile + "}"});
+            {40 * board + 20, 5,
+             "{\"node\":1,\"mtlNum\":" + material + ",\"uvw99\":" + tile + "}"});
     }
     return {stripes, grid, planks};
 }

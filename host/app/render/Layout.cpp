@@ -23,12 +23,16 @@ Layout::Layout(LayoutKind layoutKind, int imageWidth, int imageHeight)
 }
 
 int Layout::NodeCount() const {
-    if (kind != LayoutKind::Grid) {
-        return 0;
-    }
-    const int cols = static_cast<int>(std::ceil(width / unit));
     const int rows = static_cast<int>(std::ceil(height / unit));
-    return cols * rows;
+    switch (kind) {
+        case LayoutKind::Planks:
+            return rows + 1;  // a draft's sample may fall just below the last row
+        case LayoutKind::Grid:
+            return static_cast<int>(std::ceil(width / unit)) * rows;
+        case LayoutKind::Stripes:
+            break;
+    }
+    return 0;
 }
 
 PixelKeys Layout::At(double x, double y) const {
@@ -53,7 +57,9 @@ bool InGap(double u, double v, double gapU, double gapV) {
 
 // Running bond: each row is offset by a third of a board against the one above. Tiles are
 // numbered from 1, row by row, left to right; a row holds planksPerRow numbers so that every
-// plank keeps its number whatever the image size.
+// plank keeps its number whatever the image size. Each row of boards is one object (node 1 at
+// the top), and the boards take material IDs 1 to kPlankMaterials in turn: each way of keying
+// the map shows its own pattern.
 PixelKeys Layout::Planks(double x, double y) const {
     const double fx = x / unit;
     const double fy = y / unit;
@@ -69,7 +75,8 @@ PixelKeys Layout::Planks(double x, double y) const {
     const double u = along - col;
     const double v = 1.0 - (fy - row);
     keys.grout = InGap(u, v, kGrout / kPlankLength, kGrout);
-    keys.mtlNum = tile;
+    keys.mtlNum = 1 + (tile - 1) % kPlankMaterials;
+    keys.node = static_cast<unsigned long>(rowIndex + 1);
     keys.uvw = Point3(static_cast<float>(u), static_cast<float>(v), 0.0f);
     keys.uvw99 = Point3(static_cast<float>(u), static_cast<float>(v), static_cast<float>(tile));
     keys.duvw = Point3(static_cast<float>(1.0 / (unit * kPlankLength)),
@@ -77,7 +84,8 @@ PixelKeys Layout::Planks(double x, double y) const {
     return keys;
 }
 
-// Objects in rows, numbered from 1 left to right, top to bottom; UVs across each object.
+// Objects in rows, numbered from 1 left to right, top to bottom; UVs across each object. The
+// cells are tiles with the same numbers, and take material IDs 1 to 4 in a two-by-two pattern.
 PixelKeys Layout::Grid(double x, double y) const {
     const int cols = static_cast<int>(std::ceil(width / unit));
     const double fx = x / unit;
@@ -89,9 +97,11 @@ PixelKeys Layout::Grid(double x, double y) const {
     const double u = fx - col;
     const double v = 1.0 - (fy - row);
     keys.grout = InGap(u, v, kGrout, kGrout);
-    keys.node =
-        static_cast<unsigned long>(static_cast<int>(row) * cols + static_cast<int>(col) + 1);
+    const int cell = static_cast<int>(row) * cols + static_cast<int>(col) + 1;
+    keys.node = static_cast<unsigned long>(cell);
+    keys.mtlNum = 1 + (static_cast<int>(row) % 2) * 2 + static_cast<int>(col) % 2;
     keys.uvw = Point3(static_cast<float>(u), static_cast<float>(v), 0.0f);
+    keys.uvw99 = Point3(static_cast<float>(u), static_cast<float>(v), static_cast<float>(cell));
     const float d = static_cast<float>(1.0 / unit);
     keys.duvw = Point3(d, d, 0.0f);
     return keys;

@@ -26,6 +26,8 @@ public:
     // Rows of planks across the shorter side, and how many rows a board is long.
     static constexpr int kPlankRows = 10;
     static constexpr float kPlankLength = 4.0f;
+    // Boards take material IDs 1 .. kPlankMaterials in turn.
+    static constexpr int kPlankMaterials = 4;
     // Objects of the grid across the shorter side; stripes across the width.
     static constexpr int kGridCells = 6;
     static constexpr int kStripes = 8;
@@ -35,7 +37,8 @@ public:
     Layout(LayoutKind kind, int width, int height);
 
     LayoutKind Kind() const { return kind; }
-    // The number of grid objects (node handles 1 .. NodeCount()); 0 for the other layouts.
+    // The number of objects (node handles 1 .. NodeCount()): rows of boards or grid cells; 0 for
+    // stripes.
     int NodeCount() const;
     // The keys at position (x, y) in pixels.
     PixelKeys At(double x, double y) const;
