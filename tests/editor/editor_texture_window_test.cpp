@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hold.h"
 #include "host/app/qt/editor/OpenEditor.h"
@@ -52,6 +53,10 @@ protected:
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         WaitForPreview();
+        NameTheMap();
+    }
+    // The script global m: the map the window shows.
+    void NameTheMap() {
         Value* key = Name::intern(L"m");
         globals->put(key,
                      new GlobalThunk(key, MAXClass::make_wrapper_for(&window->Document().Map())));
@@ -77,15 +82,34 @@ protected:
         const dotnet::ObjectRef o = dotnet::object_behind(execute_script_text(expression));
         return dynamic_cast<dotnet::forms::ControlObject*>(o.get());
     }
-    dotnet::forms::ControlObject* OpenManager() {
+    void ClickManageTextures() {
         auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
-        EXPECT_NE(rollout, nullptr);
-        if (rollout == nullptr) {
-            return nullptr;
-        }
+        ASSERT_NE(rollout, nullptr);
         QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
                           Qt::LeftButton);
+    }
+    dotnet::forms::ControlObject* OpenManager() {
+        ClickManageTextures();
         return Control(L"m.ListView.m_form");
+    }
+
+    // Opens the scene file at folder/name in the window instead of the one it started with.
+    void OpenScene(const std::string& name) {
+        window->askToSaveChanges = [] { return QMessageBox::Discard; };
+        ASSERT_TRUE(window->OpenPath(QString::fromStdString((folder.path / name).string())));
+        WaitForPreview();
+        NameTheMap();
+    }
+    // The warning boxes named `name` on show now, with their texts.
+    static std::vector<QMessageBox*> Boxes(const QString& name) {
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box != nullptr && box->objectName() == name && box->isVisible()) {
+                boxes.push_back(box);
+            }
+        }
+        return boxes;
     }
 
     TempFolder folder;
@@ -145,6 +169,34 @@ TEST_F(EditorTextureWindow, OpeningAnotherSceneClosesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!manager || !manager->isVisible());
     WaitForPreview();
+}
+
+}  // namespace
+
+namespace {
+
+// The README's own scene: its second sub-map is a solid colour, which has no file name, so the
+// window's script fails while it fills the list. The person sees the report, under the
+// script's label, over the editor; once, and nothing on standard error.
+TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
+    OpenScene("scene/floor.json");
+    testing::internal::CaptureStderr();
+    ClickManageTextures();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Kaleid BitmapList"), std::string::npos) << printed;
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u) << "one box per report";
+    QMessageBox* box = boxes.front();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kaleid BitmapList"));
+    EXPECT_TRUE(box->text().contains(
+        QStringLiteral("Unknown property: \"fileName\" in Brick red:Solid Color")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("called from Kldx_PopulateList()")));
+    EXPECT_EQ(box->parentWidget(), window.get());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal) << "the editor waits, tests do not";
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "host/app/qt/editor/FrameBar.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
+#include "host/app/qt/editor/WarningBox.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -61,7 +62,8 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
       session_(session),
       document_(std::move(document)),
       options_(options),
-      watcher_([this] { OnMapChanged(); }) {
+      watcher_([this] { OnMapChanged(); }),
+      scriptReports_(this) {
     AutoParamDlg::Install();
     preview_ = new PreviewRenderer(this);
     connect(preview_, &PreviewRenderer::previewShown, this,
@@ -301,12 +303,7 @@ void EditorWindow::Refresh() {
 void EditorWindow::ShowError(const QString& message) {
     lastError_ = message;
     statusBar()->showMessage(message);
-    // Not modal: the window stays usable, and nothing waits for the box to close.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, tr("Kaleidra"), message, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("errorBox"));
-    box->open();
+    OpenWarningBox(this, tr("Kaleidra"), message, QStringLiteral("errorBox"));
 }
 
 bool EditorWindow::Save() {

@@ -11,6 +11,7 @@
 
 #include "host/app/qt/editor/EditorDocument.h"
 #include "host/app/qt/editor/MapWatcher.h"
+#include "host/app/qt/editor/ScriptReportBoxes.h"
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<EditorDocument> document_;
     EditorOptions options_;
     MapWatcher watcher_;
+    ScriptReportBoxes scriptReports_;
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
