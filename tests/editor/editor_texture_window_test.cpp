@@ -5,10 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "hold.h"
+#include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/OpenEditor.h"
 #include "host/dotnet/DotNet.h"
 #include "host/dotnet/forms/ControlObject.h"
@@ -99,6 +103,15 @@ protected:
         ASSERT_TRUE(window->OpenPath(QString::fromStdString((folder.path / name).string())));
         WaitForPreview();
         NameTheMap();
+    }
+    static QPushButton* Button(dotnet::forms::ControlObject& form, const QString& text) {
+        for (QPushButton* b : form.widget()->findChildren<QPushButton*>()) {
+            if (b->text() == text) {
+                return b;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
     }
     // The warning boxes named `name` on show now, with their texts.
     static std::vector<QMessageBox*> Boxes(const QString& name) {
@@ -197,6 +210,79 @@ TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of the list of missing bitmaps: file, maps using it, why.
+std::vector<std::vector<QString>> Rows(QDialog& list) {
+    std::vector<std::vector<QString>> rows;
+    auto* table = list.findChild<QTreeWidget*>();
+    for (int i = 0; table != nullptr && i < table->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = table->topLevelItem(i);
+        rows.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    return rows;
+}
+
+// One bitmap file is gone and one is no image: the preview renders both black, so the status
+// bar says so instead of "Ready", and its list names each file, its map and why. Removing a
+// sub-map in the texture window takes its file off; undo puts it back.
+TEST_F(EditorTextureWindow, MissingBitmapsAreInTheStatusBarAndItsList) {
+    const std::string parquet = (folder.path / "manager" / "parquet.json").string();
+    const std::string once =
+        EditedCopy(folder, parquet, "once.json", "textures/maple.png", "textures/maple-gone.png");
+    WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
+              "notes about birch, no picture");
+    std::filesystem::rename(
+        EditedCopy(folder, once, "broken.json", "textures/birch.png", "textures/birch-notes.png"),
+        folder.path / "manager" / "broken.json");
+    OpenScene("manager/broken.json");
+
+    MissingBitmapsNote& note = window->MissingBitmaps();
+    ASSERT_TRUE(note.isVisible());
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_NE(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("textures/maple-gone.png (used by Maple)")))
+        << note.toolTip().toStdString();
+    QTest::mouseClick(&note, Qt::LeftButton);
+    auto* list = window->findChild<QDialog*>(QStringLiteral("missingBitmaps"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    std::vector<std::vector<QString>> rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
+    EXPECT_FALSE(rows[0][2].isEmpty()) << "why it did not read";
+    EXPECT_EQ(rows[1][0], QStringLiteral("textures/birch-notes.png"));
+    EXPECT_EQ(rows[1][1], QStringLiteral("Birch"));
+    EXPECT_FALSE(rows[1][2].isEmpty());
+
+    // Maple is the third row of the texture window.
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    dotnet::forms::ControlObject* table = Control(L"m.ListView.m_theListView");
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(table->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 34 + 8));
+    QTest::mouseClick(Button(*form, QStringLiteral("Remove")), Qt::LeftButton);
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
+    rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 1u) << "the open list follows";
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_EQ(Rows(*list).size(), 2u);
+}
+
+// Every file of the parquet scene reads: nothing is missing, and the status bar is ready.
+TEST_F(EditorTextureWindow, NothingMissingIsReady) {
+    EXPECT_FALSE(window->MissingBitmaps().isVisible());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
 }  // namespace

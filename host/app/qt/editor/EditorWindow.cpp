@@ -20,9 +20,12 @@
 
 #include "hold.h"
 #include "host/app/qt/editor/FrameBar.h"
+#include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
 #include "host/app/qt/editor/WarningBox.h"
+#include "host/app/session/MissingFiles.h"
+#include "host/app/session/SceneMaps.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -87,11 +90,13 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
     BuildMenus();
-    statusBar()->showMessage(tr("Ready"));
+    missingBitmaps_ = new MissingBitmapsNote(this);
+    statusBar()->addPermanentWidget(missingBitmaps_);
 
     GetCOREInterface()->SetTime(0);
     ShowRollout();
     Refresh();
+    CheckBitmaps();
     RenderNow();
     // Large enough for the rollout and the preview at its own size, as far as the screen allows.
     resize(sizeHint());
@@ -273,6 +278,7 @@ void EditorWindow::ScheduleRender() {
     QTimer::singleShot(0, this, [this] {
         renderScheduled_ = false;
         Refresh();
+        CheckBitmaps();
         RenderNow();
     });
 }
@@ -298,6 +304,17 @@ void EditorWindow::Refresh() {
     redoAction_->setText(redoName.Length() > 0
                              ? tr("&Redo %1").arg(QString::fromWCharArray(redoName.data()))
                              : tr("&Redo"));
+}
+
+void EditorWindow::CheckBitmaps() {
+    std::vector<MissingFile> missing = MissingFilesOf(ReachableMaps({&document_->GetScene()}));
+    // "Ready" stands only while nothing is missing; a message of the window's own (an error,
+    // "Saved ...") stays until it times out.
+    const QString now = statusBar()->currentMessage();
+    if (now.isEmpty() || now == tr("Ready")) {
+        statusBar()->showMessage(missing.empty() ? tr("Ready") : QString());
+    }
+    missingBitmaps_->SetFiles(std::move(missing));
 }
 
 void EditorWindow::ShowError(const QString& message) {
@@ -372,6 +389,7 @@ bool EditorWindow::OpenPath(const QString& path) {
     frameBar_->SetFrame(0);
     ShowRollout();
     Refresh();
+    CheckBitmaps();
     RenderNow();
     statusBar()->showMessage(tr("Opened %1").arg(path), 5000);
     return true;

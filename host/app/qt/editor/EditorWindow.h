@@ -16,6 +16,7 @@
 #include "host/app/render/Renderer.h"
 
 class FrameBar;
+class MissingBitmapsNote;
 class IAutoMParamDlg;
 class PreviewRenderer;
 class PreviewView;
@@ -57,6 +58,8 @@ public:
     // The rollout's dialog (null when the map has none).
     QWidget* Rollout() { return rollout_; }
     FrameBar& Frames() { return *frameBar_; }
+    // The status bar's note of the scene's bitmap files that do not read.
+    MissingBitmapsNote& MissingBitmaps() { return *missingBitmaps_; }
     QComboBox& LayoutChooser() { return *layoutBox_; }
     QAction& UndoAction() { return *undoAction_; }
     QAction& RedoAction() { return *redoAction_; }
@@ -94,6 +97,9 @@ private:
     void ScheduleRender();
     void RenderNow();
     void Refresh();
+    // Looks at the scene's bitmap files again (after a load or an edit): the status bar names
+    // those that do not read instead of saying "Ready".
+    void CheckBitmaps();
     void ShowError(const QString& message);
 
     HostSession& session_;
@@ -114,6 +120,7 @@ private:
     QWidget* rolloutHost_ = nullptr;
     QScrollArea* rolloutScroll_ = nullptr;
     QLabel* renderNote_ = nullptr;
+    MissingBitmapsNote* missingBitmaps_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     bool renderScheduled_ = false;
