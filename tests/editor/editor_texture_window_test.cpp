@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
@@ -112,6 +115,36 @@ protected:
         }
         ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
+    }
+    // Answers the next file dialog as a person does: types text into its file name field and
+    // presses Enter (again while the name's completion list takes the key). Looks for the
+    // dialog every few milliseconds for five seconds; a dialog still open then is cancelled, so
+    // that a test fails instead of waiting for ever.
+    static void AnswerNextFileDialog(const QString& text) {
+        auto typed = std::make_shared<bool>(false);
+        auto tries = std::make_shared<int>(500);
+        auto* poll = new QTimer();
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, typed, tries, text] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog != nullptr
+                             ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                             : nullptr;
+            if (name != nullptr && --*tries <= 0) {
+                dialog->reject();
+            } else if (name != nullptr) {
+                if (!*typed) {
+                    QTest::keyClicks(name, text);
+                    *typed = true;
+                }
+                QTest::keyClick(name, Qt::Key_Return);
+                return;
+            } else if (!*typed && --*tries > 0) {
+                return;
+            }
+            poll->deleteLater();
+        });
+        poll->start();
     }
     // The warning boxes named `name` on show now, with their texts.
     static std::vector<QMessageBox*> Boxes(const QString& name) {
@@ -283,6 +316,31 @@ TEST_F(EditorTextureWindow, MissingBitmapsAreInTheStatusBarAndItsList) {
 TEST_F(EditorTextureWindow, NothingMissingIsReady) {
     EXPECT_FALSE(window->MissingBitmaps().isVisible());
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Add Bitmaps" with a scene file chosen in the file dialog: the file is no image, so it is not
+// added, and the person is told which file and why.
+TEST_F(EditorTextureWindow, AddBitmapsRefusesAFileThatIsNoImage) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    const int steps = theHold.NumUndoSteps();
+    const QString scene =
+        QString::fromStdString((folder.path / "manager" / "parquet.json").string());
+    AnswerNextFileDialog(scene);
+    QTest::mouseClick(Button(*form, QStringLiteral("Add Bitmaps")), Qt::LeftButton);
+
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("refusedFiles"));
+    ASSERT_EQ(boxes.size(), 1u) << "the file dialog was answered, and the file refused";
+    EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Select Textures to add to the Multi-Map"));
+    EXPECT_TRUE(boxes[0]->text().contains(scene + QStringLiteral(": "))) << "names the file";
+    EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("cannot be read as an image")));
+    EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(4, 4)");
+    EXPECT_EQ(theHold.NumUndoSteps(), steps) << "nothing changed";
+    QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
 }
 
 }  // namespace
