@@ -116,33 +116,35 @@ protected:
         ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
     }
-    // Answers the next file dialog as a person does: types text into its file name field and
-    // presses Enter (again while the name's completion list takes the key). Looks for the
-    // dialog every few milliseconds for five seconds; a dialog still open then is cancelled, so
-    // that a test fails instead of waiting for ever.
-    static void AnswerNextFileDialog(const QString& text) {
+    // Answers the next file dialog as a person does: goes to the file's folder, types its name
+    // into the name field and presses Enter. (Typed paths are no good: the dialog goes into each
+    // folder as its name is typed, and takes the rest of the keys for its completion list.) Looks
+    // every few milliseconds for ten seconds; a dialog still open then is cancelled, so that a
+    // test fails instead of waiting for ever.
+    static void AnswerNextFileDialog(const std::filesystem::path& file) {
         auto typed = std::make_shared<bool>(false);
-        auto tries = std::make_shared<int>(500);
+        auto tries = std::make_shared<int>(1000);
         auto* poll = new QTimer();
         poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [poll, typed, tries, text] {
+        QObject::connect(poll, &QTimer::timeout, [poll, typed, tries, file] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             auto* name = dialog != nullptr
                              ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
                              : nullptr;
-            if (name != nullptr && --*tries <= 0) {
-                dialog->reject();
-            } else if (name != nullptr) {
-                if (!*typed) {
-                    QTest::keyClicks(name, text);
-                    *typed = true;
+            if (name == nullptr) {
+                if (*typed || --*tries <= 0) {
+                    poll->deleteLater();  // answered, or never shown
                 }
-                QTest::keyClick(name, Qt::Key_Return);
-                return;
-            } else if (!*typed && --*tries > 0) {
                 return;
             }
-            poll->deleteLater();
+            if (--*tries <= 0) {
+                dialog->reject();
+            } else if (!*typed) {
+                dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
+                QTest::keyClicks(name, QString::fromStdString(file.filename().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+                *typed = true;
+            }
         });
         poll->start();
     }
@@ -328,9 +330,9 @@ TEST_F(EditorTextureWindow, AddBitmapsRefusesAFileThatIsNoImage) {
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
     const int steps = theHold.NumUndoSteps();
-    const QString scene =
-        QString::fromStdString((folder.path / "manager" / "parquet.json").string());
-    AnswerNextFileDialog(scene);
+    const std::filesystem::path file = folder.path / "manager" / "parquet.json";
+    const QString scene = QString::fromStdString(file.string());
+    AnswerNextFileDialog(file);
     QTest::mouseClick(Button(*form, QStringLiteral("Add Bitmaps")), Qt::LeftButton);
 
     const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("refusedFiles"));

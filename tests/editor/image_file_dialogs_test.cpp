@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-
 #include <cwchar>
 #include <filesystem>
 #include <memory>
