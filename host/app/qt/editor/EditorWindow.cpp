@@ -66,7 +66,7 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
       document_(std::move(document)),
       options_(options),
       watcher_([this] { OnMapChanged(); }),
-      scriptReports_(this) {
+      scriptReports_(std::make_unique<ScriptReportBoxes>(this)) {
     AutoParamDlg::Install();
     preview_ = new PreviewRenderer(this);
     connect(preview_, &PreviewRenderer::previewShown, this,
@@ -111,6 +111,7 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
 }
 
 EditorWindow::~EditorWindow() {
+    scriptReports_.reset();
     ReleaseRollout();
     watcher_.Watch(nullptr);
     // The renders' clones go before the document's scene and the session's plug-in.

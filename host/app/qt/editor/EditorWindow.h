@@ -106,7 +106,8 @@ private:
     std::unique_ptr<EditorDocument> document_;
     EditorOptions options_;
     MapWatcher watcher_;
-    ScriptReportBoxes scriptReports_;
+    // Reset first when the window goes: reports made while it closes go to standard error.
+    std::unique_ptr<ScriptReportBoxes> scriptReports_;
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
