@@ -6,22 +6,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hold.h"
+#include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/OpenEditor.h"
 #include "host/dotnet/DotNet.h"
 #include "host/dotnet/forms/ControlObject.h"
@@ -59,6 +65,10 @@ protected:
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         WaitForPreview();
+        NameTheMap();
+    }
+    // The script global m: the map the window shows.
+    void NameTheMap() {
         Value* key = Name::intern(L"m");
         globals->put(key,
                      new GlobalThunk(key, MAXClass::make_wrapper_for(&window->Document().Map())));
@@ -84,23 +94,75 @@ protected:
         const dotnet::ObjectRef o = dotnet::object_behind(execute_script_text(expression));
         return dynamic_cast<dotnet::forms::ControlObject*>(o.get());
     }
-    static QPushButton* Button(const dotnet::forms::ControlObject& form, const char* caption) {
+    void ClickManageTextures() {
+        auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
+        ASSERT_NE(rollout, nullptr);
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
+                          Qt::LeftButton);
+    }
+    dotnet::forms::ControlObject* OpenManager() {
+        ClickManageTextures();
+        return Control(L"m.ListView.m_form");
+    }
+
+    // Opens the scene file at folder/name in the window instead of the one it started with.
+    void OpenScene(const std::string& name) {
+        window->askToSaveChanges = [] { return QMessageBox::Discard; };
+        ASSERT_TRUE(window->OpenPath(QString::fromStdString((folder.path / name).string())));
+        WaitForPreview();
+        NameTheMap();
+    }
+    static QPushButton* Button(dotnet::forms::ControlObject& form, const QString& text) {
         for (QPushButton* b : form.widget()->findChildren<QPushButton*>()) {
-            if (b->text() == QLatin1String(caption)) {
+            if (b->text() == text) {
                 return b;
             }
         }
+        ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
     }
-    dotnet::forms::ControlObject* OpenManager() {
-        auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
-        EXPECT_NE(rollout, nullptr);
-        if (rollout == nullptr) {
-            return nullptr;
+    // Answers the next file dialog as a person does: goes to the file's folder, types its name
+    // into the name field and presses Enter. (Typed paths are no good: the dialog goes into each
+    // folder as its name is typed, and takes the rest of the keys for its completion list.) Looks
+    // every few milliseconds for ten seconds; a dialog still open then is cancelled, so that a
+    // test fails instead of waiting for ever.
+    static void AnswerNextFileDialog(const std::filesystem::path& file) {
+        auto typed = std::make_shared<bool>(false);
+        auto tries = std::make_shared<int>(1000);
+        auto* poll = new QTimer();
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, typed, tries, file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog != nullptr
+                             ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                             : nullptr;
+            if (name == nullptr) {
+                if (*typed || --*tries <= 0) {
+                    poll->deleteLater();  // answered, or never shown
+                }
+                return;
+            }
+            if (--*tries <= 0) {
+                dialog->reject();
+            } else if (!*typed) {
+                dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
+                QTest::keyClicks(name, QString::fromStdString(file.filename().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+                *typed = true;
+            }
+        });
+        poll->start();
+    }
+    // The warning boxes named `name` on show now, with their texts.
+    static std::vector<QMessageBox*> Boxes(const QString& name) {
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box != nullptr && box->objectName() == name && box->isVisible()) {
+                boxes.push_back(box);
+            }
         }
-        QTest::mouseClick(qobject_cast<QAbstractButton*>(rollout->Control(IDC_MANAGE_TEXTURES)),
-                          Qt::LeftButton);
-        return Control(L"m.ListView.m_form");
+        return boxes;
     }
 
     TempFolder folder;
@@ -318,6 +380,132 @@ TEST_F(EditorTextureWindow, OpeningAnotherSceneClosesIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!manager || !manager->isVisible());
     WaitForPreview();
+}
+
+}  // namespace
+
+namespace {
+
+// The README's own scene: its second sub-map is a solid colour, which has no file name, so the
+// window's script fails while it fills the list. The person sees the report, under the
+// script's label, over the editor; once, and nothing on standard error.
+TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
+    OpenScene("scene/floor.json");
+    testing::internal::CaptureStderr();
+    ClickManageTextures();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Kaleid BitmapList"), std::string::npos) << printed;
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u) << "one box per report";
+    QMessageBox* box = boxes.front();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kaleid BitmapList"));
+    EXPECT_TRUE(box->text().contains(
+        QStringLiteral("Unknown property: \"fileName\" in Brick red:Solid Color")))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("called from Kldx_PopulateList()")));
+    EXPECT_EQ(box->parentWidget(), window.get());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal) << "the editor waits, tests do not";
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of the list of missing bitmaps: file, maps using it, why.
+std::vector<std::vector<QString>> Rows(QDialog& list) {
+    std::vector<std::vector<QString>> rows;
+    auto* table = list.findChild<QTreeWidget*>();
+    for (int i = 0; table != nullptr && i < table->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = table->topLevelItem(i);
+        rows.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    return rows;
+}
+
+// One bitmap file is gone and one is no image: the preview renders both black, so the status
+// bar says so instead of "Ready", and its list names each file, its map and why. Removing a
+// sub-map in the texture window takes its file off; undo puts it back.
+TEST_F(EditorTextureWindow, MissingBitmapsAreInTheStatusBarAndItsList) {
+    const std::string parquet = (folder.path / "manager" / "parquet.json").string();
+    const std::string once =
+        EditedCopy(folder, parquet, "once.json", "textures/maple.png", "textures/maple-gone.png");
+    WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
+              "notes about birch, no picture");
+    std::filesystem::rename(
+        EditedCopy(folder, once, "broken.json", "textures/birch.png", "textures/birch-notes.png"),
+        folder.path / "manager" / "broken.json");
+    OpenScene("manager/broken.json");
+
+    MissingBitmapsNote& note = window->MissingBitmaps();
+    ASSERT_TRUE(note.isVisible());
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_NE(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("textures/maple-gone.png (used by Maple)")))
+        << note.toolTip().toStdString();
+    QTest::mouseClick(&note, Qt::LeftButton);
+    auto* list = window->findChild<QDialog*>(QStringLiteral("missingBitmaps"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    std::vector<std::vector<QString>> rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
+    EXPECT_FALSE(rows[0][2].isEmpty()) << "why it did not read";
+    EXPECT_EQ(rows[1][0], QStringLiteral("textures/birch-notes.png"));
+    EXPECT_EQ(rows[1][1], QStringLiteral("Birch"));
+    EXPECT_FALSE(rows[1][2].isEmpty());
+
+    // Maple is the third row of the texture window.
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    dotnet::forms::ControlObject* table = Control(L"m.ListView.m_theListView");
+    ASSERT_NE(table, nullptr);
+    QTest::mouseClick(table->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 34 + 8));
+    QTest::mouseClick(Button(*form, QStringLiteral("Remove")), Qt::LeftButton);
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
+    rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 1u) << "the open list follows";
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_EQ(Rows(*list).size(), 2u);
+}
+
+// Every file of the parquet scene reads: nothing is missing, and the status bar is ready.
+TEST_F(EditorTextureWindow, NothingMissingIsReady) {
+    EXPECT_FALSE(window->MissingBitmaps().isVisible());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+}  // namespace
+
+namespace {
+
+// "Add Bitmaps" with a scene file chosen in the file dialog: the file is no image, so it is not
+// added, and the person is told which file and why.
+TEST_F(EditorTextureWindow, AddBitmapsRefusesAFileThatIsNoImage) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    const int steps = theHold.NumUndoSteps();
+    const std::filesystem::path file = folder.path / "manager" / "parquet.json";
+    const QString scene = QString::fromStdString(file.string());
+    AnswerNextFileDialog(file);
+    QTest::mouseClick(Button(*form, QStringLiteral("Add Bitmaps")), Qt::LeftButton);
+
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("refusedFiles"));
+    ASSERT_EQ(boxes.size(), 1u) << "the file dialog was answered, and the file refused";
+    EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Select Textures to add to the Multi-Map"));
+    EXPECT_TRUE(boxes[0]->text().contains(scene + QStringLiteral(": "))) << "names the file";
+    EXPECT_TRUE(boxes[0]->text().contains(QStringLiteral("cannot be read as an image")));
+    EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(4, 4)");
+    EXPECT_EQ(theHold.NumUndoSteps(), steps) << "nothing changed";
+    QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/script_test_support.h"
 
@@ -126,6 +128,35 @@ TEST_F(Runtime, ProcessMAXScriptExceptionLogsWithTheLabel) {
     ASSERT_EQ(script_error_log().size(), 1u);
     EXPECT_EQ(script_error_log()[0],
               L"Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined");
+}
+
+// A host with windows takes each report once, label and text apart, instead of standard error;
+// the log keeps it as before, and taking the presenter away gives standard error back.
+TEST_F(Runtime, AnInstalledPresenterShowsEachReportOnceInsteadOfStandardError) {
+    std::vector<std::pair<std::wstring, std::wstring>> shown;
+    const ScriptReportPresenter before = set_script_report_presenter(
+        [&shown](const std::wstring& label, const std::wstring& report) {
+            shown.emplace_back(label, report);
+        });
+    EXPECT_FALSE(before) << "nothing is installed outside a window";
+    testing::internal::CaptureStderr();
+    RuntimeError e(L"Unknown property: \"fileName\" in ", &undefined);
+    ProcessMAXScriptException(e, L"Kaleid BitmapList", true, false, true, false);
+    ExecuteMAXScriptScript(L"1 +", MAXScript::ScriptSource::Dynamic, TRUE, nullptr, TRUE);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, L"Kaleid BitmapList");
+    EXPECT_EQ(shown[0].second, L"-- Runtime error: Unknown property: \"fileName\" in undefined");
+    EXPECT_EQ(shown[1].first, L"MAXScript");
+    EXPECT_EQ(shown[1].second.rfind(L"-- Syntax error", 0), 0u);
+    EXPECT_EQ(script_error_log().size(), 2u);
+
+    set_script_report_presenter(nullptr);
+    testing::internal::CaptureStderr();
+    ProcessMAXScriptException(e, L"Kaleid BitmapList", true, false, true, false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Kaleid BitmapList\n-- Runtime error: Unknown property: \"fileName\" in undefined\n");
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 // Native code learns how many arguments a script function takes (the .NET bridge passes an

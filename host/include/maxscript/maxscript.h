@@ -105,8 +105,8 @@ private:
 
 ScripterExport void clear_error_source_data();
 
-// Reports a script error under `caption`: appended to the host's script log and written to
-// standard error, once per report.
+// Reports a script error under `caption`: appended to the host's script log and shown once,
+// on standard error or, in a host with windows, as a message titled with the caption.
 ScripterExport void ProcessMAXScriptException(MAXScriptException& e, const MCHAR* caption,
                                               bool displayErrorMessageBox, bool showSourcePosition,
                                               bool isTerminalHandling, bool quietErrors = false);

@@ -40,6 +40,13 @@ ScripterExport void set_wrapper_maker(WrapperMaker maker);
 // Every report made by ProcessMAXScriptException, oldest first.
 ScripterExport const std::vector<std::wstring>& script_error_log();
 ScripterExport void clear_script_error_log();
+// Shows a report to the person: its label (the caption it was raised under, "Kaleid BitmapList")
+// and its text (the error and the script call stack).
+using ScriptReportPresenter =
+    std::function<void(const std::wstring& label, const std::wstring& report)>;
+// Where ProcessMAXScriptException shows each report, besides the log: standard error while no
+// presenter is installed (empty), else the presenter, once per report. Returns the previous one.
+ScripterExport ScriptReportPresenter set_script_report_presenter(ScriptReportPresenter presenter);
 
 // Where `print` and `format` write when the thread's script state names no stream.
 ScripterExport void set_script_output(CharStream* out);

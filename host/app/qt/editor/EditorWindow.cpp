@@ -18,9 +18,13 @@
 
 #include "hold.h"
 #include "host/app/qt/editor/FrameBar.h"
+#include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
 #include "host/app/qt/editor/UndoKeys.h"
+#include "host/app/qt/editor/WarningBox.h"
+#include "host/app/session/MissingFiles.h"
+#include "host/app/session/SceneMaps.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -60,7 +64,8 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
       session_(session),
       document_(std::move(document)),
       options_(options),
-      watcher_([this] { OnMapChanged(); }) {
+      watcher_([this] { OnMapChanged(); }),
+      scriptReports_(std::make_unique<ScriptReportBoxes>(this)) {
     AutoParamDlg::Install();
     preview_ = new PreviewRenderer(this);
     connect(preview_, &PreviewRenderer::previewShown, this,
@@ -92,11 +97,13 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
     BuildMenus();
-    statusBar()->showMessage(tr("Ready"));
+    missingBitmaps_ = new MissingBitmapsNote(this);
+    statusBar()->addPermanentWidget(missingBitmaps_);
 
     GetCOREInterface()->SetTime(0);
     ShowRollout();
     Refresh();
+    CheckBitmaps();
     RenderNow();
     // Large enough for the rollout and the preview at its own size, as far as the screen allows.
     resize(sizeHint());
@@ -111,6 +118,7 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
 }
 
 EditorWindow::~EditorWindow() {
+    scriptReports_.reset();
     ReleaseRollout();
     watcher_.Watch(nullptr);
     // The renders' clones go before the document's scene and the session's plug-in.
@@ -277,6 +285,7 @@ void EditorWindow::ScheduleRender() {
     QTimer::singleShot(0, this, [this] {
         renderScheduled_ = false;
         Refresh();
+        CheckBitmaps();
         RenderNow();
     });
 }
@@ -305,15 +314,21 @@ void EditorWindow::Refresh() {
                              : tr("&Redo"));
 }
 
+void EditorWindow::CheckBitmaps() {
+    std::vector<MissingFile> missing = MissingFilesOf(ReachableMaps({&document_->GetScene()}));
+    // "Ready" stands only while nothing is missing; a message of the window's own (an error,
+    // "Saved ...") stays until it times out.
+    const QString now = statusBar()->currentMessage();
+    if (now.isEmpty() || now == tr("Ready")) {
+        statusBar()->showMessage(missing.empty() ? tr("Ready") : QString());
+    }
+    missingBitmaps_->SetFiles(std::move(missing));
+}
+
 void EditorWindow::ShowError(const QString& message) {
     lastError_ = message;
     statusBar()->showMessage(message);
-    // Not modal: the window stays usable, and nothing waits for the box to close.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, tr("Kaleidra"), message, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("errorBox"));
-    box->open();
+    OpenWarningBox(this, tr("Kaleidra"), message, QStringLiteral("errorBox"));
 }
 
 bool EditorWindow::Save() {
@@ -382,6 +397,7 @@ bool EditorWindow::OpenPath(const QString& path) {
     frameBar_->SetFrame(0);
     ShowRollout();
     Refresh();
+    CheckBitmaps();
     RenderNow();
     statusBar()->showMessage(tr("Opened %1").arg(path), 5000);
     return true;

@@ -11,10 +11,12 @@
 
 #include "host/app/qt/editor/EditorDocument.h"
 #include "host/app/qt/editor/MapWatcher.h"
+#include "host/app/qt/editor/ScriptReportBoxes.h"
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 
 class FrameBar;
+class MissingBitmapsNote;
 class IAutoMParamDlg;
 class PreviewRenderer;
 class PreviewView;
@@ -56,6 +58,8 @@ public:
     // The rollout's dialog (null when the map has none).
     QWidget* Rollout() { return rollout_; }
     FrameBar& Frames() { return *frameBar_; }
+    // The status bar's note of the scene's bitmap files that do not read.
+    MissingBitmapsNote& MissingBitmaps() { return *missingBitmaps_; }
     QComboBox& LayoutChooser() { return *layoutBox_; }
     QAction& UndoAction() { return *undoAction_; }
     QAction& RedoAction() { return *redoAction_; }
@@ -91,12 +95,17 @@ private:
     void ScheduleRender();
     void RenderNow();
     void Refresh();
+    // Looks at the scene's bitmap files again (after a load or an edit): the status bar names
+    // those that do not read instead of saying "Ready".
+    void CheckBitmaps();
     void ShowError(const QString& message);
 
     HostSession& session_;
     std::unique_ptr<EditorDocument> document_;
     EditorOptions options_;
     MapWatcher watcher_;
+    // Reset first when the window goes: reports made while it closes go to standard error.
+    std::unique_ptr<ScriptReportBoxes> scriptReports_;
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
@@ -110,6 +119,7 @@ private:
     QWidget* rolloutHost_ = nullptr;
     QScrollArea* rolloutScroll_ = nullptr;
     QLabel* renderNote_ = nullptr;
+    MissingBitmapsNote* missingBitmaps_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     bool renderScheduled_ = false;
