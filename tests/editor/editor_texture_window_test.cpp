@@ -125,11 +125,12 @@ protected:
     // into the name field and presses Enter. (Typed paths are no good: the dialog goes into each
     // folder as its name is typed, and takes the rest of the keys for its completion list.) Looks
     // every few milliseconds for ten seconds; a dialog still open then is cancelled, so that a
-    // test fails instead of waiting for ever.
-    static void AnswerNextFileDialog(const std::filesystem::path& file) {
+    // test fails instead of waiting for ever. The editor window owns the poll, so that it goes
+    // with the window even when the test ends before the poll has deleted itself.
+    void AnswerNextFileDialog(const std::filesystem::path& file) {
         auto typed = std::make_shared<bool>(false);
         auto tries = std::make_shared<int>(1000);
-        auto* poll = new QTimer();
+        auto* poll = new QTimer(window.get());
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, [poll, typed, tries, file] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
