@@ -524,6 +524,32 @@ TEST_F(BitmapFiles, AFileIsReadOnceHoweverManyMapsUseIt) {
     ExpectColorEq(Sample(c, 0.5, 0.5), AColor(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
+// Two scenes in two folders, each naming its own "wood.png": a scene opened after the other
+// reads its own file, and the first scene's maps keep theirs.
+TEST_F(BitmapFiles, ARelativeNameFindsTheFileOfTheSceneOpenedLast) {
+    fs::create_directories(dir / "first");
+    fs::create_directories(dir / "second");
+    WriteFlat("first/wood.png", 255, 0, 0);
+    WriteFlat("second/wood.png", 0, 255, 0);
+    ImageCache& cache = ImageCache::Global();
+
+    cache.AddSearchFolder(PathOf("first"));
+    BitmapTexture first;
+    Configure(first, "wood.png");
+    cache.AddSearchFolder(PathOf("second"));
+    BitmapTexture second;
+    Configure(second, "wood.png");
+    ExpectColorEq(Sample(first, 0.5, 0.5), AColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ExpectColorEq(Sample(second, 0.5, 0.5), AColor(0.0f, 1.0f, 0.0f, 1.0f));
+
+    cache.AddSearchFolder(PathOf("first"));  // the first scene opened again
+    BitmapTexture again;
+    Configure(again, "wood.png");
+    ExpectColorEq(Sample(again, 0.5, 0.5), AColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(cache.LoadCount(), 2);
+    EXPECT_TRUE(cache.MissingFiles().empty());
+}
+
 TEST_F(BitmapFiles, ReloadReplacesTheImageForEveryUser) {
     const std::string path = WriteFlat("swatch.png", 255, 0, 0);
     BitmapTexture a, b;

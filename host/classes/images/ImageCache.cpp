@@ -26,13 +26,15 @@ std::string ImageCache::Locate(const std::string& path) const {
 
 void ImageCache::AddSearchFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (std::find(searchFolders.begin(), searchFolders.end(), folder) == searchFolders.end()) {
-        searchFolders.push_back(folder);
+    const auto known = std::find(searchFolders.begin(), searchFolders.end(), folder);
+    if (known != searchFolders.end()) {
+        searchFolders.erase(known);
     }
+    searchFolders.insert(searchFolders.begin(), folder);
 }
 
-void ImageCache::Load(const std::string& path, Slot& slot) {
-    auto image = std::make_unique<const LoadedImage>(Locate(path));
+void ImageCache::Load(const std::string& path, const std::string& file, Slot& slot) {
+    auto image = std::make_unique<const LoadedImage>(file);
     ++loads;
     const auto listed = std::find(missing.begin(), missing.end(), path);
     if (image->Missing() && listed == missing.end()) {
@@ -46,21 +48,23 @@ void ImageCache::Load(const std::string& path, Slot& slot) {
 
 std::shared_ptr<const ImageCache::Slot> ImageCache::Acquire(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = slots[path];
+    const std::string file = Locate(path);
+    auto& slot = slots[file];
     if (!slot) {
         slot = std::make_shared<Slot>();
-        Load(path, *slot);
+        Load(path, file, *slot);
     }
     return slot;
 }
 
 void ImageCache::Reload(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = slots[path];
+    const std::string file = Locate(path);
+    auto& slot = slots[file];
     if (!slot) {
         slot = std::make_shared<Slot>();
     }
-    Load(path, *slot);
+    Load(path, file, *slot);
 }
 
 std::vector<std::string> ImageCache::MissingFiles() const {
@@ -70,7 +74,7 @@ std::vector<std::string> ImageCache::MissingFiles() const {
 
 std::string ImageCache::MissingReason(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex);
-    const auto found = slots.find(path);
+    const auto found = slots.find(Locate(path));
     if (found == slots.end()) {
         return std::string();
     }

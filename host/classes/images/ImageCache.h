@@ -1,7 +1,7 @@
-// The process-wide cache of image files. Each file (keyed by its path exactly as given) is read
-// once however many bitmap textures use it. Loading, Reload and Clear happen on the main thread
-// (during Update or a user action), never while render threads evaluate; evaluation only reads
-// the image a slot currently points to.
+// The process-wide cache of image files. Each file (keyed by the file a name finds: the name as
+// given, or the search folder's file it names) is read once however many bitmap textures use it.
+// Loading, Reload and Clear happen on the main thread (during Update or a user action), never while
+// render threads evaluate; evaluation only reads the image a slot currently points to.
 #pragma once
 
 #include <atomic>
@@ -45,9 +45,10 @@ public:
     // How many times a file was read (first uses and reloads).
     int LoadCount() const;
 
-    // A folder where relative file names are also looked for (after the working folder), in
-    // the order added: the host adds the folder of each scene it opens, so a scene's relative
-    // bitmap paths work from anywhere. Files stay keyed by the name as given.
+    // A folder where relative file names are also looked for (after the working folder). The
+    // host adds the folder of each scene it opens, so a scene's relative bitmap paths work from
+    // anywhere; the folder added last is searched first, so a scene opened after another with
+    // the same relative names reads its own files, not the first scene's.
     void AddSearchFolder(const std::string& folder);
 
     // Forgets every file, the missing list, the search folders and the load count. Slots already
@@ -58,9 +59,10 @@ public:
     unsigned Generation() const { return generation.load(std::memory_order_acquire); }
 
 private:
-    void Load(const std::string& path, Slot& slot);
-    // The file to read for path: path itself unless it is relative, absent, and present in a
-    // search folder.
+    // Reads file (what path names) into slot; path is the name the missing list keeps.
+    void Load(const std::string& path, const std::string& file, Slot& slot);
+    // The file to read for path, and its key in slots: path itself unless it is relative, absent,
+    // and present in a search folder.
     std::string Locate(const std::string& path) const;
 
     mutable std::mutex mutex;
