@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -185,6 +187,28 @@ TEST_F(TextureWindow, OpensBesideTheRolloutWithTheMapsRows) {
                           L"w.m_form.Controls.Item[1].Name)")),
               "#(0, undefined, undefined, true, \"popSpinner\", "
               "\"rootLayout\")");
+}
+
+// The script colours its list from the host's colour manager; the rest of the window (its panel,
+// its buttons, the list's header) takes the application's palette. Both come from one table, so
+// the window shows one theme: no dark list under a light header in a light window.
+TEST_F(TextureWindow, TheListItsHeaderAndThePanelShowTheHostsOneTheme) {
+    OpenWindow();
+    const QPalette& theme = QApplication::palette();
+    const QImage window = form->widget()->grab().toImage();
+    QWidget* listWidget = list->widget();
+    const QImage shown = listWidget->grab().toImage();
+    const QPoint corner(window.width() - 4, 4);  // right of the buttons
+    const QPoint header(shown.width() - 20, 4);
+    const QPoint belowRows(shown.width() - 20, shown.height() - 4);
+    ASSERT_TRUE(window.rect().contains(corner) && shown.rect().contains(belowRows));
+    EXPECT_EQ(QColor(window.pixel(corner)), theme.color(QPalette::Window));
+    EXPECT_EQ(QColor(shown.pixel(header)), theme.color(QPalette::Button));
+    EXPECT_EQ(QColor(shown.pixel(belowRows)), theme.color(QPalette::Base));
+    EXPECT_EQ(listWidget->palette().color(QPalette::Text), theme.color(QPalette::Text));
+    // The theme is the host's dark one: light text on dark fields.
+    EXPECT_LT(theme.color(QPalette::Base).lightness(), 80);
+    EXPECT_GT(theme.color(QPalette::Text).lightness(), 180);
 }
 
 TEST_F(TextureWindow, AddBitmapsSkipsKnownPathsAndAppendsTheRestInOrder) {
