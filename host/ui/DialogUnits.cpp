@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,13 +28,18 @@ int MulDivRounded(int value, int numerator, int denominator) {
     return static_cast<int>(rounded);
 }
 
-QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic) {
-    const QString family = QString::fromStdU16String(typeface);
-    if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
-        family.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0) {
-        QFont::insertSubstitution(family, QString::fromLatin1(kSansSerifStandIn));
+void SubstituteWindowsSansSerif() {
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif"}) {
+        const QString family = QString::fromLatin1(face);
+        if (!QFont::substitutes(family).contains(QString::fromLatin1(kSansSerifStandIn))) {
+            QFont::insertSubstitution(family, QString::fromLatin1(kSansSerifStandIn));
+        }
     }
-    QFont font(family);
+}
+
+QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic) {
+    SubstituteWindowsSansSerif();
+    QFont font(QString::fromStdU16String(typeface));
     // A negative height in Windows' sense: the character height without internal leading.
     font.setPixelSize(MulDivRounded(pointSize, kScreenDpi, kPointsPerInch));
     if (weight >= 600) {

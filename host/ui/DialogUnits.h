@@ -17,8 +17,12 @@ struct DialogBaseUnits {
     int y = 0;  // the font's height (ascent + descent, each rounded up to a pixel)
 };
 
+// Serves the sans-serif faces that Windows dialogs and forms name ("MS Sans Serif",
+// "MS Shell Dlg", "Microsoft Sans Serif") with a metric-compatible font installed with the host.
+void SubstituteWindowsSansSerif();
+
 // The dialog font of a template: `typeface` at `pointSize` on the 96-dpi screen Windows
-// assumes, with "MS Sans Serif" served by a metric-compatible font installed with the host.
+// assumes, the Windows faces served as SubstituteWindowsSansSerif() serves them.
 QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic);
 
 DialogBaseUnits BaseUnitsOf(const QFont& font);

@@ -2,6 +2,7 @@
 
 #include <QStyleFactory>
 
+#include "host/ui/DialogUnits.h"
 #include "standin/InterfaceColors.h"
 
 namespace {
@@ -69,4 +70,6 @@ void ApplyHostTheme(QApplication& application) {
     // Fusion draws every control from the palette; the platform's own style may ignore it.
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(HostPalette());
+    // Forms that scripts build write in the Windows Forms face, as dialogs write in theirs.
+    SubstituteWindowsSansSerif();
 }

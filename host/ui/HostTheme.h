@@ -12,6 +12,7 @@
 // #hilightText, frame edges from #hilight and #shadow; disabled text halfway to its background.
 QPalette HostPalette();
 
-// Sets the Fusion style and HostPalette() on the application: call it once Qt has started, before
-// the first window is made.
+// Sets the Fusion style and HostPalette() on the application, and serves the Windows sans-serif
+// faces that dialogs and forms name with their stand-in: call it once Qt has started, before the
+// first window is made.
 void ApplyHostTheme(QApplication& application);
