@@ -7,10 +7,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -209,6 +212,26 @@ TEST_F(TextureWindow, TheListItsHeaderAndThePanelShowTheHostsOneTheme) {
     // The theme is the host's dark one: light text on dark fields.
     EXPECT_LT(theme.color(QPalette::Base).lightness(), 80);
     EXPECT_GT(theme.color(QPalette::Text).lightness(), 180);
+}
+
+// The script leaves its buttons at the Windows Forms default size, laid out for the Forms default
+// font: each caption fits inside its button's bevel with the style's button margin around it, as
+// it does in the host (in a wider face "Add Bitmaps" runs from edge to edge).
+TEST_F(TextureWindow, ButtonCaptionsFitTheirButtons) {
+    OpenWindow();
+    for (const char* caption : {"Add Bitmaps", "Remove", "Reload All"}) {
+        QPushButton* button = Button(caption);
+        ASSERT_NE(button, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + margin,
+                  room.width())
+            << caption;
+    }
 }
 
 TEST_F(TextureWindow, AddBitmapsSkipsKnownPathsAndAppendsTheRestInOrder) {

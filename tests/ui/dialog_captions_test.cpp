@@ -89,16 +89,18 @@ protected:
         return {label->text(), caption.translated(label->pos()), true};
     }
 
-    // A push button draws its whole bevel; the caption goes in the room inside it.
+    // A push button draws its whole bevel; the caption goes in the room inside it, with the
+    // style's button margin around it.
     Drawn ButtonCaption(QPushButton* button) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
-        const QRect room =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QStyle* style = button->style();
+        const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
         const QFontMetrics metrics(button->font());
-        CheckFits(button->text(), metrics.horizontalAdvance(button->text()), metrics.height(),
-                  room);
+        CheckFits(button->text(), metrics.horizontalAdvance(button->text()) + margin,
+                  metrics.height(), room);
         return {button->text(), button->geometry(), false};
     }
 
