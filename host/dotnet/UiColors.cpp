@@ -1,8 +1,9 @@
 #include "host/dotnet/UiColors.h"
 
-#include <map>
+#include <cstdint>
 
 #include "host/dotnet/NetType.h"
+#include "standin/InterfaceColors.h"
 #include "standin/ScriptRuntime.h"
 
 namespace dotnet {
@@ -11,15 +12,12 @@ ValueMetaClass class_tag_Interface(L"Interface");
 
 namespace {
 
-std::map<std::wstring, UiColor>& colors() {
-    static std::map<std::wstring, UiColor> table = {
-        {L"background", {0.266667f, 0.266667f, 0.266667f}},
-        {L"text", {0.862745f, 0.862745f, 0.862745f}},
-        {L"window", {0.168627f, 0.168627f, 0.168627f}},
-        {L"windowtext", {0.862745f, 0.862745f, 0.862745f}},
-        {L"itemhilight", {0.337255f, 0.517647f, 0.803922f}},
-    };
-    return table;
+// A channel of 0..255 as a 0..1 float. Scripts turn these into .NET colours with
+// `(c.x * 255) as integer`, which truncates: value / 255 in single precision gives every channel
+// back exactly that way, where a rounded decimal (0.168627 for 43) would give the next darker one
+// and a list would not match the widgets around it.
+float Channel(std::uint8_t value) {
+    return static_cast<float>(value) / 255.0f;
 }
 
 Value* get_color_cf(Value** args, int count) {
@@ -28,11 +26,11 @@ Value* get_color_cf(Value** args, int count) {
         throw RuntimeError(L"colorMan.getColor needs a colour name such as #window, got: ",
                            args[0]);
     }
-    UiColor c{};
-    if (!find_ui_color(static_cast<String*>(args[0])->text, c)) {
+    InterfaceColor c;
+    if (!FindInterfaceColor(static_cast<String*>(args[0])->text, c)) {
         throw RuntimeError(L"colorMan.getColor: no interface colour named ", args[0]);
     }
-    return make_point3(c.r, c.g, c.b);
+    return make_point3(Channel(c.r), Channel(c.g), Channel(c.b));
 }
 
 class ColorManager : public HostValue {
@@ -50,19 +48,6 @@ public:
 };
 
 }  // namespace
-
-void set_ui_color(const std::wstring& name, UiColor c) {
-    colors()[fold(name)] = c;
-}
-
-bool find_ui_color(const std::wstring& name, UiColor& out) {
-    const auto it = colors().find(fold(name));
-    if (it == colors().end()) {
-        return false;
-    }
-    out = it->second;
-    return true;
-}
 
 Value* make_color_manager() {
     return new ColorManager();

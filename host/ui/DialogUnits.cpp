@@ -1,8 +1,8 @@
 #include "host/ui/DialogUnits.h"
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -28,13 +28,18 @@ int MulDivRounded(int value, int numerator, int denominator) {
     return static_cast<int>(rounded);
 }
 
-QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic) {
-    const QString family = QString::fromStdU16String(typeface);
-    if (family.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
-        family.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0) {
-        QFont::insertSubstitution(family, QString::fromLatin1(kSansSerifStandIn));
+void SubstituteWindowsSansSerif() {
+    for (const char* face : {"MS Sans Serif", "MS Shell Dlg", "Microsoft Sans Serif"}) {
+        const QString family = QString::fromLatin1(face);
+        if (!QFont::substitutes(family).contains(QString::fromLatin1(kSansSerifStandIn))) {
+            QFont::insertSubstitution(family, QString::fromLatin1(kSansSerifStandIn));
+        }
     }
-    QFont font(family);
+}
+
+QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool italic) {
+    SubstituteWindowsSansSerif();
+    QFont font(QString::fromStdU16String(typeface));
     // A negative height in Windows' sense: the character height without internal leading.
     font.setPixelSize(MulDivRounded(pointSize, kScreenDpi, kPointsPerInch));
     if (weight >= 600) {
@@ -45,16 +50,23 @@ QFont DialogFont(const std::u16string& typeface, int pointSize, int weight, bool
 }
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
+    const QFontMetricsF metrics(font);
+    const double letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // Windows' cell height covers the whole ascent and descent, each rounded up to a pixel.
-    const QFontMetricsF exact(font);
-    const int height = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
-    return DialogBaseUnits{(letters / 26 + 1) / 2, height};
+    const int height = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+    return DialogBaseUnits{letters / 52.0, height};
+}
+
+int HorizontalUnitsToPixels(const DialogBaseUnits& units, int value) {
+    return static_cast<int>(std::lround(value * units.x / 4.0));
+}
+
+int VerticalUnitsToPixels(const DialogBaseUnits& units, int value) {
+    return MulDivRounded(value, units.y, 8);
 }
 
 QRect DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) {
-    return QRect(MulDivRounded(x, units.x, 4), MulDivRounded(y, units.y, 8),
-                 MulDivRounded(cx, units.x, 4), MulDivRounded(cy, units.y, 8));
+    return QRect(HorizontalUnitsToPixels(units, x), VerticalUnitsToPixels(units, y),
+                 HorizontalUnitsToPixels(units, cx), VerticalUnitsToPixels(units, cy));
 }

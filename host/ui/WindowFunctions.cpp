@@ -98,9 +98,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, RECT* lpRect) {
         return FALSE;
     }
     const DialogBaseUnits units = dialog->BaseUnits();
-    lpRect->left = MulDivRounded(lpRect->left, units.x, 4);
-    lpRect->right = MulDivRounded(lpRect->right, units.x, 4);
-    lpRect->top = MulDivRounded(lpRect->top, units.y, 8);
-    lpRect->bottom = MulDivRounded(lpRect->bottom, units.y, 8);
+    lpRect->left = HorizontalUnitsToPixels(units, lpRect->left);
+    lpRect->right = HorizontalUnitsToPixels(units, lpRect->right);
+    lpRect->top = VerticalUnitsToPixels(units, lpRect->top);
+    lpRect->bottom = VerticalUnitsToPixels(units, lpRect->bottom);
     return TRUE;
 }

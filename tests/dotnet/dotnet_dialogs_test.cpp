@@ -2,6 +2,11 @@
 // the interface colours, and the keyboard state scripts read through Control.ModifierKeys.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cwctype>
+#include <string>
+
+#include "standin/InterfaceColors.h"
 #include "tests/support/dotnet_test_types.h"
 #include "tests/support/script_test_support.h"
 
@@ -23,18 +28,14 @@ protected:
     void TearDown() override {
         reset_scripted_dialogs();
         set_modifier_keys(0);
-        set_ui_color(L"window", saved_window);
+        SetInterfaceColor(L"window", saved_window);
     }
     std::wstring run(const std::wstring& text) {
         const ScriptRun r = run_script(text);
         EXPECT_EQ(narrow(r.error), "") << narrow(text);
         return r.result;
     }
-    UiColor saved_window = [] {
-        UiColor c{};
-        find_ui_color(L"window", c);
-        return c;
-    }();
+    InterfaceColor saved_window = GetInterfaceColor(L"window");
 };
 
 TEST_F(DotNetDialogs, ScriptMessageBoxesTakeQueuedAnswersAndAreRecorded) {
@@ -160,15 +161,44 @@ TEST_F(DotNetDialogs, ModifierKeysFollowTheInputState) {
 }
 
 TEST_F(DotNetDialogs, InterfaceColourBecomesAnOpaqueDotNetColour) {
-    set_ui_color(L"Window", UiColor{0.5f, 0.25f, 1.0f});
+    SetInterfaceColor(L"Window", InterfaceColor{128, 64, 255});
     EXPECT_EQ(run(L"p = colorMan.getColor #window\n"
                   L"c = (dotNetClass \"System.Drawing.Color\").FromArgb (p.x * 255) (p.y * 255) "
                   L"(p.z * 255)\n"
-                  L"#(p, c.A, c.R, c.G, c.B)"),
-              L"#([0.5,0.25,1], 255, 127, 63, 255)");
-    UiColor text{};
-    ASSERT_TRUE(find_ui_color(L"windowText", text));
-    EXPECT_EQ(run(L"(colorMan.getColor #WINDOWTEXT).x == " + std::to_wstring(text.r)), L"true");
+                  L"#(p.x == 128.0 / 255, c.A, c.R, c.G, c.B)"),
+              L"#(true, 255, 128, 64, 255)");
+}
+
+// The window's script colours its list with `(c.x * 255) as integer`, which truncates: every
+// channel must come back as the colour manager holds it, or the list is a shade darker than the
+// widgets the palette colours from the same table.
+TEST_F(DotNetDialogs, EveryChannelSurvivesTheScriptsTruncatingConversion) {
+    std::wstring failures;
+    for (int channel = 0; channel < 256; ++channel) {
+        const auto value = static_cast<std::uint8_t>(channel);
+        SetInterfaceColor(L"window", InterfaceColor{value, value, value});
+        const std::wstring back = run(L"((colorMan.getColor #window).x * 255) as integer");
+        if (back != std::to_wstring(channel)) {
+            failures += std::to_wstring(channel) + L" -> " + back + L"; ";
+        }
+    }
+    EXPECT_EQ(failures, L"");
+}
+
+TEST_F(DotNetDialogs, EveryColourOfTheTableIsThereByItsNameInAnyCase) {
+    for (const std::wstring& name : InterfaceColorNames()) {
+        const InterfaceColor held = GetInterfaceColor(name);
+        std::wstring upper = name;
+        for (wchar_t& c : upper) {
+            c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        }
+        EXPECT_EQ(
+            run(L"p = colorMan.getColor #" + upper +
+                L"\n#((p.x * 255) as integer, (p.y * 255) as integer, (p.z * 255) as integer)"),
+            L"#(" + std::to_wstring(held.r) + L", " + std::to_wstring(held.g) + L", " +
+                std::to_wstring(held.b) + L")")
+            << narrow(name);
+    }
 }
 
 }  // namespace

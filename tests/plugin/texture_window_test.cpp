@@ -6,9 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -185,6 +190,48 @@ TEST_F(TextureWindow, OpensBesideTheRolloutWithTheMapsRows) {
                           L"w.m_form.Controls.Item[1].Name)")),
               "#(0, undefined, undefined, true, \"popSpinner\", "
               "\"rootLayout\")");
+}
+
+// The script colours its list from the host's colour manager; the rest of the window (its panel,
+// its buttons, the list's header) takes the application's palette. Both come from one table, so
+// the window shows one theme: no dark list under a light header in a light window.
+TEST_F(TextureWindow, TheListItsHeaderAndThePanelShowTheHostsOneTheme) {
+    OpenWindow();
+    const QPalette& theme = QApplication::palette();
+    const QImage window = form->widget()->grab().toImage();
+    QWidget* listWidget = list->widget();
+    const QImage shown = listWidget->grab().toImage();
+    const QPoint corner(window.width() - 4, 4);  // right of the buttons
+    const QPoint header(shown.width() - 20, 4);
+    const QPoint belowRows(shown.width() - 20, shown.height() - 4);
+    ASSERT_TRUE(window.rect().contains(corner) && shown.rect().contains(belowRows));
+    EXPECT_EQ(QColor(window.pixel(corner)), theme.color(QPalette::Window));
+    EXPECT_EQ(QColor(shown.pixel(header)), theme.color(QPalette::Button));
+    EXPECT_EQ(QColor(shown.pixel(belowRows)), theme.color(QPalette::Base));
+    EXPECT_EQ(listWidget->palette().color(QPalette::Text), theme.color(QPalette::Text));
+    // The theme is the host's dark one: light text on dark fields.
+    EXPECT_LT(theme.color(QPalette::Base).lightness(), 80);
+    EXPECT_GT(theme.color(QPalette::Text).lightness(), 180);
+}
+
+// The script leaves its buttons at the Windows Forms default size, laid out for the Forms default
+// font: each caption fits inside its button's bevel with the style's button margin around it, as
+// it does in the host (in a wider face "Add Bitmaps" runs from edge to edge).
+TEST_F(TextureWindow, ButtonCaptionsFitTheirButtons) {
+    OpenWindow();
+    for (const char* caption : {"Add Bitmaps", "Remove", "Reload All"}) {
+        QPushButton* button = Button(caption);
+        ASSERT_NE(button, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + margin,
+                  room.width())
+            << caption;
+    }
 }
 
 TEST_F(TextureWindow, AddBitmapsSkipsKnownPathsAndAppendsTheRestInOrder) {

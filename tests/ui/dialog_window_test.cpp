@@ -77,30 +77,29 @@ protected:
     }
     void TearDown() override { DestroyWindow(handle); }
 
-    // The dialog's base units worked out from the template's font entry the way Windows does:
-    // the font's height in pixels at 96 dpi; the average width of the 52 Latin letters rounded
-    // to whole pixels; the cell height with ascent and descent each rounded up.
+    // The dialog's base units worked out from the template's font entry: the font's height in
+    // pixels at 96 dpi; the exact average width of the 52 Latin letters (not rounded to whole
+    // pixels as Windows rounds it: the scalable stand-in font is wider on average than the
+    // rounding leaves room for); the cell height with ascent and descent each rounded up.
     QFont TemplateFont() const {
         QFont font(Text(decoded.typeface));
         font.setPixelSize((decoded.pointSize * 96 + 36) / 72);
         return font;
     }
-    int BaseX() const {
-        const int width = QFontMetrics(TemplateFont())
-                              .horizontalAdvance(QStringLiteral(
-                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        return (width / 26 + 1) / 2;
+    double BaseX() const {
+        return QFontMetricsF(TemplateFont())
+                   .horizontalAdvance(
+                       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+               52.0;
     }
     int BaseY() const {
         const QFontMetricsF metrics(TemplateFont());
         return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
     }
-    static int Scale(int units, int base, int divisor) {
-        return (units * base + divisor / 2) / divisor;
-    }
+    int ScaleX(int units) const { return static_cast<int>(std::lround(units * BaseX() / 4.0)); }
+    int ScaleY(int units) const { return (units * BaseY() + 4) / 8; }
     QRect Pixels(const DecodedDialogItem& item) const {
-        return QRect(Scale(item.x, BaseX(), 4), Scale(item.y, BaseY(), 8),
-                     Scale(item.cx, BaseX(), 4), Scale(item.cy, BaseY(), 8));
+        return QRect(ScaleX(item.x), ScaleY(item.y), ScaleX(item.cx), ScaleY(item.cy));
     }
     // Bitmap 103's width and height from its BITMAPINFOHEADER.
     QSize LogoSize() const {
@@ -130,9 +129,9 @@ TEST_F(DialogWindowTest, DialogFontIsTheMetricCompatibleSubstituteAndSizesTheDia
     ASSERT_TRUE(decoded.hasFont);
     EXPECT_EQ(QFontInfo(dialog->font()).family(), QStringLiteral("Liberation Sans"))
         << "the fonts-liberation package serves \"MS Sans Serif\"";
-    EXPECT_EQ(dialog->BaseUnits().x, BaseX());
+    EXPECT_DOUBLE_EQ(dialog->BaseUnits().x, BaseX());
     EXPECT_EQ(dialog->BaseUnits().y, BaseY());
-    EXPECT_EQ(dialog->size(), QSize(Scale(decoded.cx, BaseX(), 4), Scale(decoded.cy, BaseY(), 8)));
+    EXPECT_EQ(dialog->size(), QSize(ScaleX(decoded.cx), ScaleY(decoded.cy)));
 }
 
 TEST_F(DialogWindowTest, EachControlMatchesItsTemplateEntry) {

@@ -21,9 +21,10 @@ QPointer<QWidget>& host_main_window() {
 FormObject::FormObject(const Type& t) : ControlObject(t, new FormWidget) {
     static_cast<FormWidget*>(widget())->form = this;
     widget()->resize(300, 300);
-    // A form's controls write in the Windows Forms default size, 8.25 points, so that their
-    // captions fit the default control sizes.
-    QFont font = widget()->font();
+    // A form's controls write in the Windows Forms default font, 8.25-point Microsoft Sans Serif
+    // (the host's theme serves it with a metric-compatible face), so that their captions fit the
+    // default control sizes.
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
     font.setPointSizeF(8.25);
     widget()->setFont(font);
     watch_control_input(*this);

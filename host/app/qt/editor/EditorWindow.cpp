@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -216,7 +217,10 @@ QWidget* EditorWindow::BuildPreviewPanel() {
     top->addWidget(layoutBox_);
     top->addStretch(1);
     renderNote_ = new QLabel(panel);
-    renderNote_->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    // A quiet note: the theme's muted text, readable on the panel.
+    QPalette quiet = renderNote_->palette();
+    quiet.setColor(QPalette::WindowText, quiet.color(QPalette::Disabled, QPalette::WindowText));
+    renderNote_->setPalette(quiet);
     top->addWidget(renderNote_);
     layout->addLayout(top);
 

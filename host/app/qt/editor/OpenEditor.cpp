@@ -13,6 +13,7 @@
 #include "host/app/render/ImageSize.h"
 #include "host/app/render/ImageWriter.h"
 #include "host/scripting/SceneScripting.h"
+#include "host/ui/HostTheme.h"
 #include "maxscript/maxscript.h"
 
 namespace {
@@ -98,6 +99,7 @@ int OpenEditor(const std::string& pluginPath, const EditRequest& request) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kaleidra"));
+    ApplyHostTheme(app);
     std::unique_ptr<EditorWindow> window = OpenEditorWindow(session, std::move(document), options);
     window->show();
     if (request.screenshot.empty()) {

@@ -24,9 +24,10 @@ QSize PreviewView::sizeHint() const {
 
 void PreviewView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x2b, 0x2b, 0x2b));
+    // A well like the host's lists and fields: the theme's #window colour.
+    painter.fillRect(rect(), palette().color(QPalette::Base));
     if (picture_.isNull()) {
-        painter.setPen(QColor(0xc8, 0xc8, 0xc8));
+        painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(rect(), Qt::AlignCenter, tr("Rendering preview…"));
         return;
     }

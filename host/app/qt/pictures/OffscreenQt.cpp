@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/ui/HostTheme.h"
+
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -39,5 +41,8 @@ std::unique_ptr<QApplication> StartOffscreenQt() {
     static int argc = 1;
     static char name[] = "kaleidra";
     static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    // Pictures show the windows as the host shows them, in its theme.
+    ApplyHostTheme(*application);
+    return application;
 }
