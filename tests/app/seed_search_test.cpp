@@ -1,6 +1,5 @@
 // The seed search without the command line: key layouts (planks, grid, key files, previews),
 // the search through maps of the loaded plug-in, its order, threads, cancel and its refusals.
-// Runs again under ThreadSanitizer: its workers set parameters and update maps in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
