@@ -186,11 +186,6 @@ SeedSearchResult SeedSearch::Run(SeedRange range, int top, const std::atomic<boo
         worker->best.reserve(static_cast<std::size_t>(kept));
     }
     const Impl& impl = *impl_;
-    // Seeds scored; also the hand-off between tasks, for ThreadSanitizer's sake: a worker's
-    // state passes from thread to thread through oneTBB's own synchronisation, which the
-    // sanitizer does not see (the library is not instrumented). Every task reads it first and
-    // adds to it last, and the merge reads it after the search, which states those hand-offs
-    // in atomics the sanitizer follows.
     std::atomic<std::int64_t> scored{0};
     const auto stopped = [cancel] {
         return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -203,7 +198,6 @@ SeedSearchResult SeedSearch::Run(SeedRange range, int top, const std::atomic<boo
         tbb::parallel_for(
             tbb::blocked_range<std::int64_t>(0, range.Count(), kSeedsPerBlock),
             [&](const tbb::blocked_range<std::int64_t>& block) {
-                scored.load(std::memory_order_acquire);
                 // The arena has a slot per worker, and a slot runs one task at a time.
                 const int slot = tbb::this_task_arena::current_thread_index();
                 Impl::Worker& worker = *impl.workers.at(static_cast<std::size_t>(slot));
@@ -213,7 +207,7 @@ SeedSearchResult SeedSearch::Run(SeedRange range, int top, const std::atomic<boo
                     KeepBest(worker.best, impl.ScoreWith(worker, seed), static_cast<int>(kept));
                     ++done;
                 }
-                scored.fetch_add(done, std::memory_order_acq_rel);
+                scored += done;
                 if (searched != nullptr) {
                     *searched += done;
                 }
@@ -225,7 +219,7 @@ SeedSearchResult SeedSearch::Run(SeedRange range, int top, const std::atomic<boo
     });
 
     SeedSearchResult result;
-    result.searched = scored.load(std::memory_order_acquire);
+    result.searched = scored.load();
     for (const auto& worker : impl_->workers) {
         for (const SeedScore& score : worker->best) {
             KeepBest(result.best, score, static_cast<int>(kept));
