@@ -6,6 +6,7 @@
 #include <atomic>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -229,7 +230,9 @@ protected:
     // A Kaleidra map of the scene with one solid colour per weight, keyed by rndBy.
     Texmap& AddMap(const std::vector<int>& weights, int rndBy, int seed = 12345) {
         Texmap* map = session.NewMultiMap();
-        scene.AddRoot(_M("Tiles"), map);
+        // The scene owns its roots by name: each map a name of its own.
+        const MSTR name(L"Tiles " + std::to_wstring(scene.NumRoots()));
+        EXPECT_TRUE(scene.AddRoot(name, map));
         IParamBlock2& block = MainBlock(*map);
         for (std::size_t i = 0; i < weights.size(); ++i) {
             Texmap* sub = new SolidColorMap(AColor(0.1f * static_cast<float>(i), 0, 0, 1));
