@@ -285,8 +285,10 @@ TEST_F(SeedSearchTest, FindsSeedsWellBelowTheRandomRepeatRate) {
 // Workers score seeds in whatever order they get them; the table must not show it. Each key
 // mode places its keys its own way.
 TEST_F(SeedSearchTest, OneAndTwoThreadsGiveTheSameTable) {
+    const KeyMode modes[] = {KeyMode::MaterialId, KeyMode::Object, KeyMode::Tile};
     for (const int rndBy : {0, 1, 2}) {
         Texmap& map = AddMap({3, 1, 2, 2}, rndBy);
+        EXPECT_EQ(ReadKeyMode(map, 0), modes[rndBy]);
         SeedSearch one(session, map, 0, GridKeyLayout(16, 12), 1);
         SeedSearch two(session, map, 0, GridKeyLayout(16, 12), 2);
         const SeedSearchResult a = one.Run({-300, 899}, 25);

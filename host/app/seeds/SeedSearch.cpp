@@ -12,6 +12,7 @@
 #include "hold.h"
 #include "host/app/seeds/SeedScoring.h"
 #include "host/app/session/HostSession.h"
+#include "host/app/session/MapParams.h"
 #include "host/app/stats/ProbingMap.h"
 #include "standin/InterfaceThread.h"
 
@@ -51,6 +52,11 @@ private:
 };
 
 }  // namespace
+
+KeyMode ReadKeyMode(Texmap& map, TimeValue t) {
+    IParamBlock2& block = MainBlock(map);
+    return KeyModeOf(block.GetInt(ParamByName(block, _M("rnd_by")), t));
+}
 
 struct SeedSearch::Impl {
     // What one worker uses, and nobody else while it does.

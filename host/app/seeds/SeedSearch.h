@@ -28,6 +28,11 @@ struct SeedRange {
 // Parses "FROM..TO". Throws std::runtime_error saying what is wrong.
 SeedRange ParseSeedRange(const std::string& text);
 
+// How a Kaleidra map's "Randomize by" at t reads keys (0 material ID, 1 object, anything else
+// tile): what a preview's key layout needs before a search is made. Throws std::runtime_error
+// when the map's block has no such parameter.
+KeyMode ReadKeyMode(Texmap& map, TimeValue t);
+
 struct SeedScore {
     std::int32_t seed = 0;
     std::int64_t repeatPairs = 0;  // neighbour pairs that got the same entry
