@@ -1,12 +1,15 @@
-// The core interface's time and animate mode, undo recording, and SuspendAll.
+// The core interface's time and animate mode, undo recording, SuspendAll, and what of them is
+// the interface thread's own.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "animtbl.h"
 #include "hold.h"
 #include "maxapi.h"
 #include "ref.h"
+#include "standin/InterfaceThread.h"
 
 namespace {
 
@@ -140,6 +143,36 @@ TEST(SuspendAllTest, SuspendsOnlyWhatItIsAskedTo) {
         EXPECT_FALSE(theHold.IsSuspended());
         EXPECT_FALSE(RefMsgsDisabled());
     }
+}
+
+// The interface thread's undo, animate mode and suspensions are its own: a worker that edits a
+// private copy records nothing and keys nothing, and its suspensions leave the interface
+// thread's messages alone (and the other way round).
+TEST_F(CoreState, AnotherThreadNeitherRecordsNorKeysNorSharesSuspensions) {
+    ASSERT_TRUE(OnInterfaceThread());
+    GetCOREInterface()->SetAnimateMode(TRUE);
+    theHold.Begin();
+    DisableRefMsgs();
+    bool onInterface = true, holding = true, animating = true, quietHere = true, quietThere = false;
+    std::thread worker([&] {
+        onInterface = OnInterfaceThread();
+        holding = theHold.Holding() != 0;
+        animating = Animating() != 0;
+        quietHere = RefMsgsDisabled() != 0;
+        SuspendAll suspend(FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, TRUE);
+        quietThere = RefMsgsDisabled() != 0;
+    });
+    worker.join();
+    EXPECT_FALSE(onInterface);
+    EXPECT_FALSE(holding);
+    EXPECT_FALSE(animating);
+    EXPECT_FALSE(quietHere) << "the interface thread's suspension is its own";
+    EXPECT_TRUE(quietThere);
+    EXPECT_TRUE(theHold.Holding());
+    EXPECT_TRUE(Animating()) << "the worker's SuspendAll suspended only its own edits";
+    EnableRefMsgs();
+    EXPECT_FALSE(RefMsgsDisabled());
+    theHold.Cancel();
 }
 
 }  // namespace

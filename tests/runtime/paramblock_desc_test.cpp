@@ -1,9 +1,10 @@
 // Block descriptors: reading the argument list, queries, registration with the class
-// descriptor, and loud failure on malformed lists.
+// descriptor, redraw requests (the interface thread's only), and loud failure on malformed lists.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/paramblock_test_support.h"
 
@@ -89,6 +90,9 @@ TEST(ParamBlockDesc, RecordsUIInvalidationsAndTheDialogProcedure) {
     EXPECT_EQ(desc.GetUIInvalidations()[0].tabIndex, -1);
     EXPECT_EQ(desc.GetUIInvalidations()[1].tabIndex, 4);
     desc.ClearUIInvalidations();
+    EXPECT_TRUE(desc.GetUIInvalidations().empty());
+    // A rollout shows only the interface thread's blocks: another thread asks for no redraw.
+    std::thread([&desc] { desc.InvalidateUI(1, 2); }).join();
     EXPECT_TRUE(desc.GetUIInvalidations().empty());
 
     EXPECT_TRUE(cd.SetUserDlgProc(&desc, &proc));
