@@ -6,8 +6,11 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "host/app/qt/editor/EditorDocument.h"
 #include "host/app/qt/editor/MapWatcher.h"
@@ -15,6 +18,7 @@
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 
+class FindSeedDialog;
 class FrameBar;
 class MissingBitmapsNote;
 class IAutoMParamDlg;
@@ -22,6 +26,7 @@ class PreviewRenderer;
 class PreviewView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -57,6 +62,10 @@ public:
     IAutoMParamDlg* ParamDialog() { return paramDlg_; }
     // The rollout's dialog (null when the map has none).
     QWidget* Rollout() { return rollout_; }
+    // "Find Seed…" beside the rollout's Seed spinner; null unless the map is a Kaleidra map.
+    QPushButton* FindSeedButton() { return findSeedButton_; }
+    // The open "Find Seed" dialog; null when none is open.
+    FindSeedDialog* SeedDialog();
     FrameBar& Frames() { return *frameBar_; }
     // The status bar's note of the scene's bitmap files that do not read.
     MissingBitmapsNote& MissingBitmaps() { return *missingBitmaps_; }
@@ -79,6 +88,8 @@ public:
     void Undo();
     void Redo();
     void SetFrame(int frame);
+    // Opens "Find Seed" over the preview's layout, modal to this window (does not wait for it).
+    void FindSeed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +110,8 @@ private:
     // those that do not read instead of saying "Ready".
     void CheckBitmaps();
     void ShowError(const QString& message);
+    // Shows seed instead of the map's own in the preview's renders, until called with none.
+    void PreviewSeed(std::optional<std::int32_t> seed);
 
     HostSession& session_;
     std::unique_ptr<EditorDocument> document_;
@@ -109,6 +122,10 @@ private:
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
+    QPushButton* findSeedButton_ = nullptr;  // a child of the rollout, which deletes it
+    QPointer<FindSeedDialog> seedDialog_;
+    // A seed tried in "Find Seed": the preview renders its clone with it; the map keeps its own.
+    std::optional<std::int32_t> previewSeed_;
     PreviewRenderer* preview_ = nullptr;
     PreviewView* previewView_ = nullptr;
     FrameBar* frameBar_ = nullptr;

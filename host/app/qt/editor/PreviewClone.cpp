@@ -17,12 +17,16 @@ public:
 
 }  // namespace
 
-PreviewClone::PreviewClone(Texmap& map, TimeValue t) {
+PreviewClone::PreviewClone(Texmap& map, TimeValue t,
+                           const std::function<void(Texmap& clone)>& adjust) {
     const NoUndoRecords quiet;
     RemapDir& remap = NewRemapDir();
     clone_ = static_cast<Texmap*>(remap.CloneRef(&map));
     remap.Backpatch();
     remap.DeleteThis();
+    if (adjust) {
+        adjust(*clone_);
+    }
     scope_ = std::make_unique<RenderScope>(*clone_, ReachableMaps({clone_}), t);
     scope_->Update(t);
 }

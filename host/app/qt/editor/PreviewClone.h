@@ -4,6 +4,7 @@
 // into its sub-maps) reach the user's undo history.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "host/app/render/RenderScope.h"
@@ -11,8 +12,10 @@
 
 class PreviewClone {
 public:
-    // Clones map's tree, begins a render of the clone at t and updates it there.
-    PreviewClone(Texmap& map, TimeValue t);
+    // Clones map's tree, lets `adjust` (when given) change the clone, say to try another value
+    // of a parameter without touching the map, then begins a render of the clone at t and
+    // updates it there.
+    PreviewClone(Texmap& map, TimeValue t, const std::function<void(Texmap& clone)>& adjust = {});
     // Ends the render and deletes the clone; interface thread only.
     ~PreviewClone();
     PreviewClone(const PreviewClone&) = delete;
