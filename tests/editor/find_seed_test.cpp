@@ -120,7 +120,8 @@ TEST_F(FindSeedTest, TheButtonSitsUnderTheSeedSpinnerAndOpensTheDialog) {
     FindSeedDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find Seed"));
-    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog)
+        << "modal: the map stays as searched until the dialog closes";
     EXPECT_EQ(dialog->parentWidget(), window.get());
     WaitForSearch(dialog);
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);

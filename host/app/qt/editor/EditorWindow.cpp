@@ -468,7 +468,7 @@ void EditorWindow::FindSeed() {
         seedDialog_->deleteLater();
         seedDialog_ = nullptr;
     });
-    seedDialog_->open();
+    seedDialog_->show();  // modal, but the window's event loop keeps running
 }
 
 void EditorWindow::PreviewSeed(std::optional<std::int32_t> seed) {

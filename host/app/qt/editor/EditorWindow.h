@@ -88,7 +88,7 @@ public:
     void Undo();
     void Redo();
     void SetFrame(int frame);
-    // Opens "Find Seed" over the preview's layout, modal to this window (does not wait for it).
+    // Opens "Find Seed" over the preview's layout, modal (does not wait for it to close).
     void FindSeed();
 
 protected:

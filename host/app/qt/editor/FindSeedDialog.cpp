@@ -66,7 +66,9 @@ FindSeedDialog::FindSeedDialog(HostSession& session, Texmap& map, const RenderSe
     : QDialog(parent), map_(map), time_(preview.time) {
     setWindowTitle(tr("Find Seed"));
     setObjectName(QStringLiteral("findSeedDialog"));
-    setModal(true);
+    // The search scores the map as it is now: nothing, not even the texture manager beside the
+    // editor, may change the map until the dialog closes.
+    setWindowModality(Qt::ApplicationModal);
     QString layoutText;
     try {
         const KeyMode mode = KeyModeOf(map, preview.time);
