@@ -1,6 +1,7 @@
 // The core interface: the host application's own state that plug-ins may ask for.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "baseinterface.h"
@@ -35,8 +36,10 @@ private:
     friend void RegisterCOREInterface(BaseInterface* service);
     friend int SceneRedrawDisableCount();
     TimeValue time = 0;
-    int redrawDisabled = 0;
-    int redrawDisableCount = 0;
+    // Counted atomically: a frame update switches redraws off around its rebuild, and the
+    // private copies a worker thread updates do that too.
+    std::atomic<int> redrawDisabled{0};
+    std::atomic<int> redrawDisableCount{0};
     std::vector<BaseInterface*> services;
 };
 

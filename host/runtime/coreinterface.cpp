@@ -1,15 +1,27 @@
 #include "maxapi.h"
 
+#include <thread>
+
 #include "animtbl.h"
+#include "standin/InterfaceThread.h"
 #include "standin/SceneRedraw.h"
 
 namespace {
 
 bool animateOn = false;
-// Nesting depth of SuspendAnimate.
-int animateSuspended = 0;
+// Nesting depth of SuspendAnimate, per thread: a thread that suspends animate mode around its
+// own edits (a frame update of a private copy on a worker) must not change what another
+// thread's edits do.
+thread_local int animateSuspended = 0;
+
+// Set while the runtime is loaded, which the process's main thread does.
+const std::thread::id interfaceThread = std::this_thread::get_id();
 
 }  // namespace
+
+bool OnInterfaceThread() {
+    return std::this_thread::get_id() == interfaceThread;
+}
 
 void AnimateOn() {
     animateOn = true;
@@ -19,8 +31,10 @@ void AnimateOff() {
     animateOn = false;
 }
 
+// Animate mode is the user's, and so is what it keys: an edit off the interface thread is of a
+// private copy and sets values, without reading the mode the interface thread may be changing.
 BOOL Animating() {
-    return animateOn && animateSuspended == 0;
+    return OnInterfaceThread() && animateOn && animateSuspended == 0;
 }
 
 void SuspendAnimate() {
@@ -59,8 +73,8 @@ void Interface::DisableSceneRedraw() {
 }
 
 void Interface::EnableSceneRedraw() {
-    if (redrawDisabled > 0) {
-        --redrawDisabled;
+    int depth = redrawDisabled.load();
+    while (depth > 0 && !redrawDisabled.compare_exchange_weak(depth, depth - 1)) {
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "animtbl.h"
 #include "ref.h"
+#include "standin/InterfaceThread.h"
 
 Hold theHold;
 
@@ -34,8 +35,10 @@ int Hold::IsSuspended() {
     return suspendCount > 0;
 }
 
+// Undo records the interface thread's edits. Another thread edits only private copies (no
+// step may hold them), and must not read the stack while the interface thread changes it.
 int Hold::Holding() {
-    return !marks.empty() && suspendCount == 0 && !restoring && !redoing;
+    return OnInterfaceThread() && !marks.empty() && suspendCount == 0 && !restoring && !redoing;
 }
 
 int Hold::Restoring(int& isUndo) {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "iparamb2.h"
+#include "standin/InterfaceThread.h"
 #include "standin/ParamMapLink.h"
 
 namespace {
@@ -330,7 +331,13 @@ void SetParamMapLink(ParamMapLink* link) {
     RegisteredLink() = link;
 }
 
+// A rollout shows a block of the interface thread: a request from another thread concerns a
+// private copy that no rollout shows, and the rollouts and their pending requests are the
+// interface thread's alone.
 void ParamBlockDesc2::InvalidateUI(ParamID id, int tabIndex) {
+    if (!OnInterfaceThread()) {
+        return;
+    }
     const UIInvalidation request{id, tabIndex};
     const bool pending = std::any_of(
         invalidations.begin(), invalidations.end(), [&request](const UIInvalidation& r) {

@@ -7,8 +7,10 @@
 
 namespace {
 
-// Nesting depth of DisableRefMsgs.
-int refMsgsDisabled = 0;
+// Nesting depth of DisableRefMsgs, per thread: a suspension quiets the messages of the thread
+// that asked for it. A worker updating its own copy of a map suspends messages around part of
+// the update; were the count shared, another worker's seed change would go unannounced.
+thread_local int refMsgsDisabled = 0;
 
 // Clears the notifying flag however the notification loop is left.
 class NotifyingScope {

@@ -10,6 +10,7 @@
 CommandAction AddInfoCommand(CLI::App& app);
 CommandAction AddEvalCommand(CLI::App& app);
 CommandAction AddStatsCommand(CLI::App& app);
+CommandAction AddSeedsCommand(CLI::App& app);
 CommandAction AddSwatchCommand(CLI::App& app);
 CommandAction AddRenderCommand(CLI::App& app);
 CommandAction AddRolloutCommand(CLI::App& app);

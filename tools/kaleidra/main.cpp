@@ -17,9 +17,9 @@ using CommandAdder = CommandAction (*)(CLI::App&);
 // The subcommand each action runs for: the one its Add function put last on app.
 std::vector<std::pair<CLI::App*, CommandAction>> AddCommands(CLI::App& app) {
     std::vector<std::pair<CLI::App*, CommandAction>> commands;
-    const CommandAdder adders[] = {AddInfoCommand,    AddEvalCommand,   AddStatsCommand,
-                                   AddSwatchCommand,  AddRenderCommand, AddRolloutCommand,
-                                   AddManagerCommand, AddScriptCommand, AddEditCommand};
+    const CommandAdder adders[] = {
+        AddInfoCommand,   AddEvalCommand,    AddStatsCommand,   AddSeedsCommand,  AddSwatchCommand,
+        AddRenderCommand, AddRolloutCommand, AddManagerCommand, AddScriptCommand, AddEditCommand};
     for (CommandAdder add : adders) {
         const std::size_t before = app.get_subcommands({}).size();
         CommandAction action = add(app);

@@ -35,6 +35,14 @@ int Layout::NodeCount() const {
     return 0;
 }
 
+// Each element keeps kGrout of its own extent on either side: planks along a row as much as
+// across it, since u runs over a board's length (kPlankLength rows).
+double Layout::GroutWidth() const {
+    const double extent =
+        kind == LayoutKind::Stripes ? static_cast<double>(width) / kStripes : unit;
+    return 2.0 * kGrout * extent;
+}
+
 PixelKeys Layout::At(double x, double y) const {
     switch (kind) {
         case LayoutKind::Planks:

@@ -42,6 +42,8 @@ public:
     int NodeCount() const;
     // The keys at position (x, y) in pixels.
     PixelKeys At(double x, double y) const;
+    // The width of the gap between two neighbouring elements, in pixels.
+    double GroutWidth() const;
 
 private:
     PixelKeys Planks(double x, double y) const;

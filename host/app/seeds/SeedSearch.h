@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/app/seeds/KeyLayout.h"
+#include "host/app/stats/MapPick.h"
 #include "imtl.h"
 
 class HostSession;
@@ -32,7 +33,7 @@ struct SeedScore {
     std::int64_t repeatPairs = 0;  // neighbour pairs that got the same entry
     double repeatRate = 0;         // repeatPairs / neighbour pairs (0 with no pairs)
     int longestRun = 0;            // most neighbours in a row along one row with one entry
-    double largestShareGap = 0;    // over entries: |share of elements − weight share|, the largest
+    double largestShareGap = 0;  // over entries: |share of elements − weight share|, the largest
 };
 
 struct SeedSearchResult {
@@ -58,6 +59,8 @@ public:
     double RandomRate() const;
     // The seed the map has.
     std::int32_t MapSeed() const;
+    // The map's entries as its pick reads them (names, weights, chances), read at construction.
+    const PickReport& Pick() const;
 
     // Scores every seed of range in parallel and keeps the best `top`. One call at a time, from
     // any one thread. `searched` (if given) counts seeds as they are scored; setting `cancel`

@@ -13,11 +13,15 @@ bool ParseKey(const std::string& text, std::int32_t& key) {
 
 }  // namespace
 
-KeyRange ParseKeyRange(const std::string& text) {
+bool ParseInt32Range(const std::string& text, std::int32_t& from, std::int32_t& to) {
     const std::string::size_type dots = text.find("..");
+    return dots != std::string::npos && ParseKey(text.substr(0, dots), from) &&
+           ParseKey(text.substr(dots + 2), to);
+}
+
+KeyRange ParseKeyRange(const std::string& text) {
     KeyRange range;
-    if (dots == std::string::npos || !ParseKey(text.substr(0, dots), range.from) ||
-        !ParseKey(text.substr(dots + 2), range.to)) {
+    if (!ParseInt32Range(text, range.from, range.to)) {
         throw std::runtime_error("--keys \"" + text +
                                  "\": expected FROM..TO with two 32-bit integers");
     }

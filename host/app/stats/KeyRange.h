@@ -12,6 +12,9 @@ struct KeyRange {
 
 constexpr std::int64_t kMostKeys = 100000000;
 
+// Reads "FROM..TO" with two 32-bit integers into from and to; false when text is not that.
+bool ParseInt32Range(const std::string& text, std::int32_t& from, std::int32_t& to);
+
 // Parses "FROM..TO" (32-bit integers, FROM <= TO, at most kMostKeys keys). Throws
 // std::runtime_error saying what is wrong.
 KeyRange ParseKeyRange(const std::string& text);
