@@ -75,10 +75,14 @@ public:  // the table of edits below drives the window through these
         GetCOREInterface()->SetAnimateMode(FALSE);
     }
 
-    void OpenWindow(const std::string& path) {
+    static EditorOptions SmallPreview() {
         EditorOptions options;
         options.width = kSide;
         options.height = kSide;
+        return options;
+    }
+    void OpenWindow(const std::string& path) { OpenWindow(path, SmallPreview()); }
+    void OpenWindow(const std::string& path, const EditorOptions& options) {
         window = OpenEditorWindow(Session(), std::make_unique<EditorDocument>(Session(), path, ""),
                                   options);
         window->show();

@@ -17,6 +17,7 @@
 
 #include "hold.h"
 #include "host/app/qt/editor/FindSeedDialog.h"
+#include "host/app/qt/editor/MapClone.h"
 #include "host/app/qt/editor/PreviewView.h"
 #include "host/app/qt/editor/SeedParams.h"
 #include "host/app/seeds/KeyLayout.h"
@@ -30,21 +31,25 @@ namespace {
 
 // Renders map with another seed, as the preview shows a seed tried in the dialog.
 FloatImage RenderWithSeed(Texmap& map, const RenderSettings& settings, std::int32_t seed) {
-    theHold.Suspend();
-    RemapDir& remap = NewRemapDir();
-    auto* copy = static_cast<Texmap*>(remap.CloneRef(&map));
-    remap.DeleteThis();
-    SetCloneSeed(*copy, settings.time, seed);
-    theHold.Resume();
-    FloatImage image = RenderDirectly(*copy, settings);
-    theHold.Suspend();
-    copy->DeleteThis();
-    theHold.Resume();
-    return image;
+    const MapClone copy(map);
+    {
+        const NoUndoRecords quiet;
+        SetCloneSeed(copy.Map(), settings.time, seed);
+    }
+    return RenderDirectly(copy.Map(), settings);
 }
 
 class FindSeedTest : public EditorTest {
 protected:
+    // Opens the window again with a first search long enough to be caught running: over all
+    // the seeds the map takes (1 to 99999), and a preview eight times as wide, so eight times
+    // the boards.
+    void SearchAllSeedsFirst() {
+        EditorOptions options = SmallPreview();
+        options.width *= 8;
+        options.findSeedLastSeed = 99999;
+        OpenWindow(scenePath, options);
+    }
     FindSeedDialog* OpenDialog() {
         QPushButton* button = window->FindSeedButton();
         EXPECT_NE(button, nullptr);
@@ -128,16 +133,24 @@ TEST_F(FindSeedTest, TheButtonSitsUnderTheSeedSpinnerAndOpensTheDialog) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->SeedDialog() == nullptr; }));
 }
 
+// Only a Kaleidra map has the button: the host's own bitmap map has no seed to search.
+TEST_F(FindSeedTest, OnlyAKaleidraMapHasTheButton) {
+    window = OpenEditorWindow(
+        Session(), std::make_unique<EditorDocument>(Session(), scenePath, "Oak"), SmallPreview());
+    WaitForPreview();
+    EXPECT_EQ(window->Document().MapName(), "Oak");
+    EXPECT_EQ(window->FindSeedButton(), nullptr);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("findSeedButton")), nullptr);
+}
+
 // The search starts at once over the preview's layout, from the lowest seed the map takes to
 // 9999; its progress reaches the end and the table lists the best seeds, best first, as the
 // search scored them; the lines above compare them with a fair random pick and the map's seed.
 TEST_F(FindSeedTest, TheSearchRunsToTheEndAndListsTheBestSeeds) {
     FindSeedDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->Searching());
-    EXPECT_FALSE(dialog->OkButton()->isVisible()) << "while searching only Cancel is offered";
     EXPECT_EQ(dialog->FirstSeedBox()->value(), 1) << "the seed parameter's lowest value";
-    EXPECT_EQ(dialog->LastSeedBox()->value(), FindSeedDialog::kLastSeed);
+    EXPECT_EQ(dialog->LastSeedBox()->value(), 9999);
     WaitForSearch(dialog);
     WaitForPreview();
 
@@ -165,7 +178,8 @@ TEST_F(FindSeedTest, TheSearchRunsToTheEndAndListsTheBestSeeds) {
     // The same figures as a search of its own over the preview's elements gives.
     Texmap& map = window->Document().Map();
     const RenderSettings settings = window->PreviewSettings();
-    SeedSearch check(Session(), map, settings.time,
+    const MapClone copy(map);  // reading a pick updates the map read
+    SeedSearch check(Session(), copy.Map(), settings.time,
                      PreviewKeyLayout(settings.layout, settings.width, settings.height,
                                       KeyModeOf(map, settings.time)));
     const SeedScore best = check.Score(result.best.front().seed);
@@ -192,19 +206,14 @@ TEST_F(FindSeedTest, TheSearchRunsToTheEndAndListsTheBestSeeds) {
 }
 
 // Cancel while searching stops the search; the best of the seeds scored so far are listed, and
-// the dialog stays open with OK and Cancel. Enter in a seed box starts the search of that range.
+// the dialog stays open with OK and Cancel. Enter in a seed box then searches that range.
 TEST_F(FindSeedTest, CancelDuringASearchStopsItAndKeepsTheBestSoFar) {
+    SearchAllSeedsFirst();
     FindSeedDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
-    WaitForSearch(dialog);
-    QSpinBox* last = dialog->LastSeedBox();
-    last->setFocus();
-    QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(last, QStringLiteral("99999"));
-    QTest::keyClick(last, Qt::Key_Return);
-    ASSERT_TRUE(dialog->isVisible()) << "Enter searches, it does not press OK";
     ASSERT_TRUE(dialog->Searching());
-    EXPECT_FALSE(last->isEnabled()) << "the range stays while it is searched";
+    EXPECT_FALSE(dialog->OkButton()->isVisible()) << "while searching only Cancel is offered";
+    EXPECT_FALSE(dialog->LastSeedBox()->isEnabled()) << "the range stays while it is searched";
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Progress()->value() > 0; }, 60000));
 
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
@@ -220,7 +229,19 @@ TEST_F(FindSeedTest, CancelDuringASearchStopsItAndKeepsTheBestSoFar) {
     EXPECT_TRUE(dialog->StatusLine()->text().startsWith(QStringLiteral("Stopped after")));
     EXPECT_TRUE(dialog->OkButton()->isVisible());
     EXPECT_TRUE(dialog->OkButton()->isEnabled());
-    EXPECT_TRUE(last->isEnabled());
+
+    QSpinBox* last = dialog->LastSeedBox();
+    ASSERT_TRUE(last->isEnabled());
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(last, QStringLiteral("5"));
+    QTest::keyClick(last, Qt::Key_Return);
+    ASSERT_TRUE(dialog->isVisible()) << "Enter searches, it does not press OK";
+    WaitForSearch(dialog);
+    EXPECT_FALSE(dialog->Result().cancelled);
+    EXPECT_EQ(dialog->Result().searched, 5);
+    EXPECT_EQ(dialog->Table()->rowCount(), 5);
+    EXPECT_EQ(dialog->Progress()->text(), QStringLiteral("5 of 5 seeds"));
 
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->SeedDialog() == nullptr; }));
@@ -300,9 +321,14 @@ TEST_F(FindSeedTest, CancelOrClosingChangesNothing) {
         {"Escape while searching", false,
          [](FindSeedDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
     };
-    const FloatImage own = window->Preview().ShownImage();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
+        if (c.waitForSearch) {
+            OpenWindow(scenePath);
+        } else {
+            SearchAllSeedsFirst();
+        }
+        const FloatImage own = window->Preview().ShownImage();
         FindSeedDialog* dialog = OpenDialog();
         ASSERT_NE(dialog, nullptr);
         if (c.waitForSearch) {
@@ -322,6 +348,7 @@ TEST_F(FindSeedTest, CancelOrClosingChangesNothing) {
 // The editor may go while its dialog searches: the search is stopped and joined, and its maps go
 // before the scene's.
 TEST_F(FindSeedTest, ClosingTheEditorDuringASearchStopsIt) {
+    SearchAllSeedsFirst();
     FindSeedDialog* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->Searching());
@@ -330,23 +357,46 @@ TEST_F(FindSeedTest, ClosingTheEditorDuringASearchStopsIt) {
     EXPECT_EQ(theHold.NumUndoSteps(), 0);
 }
 
-// A map with nothing to pick (it shows a plain colour instead of its sub-maps) cannot be
-// searched: the dialog says why, offers no search and closes on Cancel with nothing changed.
+// A map with nothing to pick cannot be searched: the dialog says why (in the search's words),
+// offers no search and closes on Cancel with nothing changed.
 TEST_F(FindSeedTest, AMapWithNothingToPickShowsWhyInTheDialog) {
-    Click(IDC_USE_COLOR);
-    const int steps = theHold.NumUndoSteps();
-    FindSeedDialog* dialog = OpenDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->Searching());
-    EXPECT_FALSE(dialog->Error().isEmpty());
-    EXPECT_TRUE(dialog->StatusLine()->isVisible());
-    EXPECT_TRUE(dialog->StatusLine()->text().contains(dialog->Error()));
-    EXPECT_FALSE(dialog->SearchButton()->isVisible());
-    EXPECT_FALSE(dialog->OkButton()->isVisible());
-    EXPECT_TRUE(dialog->CancelButton()->isVisible());
-    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->SeedDialog() == nullptr; }));
-    EXPECT_EQ(theHold.NumUndoSteps(), steps);
+    struct Case {
+        const char* what;
+        std::function<void(FindSeedTest&)> makeIt;
+    };
+    const Case cases[] = {
+        {"a plain colour instead of its sub-maps", [](FindSeedTest& t) { t.Click(IDC_USE_COLOR); }},
+        {"every entry switched off",
+         [](FindSeedTest& t) {
+             IParamBlock2& block = t.Block();
+             const ParamID on = ParamByName(block, _M("submap_on"));
+             theHold.Begin();
+             for (int i = 0; i < block.Count(on); ++i) {
+                 block.SetValue(on, 0, FALSE, i);
+             }
+             theHold.Accept(_M("All off"));
+             t.WaitForPreview();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow(scenePath);
+        c.makeIt(*this);
+        const int steps = theHold.NumUndoSteps();
+        FindSeedDialog* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->Searching());
+        EXPECT_FALSE(dialog->Error().isEmpty());
+        EXPECT_TRUE(dialog->StatusLine()->isVisible());
+        EXPECT_EQ(dialog->StatusLine()->text(),
+                  QStringLiteral("Cannot search the seeds: ") + dialog->Error());
+        EXPECT_FALSE(dialog->SearchButton()->isVisible());
+        EXPECT_FALSE(dialog->OkButton()->isVisible());
+        EXPECT_TRUE(dialog->CancelButton()->isVisible());
+        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->SeedDialog() == nullptr; }));
+        EXPECT_EQ(theHold.NumUndoSteps(), steps);
+    }
 }
 
 }  // namespace

@@ -458,7 +458,8 @@ void EditorWindow::FindSeed() {
         seedDialog_->raise();
         return;
     }
-    seedDialog_ = new FindSeedDialog(session_, document_->Map(), PreviewSettings(), this);
+    seedDialog_ = new FindSeedDialog(session_, document_->Map(), PreviewSettings(),
+                                     options_.findSeedLastSeed, this);
     connect(seedDialog_, &FindSeedDialog::seedPreviewed, this,
             [this](std::int32_t seed) { PreviewSeed(seed); });
     // OK has set the seed by then (an edit that renders anyway); either way the preview shows

@@ -38,6 +38,8 @@ struct EditorOptions {
     // The note above the preview says how long its render took; off, the window's picture is
     // the same on every machine.
     bool showRenderTimes = true;
+    // "Find Seed" first searches the seeds from the lowest the map takes to this one.
+    std::int32_t findSeedLastSeed = 9999;
 };
 
 class EditorWindow : public QMainWindow {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "host/app/qt/editor/MapClone.h"
 #include "host/app/qt/editor/SeedParams.h"
 
 namespace {
@@ -62,7 +63,7 @@ QTableWidgetItem* NumberItem(const QString& text) {
 }  // namespace
 
 FindSeedDialog::FindSeedDialog(HostSession& session, Texmap& map, const RenderSettings& preview,
-                               QWidget* parent)
+                               std::int32_t lastSeed, QWidget* parent)
     : QDialog(parent), map_(map), time_(preview.time) {
     setWindowTitle(tr("Find Seed"));
     setObjectName(QStringLiteral("findSeedDialog"));
@@ -81,7 +82,11 @@ FindSeedDialog::FindSeedDialog(HostSession& session, Texmap& map, const RenderSe
                          .arg(layout.keys.size())
                          .arg(KeyModeName(mode))
                          .arg(layout.neighbours.size());
-        search_ = std::make_unique<SeedSearch>(session, map, preview.time, std::move(layout));
+        // The search reads the pick of a copy: reading updates the map it reads, and an update
+        // of the editor's own map would count as an unsaved change of its scene.
+        const MapClone copy(map);
+        search_ =
+            std::make_unique<SeedSearch>(session, copy.Map(), preview.time, std::move(layout));
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
     }
@@ -94,7 +99,7 @@ FindSeedDialog::FindSeedDialog(HostSession& session, Texmap& map, const RenderSe
     firstSeed_->setRange(limits.from, limits.to);
     lastSeed_->setRange(limits.from, limits.to);
     firstSeed_->setValue(std::max<std::int32_t>(limits.from, 0));
-    lastSeed_->setValue(std::clamp(kLastSeed, firstSeed_->value(), limits.to));
+    lastSeed_->setValue(std::clamp(lastSeed, firstSeed_->value(), limits.to));
     randomLine_->setText(
         tr("A fair random pick repeats %1 of neighbours.").arg(Percent(search_->RandomRate())));
     mapSeedLine_->setText(tr("The map's seed %1: scoring…").arg(search_->MapSeed()));

@@ -35,15 +35,13 @@ class FindSeedDialog : public QDialog {
 public:
     // Rows of the table: the best seeds of a search.
     static constexpr int kTop = 20;
-    // The last seed of the first search, unless the seed's range ends before.
-    static constexpr std::int32_t kLastSeed = 9999;
-
     // Sets up the search of map's seeds over the elements of the preview `preview` renders (its
     // layout, size and time; keys as the map reads them) and starts it at once over the seeds
-    // from the lowest the map takes to kLastSeed. A map that cannot be searched (not a Kaleidra
-    // map, nothing to pick) shows why in the dialog instead.
+    // from the lowest the map takes to lastSeed (or the highest it takes, when that is less). A
+    // map that cannot be searched (not a Kaleidra map, nothing to pick) shows why in the dialog
+    // instead.
     FindSeedDialog(HostSession& session, Texmap& map, const RenderSettings& preview,
-                   QWidget* parent = nullptr);
+                   std::int32_t lastSeed, QWidget* parent = nullptr);
     ~FindSeedDialog() override;
     FindSeedDialog(const FindSeedDialog&) = delete;
     FindSeedDialog& operator=(const FindSeedDialog&) = delete;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "host/app/qt/editor/MapClone.h"
 #include "host/app/render/RenderScope.h"
 #include "imtl.h"
 
@@ -24,6 +25,6 @@ public:
     const RenderScope& Scope() const { return *scope_; }
 
 private:
-    Texmap* clone_ = nullptr;
+    MapClone clone_;
     std::unique_ptr<RenderScope> scope_;
 };

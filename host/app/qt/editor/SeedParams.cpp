@@ -25,14 +25,15 @@ public:
 
 KeyMode KeyModeOf(Texmap& map, TimeValue t) {
     IParamBlock2& block = MainBlock(map);
-    // The values of the rollout's "Randomize by" radio buttons.
+    // The values of the rollout's "Randomize by" radio buttons; the map reads any other value
+    // as tiles.
     switch (block.GetInt(ParamByName(block, _M("rnd_by")), t)) {
+        case 0:
+            return KeyMode::MaterialId;
         case 1:
             return KeyMode::Object;
-        case 2:
-            return KeyMode::Tile;
         default:
-            return KeyMode::MaterialId;
+            return KeyMode::Tile;
     }
 }
 
