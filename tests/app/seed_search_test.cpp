@@ -1,6 +1,5 @@
 // The seed search without the command line: key layouts (planks, grid, key files, previews),
 // the search through maps of the loaded plug-in, its order, threads, cancel and its refusals.
-// Runs again under ThreadSanitizer: its workers set parameters and update maps in parallel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,12 +250,10 @@ protected:
     Scene scene;
 };
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-// The sanitizers slow evaluation tenfold and more: fewer seeds keep the test short there.
-constexpr std::int32_t kLastSeed = 999;
-#else
+// 10^7 picks: a second or two here, some tens of seconds in the sanitizer builds. Fewer seeds
+// would not do: on this layout the seeds far below the random rate are rare (none of 0..999
+// gets below 0.31; 6144 gets 0.18).
 constexpr std::int32_t kLastSeed = 9999;
-#endif
 
 // Three equal entries repeat a third of the time at random (Σ chance²); the best of many seeds
 // on planks 32x32 repeats far less, and the result is sorted, complete and re-scores alike.

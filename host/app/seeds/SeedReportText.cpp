@@ -1,8 +1,6 @@
 #include "host/app/seeds/SeedReportText.h"
 
 #include <cstdio>
-#include <iostream>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -18,12 +16,37 @@ const char* KeyPlace(KeyMode mode) {
     return "tile numbers in channel 99";
 }
 
-nlohmann::json ScoreJson(const SeedScore& s) {
-    return {{"seed", s.seed},
-            {"repeatPairs", s.repeatPairs},
-            {"repeatRate", s.repeatRate},
-            {"longestRun", s.longestRun},
-            {"largestShareGap", s.largestShareGap}};
+// A string as a JSON string: quotes, backslashes and control characters escaped; UTF-8 as it is.
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A double with the digits that read back as the same value.
+std::string JsonNumber(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", x);
+    return text;
+}
+
+std::string ScoreJson(const SeedScore& s) {
+    return "{\"seed\": " + std::to_string(s.seed) +
+           ", \"repeatPairs\": " + std::to_string(s.repeatPairs) +
+           ", \"repeatRate\": " + JsonNumber(s.repeatRate) +
+           ", \"longestRun\": " + std::to_string(s.longestRun) +
+           ", \"largestShareGap\": " + JsonNumber(s.largestShareGap) + "}";
 }
 
 void PrintScoreRow(const char* label, const SeedScore& s) {
@@ -71,30 +94,29 @@ void PrintSeedReport(const SeedSearch& search, const SeedReport& report) {
 
 void PrintSeedReportJson(const SeedSearch& search, const SeedReport& report) {
     const KeyLayout& layout = search.Layout();
-    nlohmann::json entries = nlohmann::json::array();
+    std::string entries;
     for (const PickEntry& e : search.Pick().entries) {
         if (e.inPick) {
-            entries.push_back({{"index", e.index},
-                               {"name", e.name},
-                               {"weight", e.weight},
-                               {"weightShare", e.weightShare},
-                               {"chance", e.chance}});
+            entries += std::string(entries.empty() ? "" : ",") +
+                       "\n    {\"index\": " + std::to_string(e.index) +
+                       ", \"name\": " + JsonString(e.name) +
+                       ", \"weight\": " + std::to_string(e.weight) +
+                       ", \"weightShare\": " + JsonNumber(e.weightShare) +
+                       ", \"chance\": " + JsonNumber(e.chance) + "}";
         }
     }
-    nlohmann::json best = nlohmann::json::array();
+    std::string best;
     for (const SeedScore& s : report.result.best) {
-        best.push_back(ScoreJson(s));
+        best += std::string(best.empty() ? "" : ",") + "\n    " + ScoreJson(s);
     }
-    const nlohmann::json document = {
-        {"layout", report.layoutName},
-        {"elements", layout.keys.size()},
-        {"neighbourPairs", layout.neighbours.size()},
-        {"keyMode", KeyModeName(search.Mode())},
-        {"entries", entries},
-        {"randomRate", search.RandomRate()},
-        {"mapSeed", ScoreJson(report.mapSeed)},
-        {"seeds", {{"from", report.range.from}, {"to", report.range.to}}},
-        {"searched", report.result.searched},
-        {"best", best}};
-    std::cout << document.dump(2) << "\n";
+    std::printf(
+        "{\n  \"layout\": %s,\n  \"elements\": %zu,\n  \"neighbourPairs\": %zu,\n"
+        "  \"keyMode\": %s,\n  \"entries\": [%s\n  ],\n  \"randomRate\": %s,\n"
+        "  \"mapSeed\": %s,\n  \"seeds\": {\"from\": %d, \"to\": %d},\n"
+        "  \"searched\": %lld,\n  \"best\": [%s\n  ]\n}\n",
+        JsonString(report.layoutName).c_str(), layout.keys.size(), layout.neighbours.size(),
+        JsonString(KeyModeName(search.Mode())).c_str(), entries.c_str(),
+        JsonNumber(search.RandomRate()).c_str(), ScoreJson(report.mapSeed).c_str(),
+        report.range.from, report.range.to, static_cast<long long>(report.result.searched),
+        best.c_str());
 }

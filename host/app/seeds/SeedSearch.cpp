@@ -219,12 +219,12 @@ SeedSearchResult SeedSearch::Run(SeedRange range, int top, const std::atomic<boo
     });
 
     SeedSearchResult result;
+    result.searched = scored.load();
     for (const auto& worker : impl_->workers) {
         for (const SeedScore& score : worker->best) {
             KeepBest(result.best, score, static_cast<int>(kept));
         }
     }
-    result.searched = scored.load();
     result.cancelled = result.searched < range.Count();
     return result;
 }
