@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -18,10 +19,13 @@
 #include <exception>
 
 #include "hold.h"
+#include "host/app/qt/editor/FindSeedButton.h"
+#include "host/app/qt/editor/FindSeedDialog.h"
 #include "host/app/qt/editor/FrameBar.h"
 #include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
+#include "host/app/qt/editor/SeedParams.h"
 #include "host/app/qt/editor/UndoKeys.h"
 #include "host/app/qt/editor/WarningBox.h"
 #include "host/app/session/MissingFiles.h"
@@ -120,6 +124,8 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
 
 EditorWindow::~EditorWindow() {
     scriptReports_.reset();
+    // Its search's maps go before the scene and the session's plug-in, as the preview's do.
+    delete seedDialog_;
     ReleaseRollout();
     watcher_.Watch(nullptr);
     // The renders' clones go before the document's scene and the session's plug-in.
@@ -256,6 +262,12 @@ void EditorWindow::ShowRollout() {
     mapLabel_->setText(tr("<b>%1</b>&nbsp;&nbsp;<span style='color:gray'>%2</span>")
                            .arg(FromStd(document_->MapName()).toHtmlEscaped(),
                                 QString::fromWCharArray(className.data()).toHtmlEscaped()));
+    if (session_.IsPluginMap(map)) {
+        findSeedButton_ = AddFindSeedButton(*paramDlg_->GetMap());
+        if (findSeedButton_ != nullptr) {
+            connect(findSeedButton_, &QPushButton::clicked, this, [this] { FindSeed(); });
+        }
+    }
     rolloutLayout_->addWidget(rollout_, 0, Qt::AlignHCenter | Qt::AlignTop);
     rolloutLayout_->addStretch(1);
     rollout_->show();
@@ -268,6 +280,7 @@ void EditorWindow::ReleaseRollout() {
         paramDlg_->DeleteThis();  // destroys the rollout's widgets as well
         paramDlg_ = nullptr;
         rollout_ = nullptr;
+        findSeedButton_ = nullptr;
     }
     while (QLayoutItem* item = rolloutLayout_->takeAt(0)) {
         delete item;
@@ -295,7 +308,15 @@ void EditorWindow::ScheduleRender() {
 }
 
 void EditorWindow::RenderNow() {
-    preview_->Request(document_->Map(), PreviewSettings());
+    const RenderSettings settings = PreviewSettings();
+    if (previewSeed_) {
+        const std::int32_t seed = *previewSeed_;
+        preview_->Request(document_->Map(), settings, [seed, t = settings.time](Texmap& clone) {
+            SetCloneSeed(clone, t, seed);
+        });
+    } else {
+        preview_->Request(document_->Map(), settings);
+    }
     renderNote_->setText(tr("Rendering…"));
 }
 
@@ -430,6 +451,36 @@ void EditorWindow::SetFrame(int frame) {
         paramDlg_->SetTime(t);
     }
     ScheduleRender();
+}
+
+FindSeedDialog* EditorWindow::SeedDialog() {
+    return seedDialog_;
+}
+
+void EditorWindow::FindSeed() {
+    if (seedDialog_ != nullptr) {
+        seedDialog_->raise();
+        return;
+    }
+    seedDialog_ = new FindSeedDialog(session_, document_->Map(), PreviewSettings(),
+                                     options_.findSeedLastSeed, this);
+    connect(seedDialog_, &FindSeedDialog::seedPreviewed, this,
+            [this](std::int32_t seed) { PreviewSeed(seed); });
+    // OK has set the seed by then (an edit that renders anyway); either way the preview shows
+    // the map's own seed again.
+    connect(seedDialog_, &QDialog::finished, this, [this] {
+        PreviewSeed(std::nullopt);
+        seedDialog_->deleteLater();
+        seedDialog_ = nullptr;
+    });
+    seedDialog_->show();  // modal, but the window's event loop keeps running
+}
+
+void EditorWindow::PreviewSeed(std::optional<std::int32_t> seed) {
+    if (previewSeed_ != seed) {
+        previewSeed_ = seed;
+        ScheduleRender();
+    }
 }
 
 bool EditorWindow::MayDiscardChanges() {

@@ -6,8 +6,11 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "host/app/qt/editor/EditorDocument.h"
 #include "host/app/qt/editor/MapWatcher.h"
@@ -15,6 +18,7 @@
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 
+class FindSeedDialog;
 class FrameBar;
 class MissingBitmapsNote;
 class IAutoMParamDlg;
@@ -22,6 +26,7 @@ class PreviewRenderer;
 class PreviewView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -33,6 +38,8 @@ struct EditorOptions {
     // The note above the preview says how long its render took; off, the window's picture is
     // the same on every machine.
     bool showRenderTimes = true;
+    // "Find Seed" first searches the seeds from the lowest the map takes to this one.
+    std::int32_t findSeedLastSeed = 9999;
 };
 
 class EditorWindow : public QMainWindow {
@@ -57,6 +64,10 @@ public:
     IAutoMParamDlg* ParamDialog() { return paramDlg_; }
     // The rollout's dialog (null when the map has none).
     QWidget* Rollout() { return rollout_; }
+    // "Find Seed…" beside the rollout's Seed spinner; null unless the map is a Kaleidra map.
+    QPushButton* FindSeedButton() { return findSeedButton_; }
+    // The open "Find Seed" dialog; null when none is open.
+    FindSeedDialog* SeedDialog();
     FrameBar& Frames() { return *frameBar_; }
     // The status bar's note of the scene's bitmap files that do not read.
     MissingBitmapsNote& MissingBitmaps() { return *missingBitmaps_; }
@@ -79,6 +90,8 @@ public:
     void Undo();
     void Redo();
     void SetFrame(int frame);
+    // Opens "Find Seed" over the preview's layout, modal (does not wait for it to close).
+    void FindSeed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +112,8 @@ private:
     // those that do not read instead of saying "Ready".
     void CheckBitmaps();
     void ShowError(const QString& message);
+    // Shows seed instead of the map's own in the preview's renders, until called with none.
+    void PreviewSeed(std::optional<std::int32_t> seed);
 
     HostSession& session_;
     std::unique_ptr<EditorDocument> document_;
@@ -109,6 +124,10 @@ private:
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
+    QPushButton* findSeedButton_ = nullptr;  // a child of the rollout, which deletes it
+    QPointer<FindSeedDialog> seedDialog_;
+    // A seed tried in "Find Seed": the preview renders its clone with it; the map keeps its own.
+    std::optional<std::int32_t> previewSeed_;
     PreviewRenderer* preview_ = nullptr;
     PreviewView* previewView_ = nullptr;
     FrameBar* frameBar_ = nullptr;

@@ -4,15 +4,19 @@
 // into its sub-maps) reach the user's undo history.
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "host/app/qt/editor/MapClone.h"
 #include "host/app/render/RenderScope.h"
 #include "imtl.h"
 
 class PreviewClone {
 public:
-    // Clones map's tree, begins a render of the clone at t and updates it there.
-    PreviewClone(Texmap& map, TimeValue t);
+    // Clones map's tree, lets `adjust` (when given) change the clone, say to try another value
+    // of a parameter without touching the map, then begins a render of the clone at t and
+    // updates it there.
+    PreviewClone(Texmap& map, TimeValue t, const std::function<void(Texmap& clone)>& adjust = {});
     // Ends the render and deletes the clone; interface thread only.
     ~PreviewClone();
     PreviewClone(const PreviewClone&) = delete;
@@ -21,6 +25,6 @@ public:
     const RenderScope& Scope() const { return *scope_; }
 
 private:
-    Texmap* clone_ = nullptr;
+    MapClone clone_;
     std::unique_ptr<RenderScope> scope_;
 };

@@ -23,10 +23,11 @@ PreviewRenderer::~PreviewRenderer() {
     // clones with them, here on the interface thread.
 }
 
-int PreviewRenderer::Request(Texmap& map, const RenderSettings& settings) {
+int PreviewRenderer::Request(Texmap& map, const RenderSettings& settings,
+                             const std::function<void(Texmap& clone)>& adjust) {
     Job job;
     job.requested = Clock::now();
-    job.clone = std::make_shared<PreviewClone>(map, settings.time);
+    job.clone = std::make_shared<PreviewClone>(map, settings.time, adjust);
     job.settings = settings;
     std::optional<Job> replaced;
     int generation = 0;

@@ -41,9 +41,11 @@ public:
     PreviewRenderer(const PreviewRenderer&) = delete;
     PreviewRenderer& operator=(const PreviewRenderer&) = delete;
 
-    // Asks for a preview of map as it is now (interface thread). Returns the request's
-    // generation; every older request is abandoned from here on.
-    int Request(Texmap& map, const RenderSettings& settings);
+    // Asks for a preview of map as it is now (interface thread), with `adjust` applied to the
+    // request's clone when given (PreviewClone). Returns the request's generation; every older
+    // request is abandoned from here on.
+    int Request(Texmap& map, const RenderSettings& settings,
+                const std::function<void(Texmap& clone)>& adjust = {});
 
     // Pixels per side of a draft's block.
     static constexpr int kDraftBlock = 4;
