@@ -288,7 +288,7 @@ std::wstring argument_list(Value** args, int count) {
 Value* invoke_method(const Type& owner, const MethodInfo& method, Object* self, Value** args,
                      int count) {
     std::vector<NetValue> converted;
-    const std::vector<const Overload*> candidates = owner.overloads(method.name, method.is_static);
+    const std::vector<const Overload*>& candidates = owner.overloads_of(method);
     const Overload* const* picked = pick_overload(
         candidates, [](const Overload* o) -> const std::vector<TypeRef>& { return o->params; },
         args, count, converted);

@@ -71,13 +71,13 @@ private:
 // `obj.Method` taken as a value: calling it calls the method on obj (or the static method).
 class BoundMethod : public Value {
 public:
-    BoundMethod(Value* receiver, const Type& owner, const MethodInfo& method);
+    BoundMethod(DotNetObjectValue* receiver, const Type& owner, const MethodInfo& method);
     Value* apply(Value** args, int count, CallContext* cc = nullptr) override;
     void gc_trace() override;
     void sprin1(CharStream* s) override;
 
 private:
-    Value* receiver;  // the dotNetObject, or null for a static method
+    DotNetObjectValue* receiver;  // the dotNetObject, or null for a static method
     const Type* owner;
     const MethodInfo* method;
 };
