@@ -9,7 +9,7 @@ class Array;
 
 class ScripterExport HostValue : public Value {
 public:
-    using Value::Value;
+    explicit HostValue(ValueMetaClass* class_tag) : Value(class_tag) { set_host_value(); }
 
     // The property's value, or null when the object has no such property (`name` is interned).
     virtual Value* get_property(Value* name) {
@@ -39,5 +39,5 @@ public:
 };
 
 inline HostValue* as_host_value(Value* v) {
-    return dynamic_cast<HostValue*>(v);
+    return v->is_host_value() ? static_cast<HostValue*>(v) : nullptr;
 }
