@@ -28,6 +28,10 @@ public:
     // The block and definition of the parameter called `name`, or false.
     bool find_parameter(Value* name, IParamBlock2*& block, ParamDef*& def);
 
+    // The text of the last file name read through this wrapper (of a bitmap): the strings made
+    // from the same name share it, as a refill reads every entry's name once per row.
+    StringText& file_name_text() { return file_name; }
+
 private:
     // Holds the reference to the wrapped object; the reference machinery clears the slot when
     // the object is deleted. A wrapper that goes hands its object to the end of the
@@ -53,6 +57,7 @@ private:
     };
 
     Holder holder;  // in the wrapper itself: a loop over wrappers reads one block each
+    StringText file_name;
     const ReferenceTarget* made_for;  // the object wrapped at first, the key of its entry
 };
 
