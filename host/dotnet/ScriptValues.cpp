@@ -166,6 +166,23 @@ Value* DotNetObjectValue::get_property(Value* name) {
     return static_member(t, name_text(name));
 }
 
+Value* DotNetObjectValue::call_method(Value* name, Value** args, int count) {
+    if (!object_of(value)) {
+        return nullptr;
+    }
+    const Type& t = net_type();
+    MemberNames scratch;
+    const MemberNames& found = members_named(t, name, scratch);
+    if (!found.method || found.property || found.indexer ||
+        object_of(value)->script_property(found.folded)) {
+        return nullptr;
+    }
+    const MethodInfo& method = *found.method;
+    // Held for the call: a handler the call runs may let go of every script value of it.
+    const ObjectRef self = object_of(value);
+    return invoke_method(t, method, self.get(), args, count);
+}
+
 Value* DotNetObjectValue::set_property(Value* name, Value* v) {
     Object* o = object_of(value).get();
     const Type& t = net_type();

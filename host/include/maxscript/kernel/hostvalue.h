@@ -21,6 +21,13 @@ public:
         (void)name, (void)v;
         return nullptr;
     }
+    // `obj.name args`: calls the method directly and returns its result, or returns null (the
+    // default) for the language to read the property and call what it reads. A value whose
+    // methods are looked up anyway saves making a bound method per call.
+    virtual Value* call_method(Value* name, Value** args, int count) {
+        (void)name, (void)args, (void)count;
+        return nullptr;
+    }
     // `obj[key]`: by default a 1-based element index, as for arrays; a collection reached by
     // name (a string key) overrides this.
     virtual Value* get_indexed(Value* key);
