@@ -97,13 +97,22 @@ struct DescAndNameHash {
     }
 };
 
-// The index of a parameter found by name, per block description: a script reading
-// `tex.probability[i]` in a loop asks for the same few names again and again. Names are
-// interned and never freed; an entry is checked against the definition before it is used (a
-// description made where a freed one was may differ), and a name not found is looked for again.
-int& found_index(const ParamBlockDesc2* desc, const Value* name) {
-    static std::unordered_map<DescAndName, int, DescAndNameHash> found;
-    return found.try_emplace(DescAndName{desc, name}, -1).first->second;
+// A parameter found by name in a block description: its index and the internal name it was
+// found by. Internal names are the static texts of the module that made the description, so a
+// definition at that index with the same name pointer has that very name: a look-up compares
+// pointers, not texts.
+struct FoundParameter {
+    int index = -1;
+    const MCHAR* int_name = nullptr;
+};
+
+// The parameters found by name, per block description: a script reading `tex.probability[i]`
+// in a loop asks for the same few names again and again. Names are interned and never freed;
+// an entry is checked against the definition before it is used (a description made where a
+// freed one was may differ), and a name not found is looked for again.
+FoundParameter& found_parameter(const ParamBlockDesc2* desc, const Value* name) {
+    static std::unordered_map<DescAndName, FoundParameter, DescAndNameHash> found;
+    return found[DescAndName{desc, name}];
 }
 
 int index_by_name(ParamBlockDesc2* desc, Value* name) {
@@ -125,14 +134,16 @@ bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& de
         if (!desc) {
             continue;
         }
-        int& known = found_index(desc, name);
-        if (known < 0 || known >= desc->Count() ||
-            !is_name_spelled(name, desc->GetParamDefByIndex(known).int_name)) {
-            known = index_by_name(desc, name);
+        FoundParameter& known = found_parameter(desc, name);
+        if (known.index < 0 || known.index >= desc->Count() ||
+            desc->GetParamDefByIndex(known.index).int_name != known.int_name) {
+            known.index = index_by_name(desc, name);
+            known.int_name =
+                known.index >= 0 ? desc->GetParamDefByIndex(known.index).int_name : nullptr;
         }
-        if (known >= 0) {
+        if (known.index >= 0) {
             block = pb;
-            def = &desc->GetParamDefByIndex(known);
+            def = &desc->GetParamDefByIndex(known.index);
             return true;
         }
     }
