@@ -3,10 +3,12 @@
 // rows (closing it again is not timed);
 // BM_AddFilesInOneAction/N: Add Bitmaps clicked on an empty map's window, N image files chosen
 // in its file dialog, until the window lists them all (each file added refills the list).
+// BM_RemoveRowsInOneAction/N: every row of a window on N entries selected and Remove clicked,
+// until the window lists none (each entry removed refills the list with the rows left).
 // BM_RefillAfterAdd/N: one bitmap appended to the map by a script while its window is open, until
 // the list shows N + 1 rows again (the map's refresh refills the whole list; removing the entry
-// again is not timed). Both report the time per row. The cost per row is flat when the ratios
-// printed at the end, 1,000 rows against 100, are near 1.
+// again is not timed). BM_OpenWindow and BM_RefillAfterAdd report the time per row, flat when the
+// ratios printed at the end, 1,000 rows against 100, are near 1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -164,6 +166,40 @@ void BM_AddFilesInOneAction(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_AddFilesInOneAction)
+    ->Arg(1000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_RemoveRowsInOneAction(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Texmap* map = MapWithRows(count);
+        PressManageTextures(map);
+        execute_script_text(
+            L"fn kaleidraFindButton c caption = (\n"
+            L"  local found = undefined\n"
+            L"  for x in c.Controls while found == undefined do\n"
+            L"    found = if x.Text == caption then x else kaleidraFindButton x caption\n"
+            L"  found)\n"
+            L"local rows = m.ListView.m_theListView.Items\n"
+            L"for i = 0 to rows.Count - 1 do rows.Item[i].Selected = true");
+        state.ResumeTiming();
+        execute_script_text(L"(kaleidraFindButton m.ListView.m_form \"Remove\").PerformClick()");
+        state.PauseTiming();
+        const bool emptied = ShownRows() == 0;
+        execute_script_text(L"m.ListView.m_form.Close()");
+        map->DeleteThis();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        if (!emptied) {
+            state.SkipWithError("the window still lists rows");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RemoveRowsInOneAction)
     ->Arg(1000)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)

@@ -51,6 +51,7 @@ void BitmapTexture::GetClassName(MSTR& s, bool) const {
 
 void BitmapTexture::SetMapName(const MCHAR* fileName, bool) {
     mapName = fileName;
+    nameChanged = true;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
@@ -113,6 +114,13 @@ Point3 BitmapTexture::EvalNormalPerturb(ShadeContext&) {
 }
 
 void BitmapTexture::Update(TimeValue t, Interval& valid) {
+    // A map updates every sub-map at each change of its list: a bitmap whose settings hold at
+    // t takes them as they are.
+    if (settingsValid.InInterval(t)) {
+        valid &= settingsValid;
+        AcquireImage();
+        return;
+    }
     Interval own = FOREVER;
     // A texture that lost its block or generator (undo of the step that made it) samples with
     // the default settings.
@@ -132,13 +140,17 @@ void BitmapTexture::Update(TimeValue t, Interval& valid) {
         s.vOffset = uvGen->GetVOffs(t);
     }
     settings = s;
+    // Only a block and a generator that are there report their changes.
+    settingsValid = pblock && uvGen ? own : NEVER;
     valid &= own;
     AcquireImage();
 }
 
 void BitmapTexture::AcquireImage() {
     ImageCache& cache = ImageCache::Global();
-    if (!image || imageName != mapName || imageGeneration != cache.Generation()) {
+    const bool otherName = nameChanged && imageName != mapName;
+    nameChanged = false;
+    if (!image || otherName || imageGeneration != cache.Generation()) {
         imageGeneration = cache.Generation();
         const std::string path = FilePath();
         image = path.empty() ? nullptr : cache.Acquire(path);
@@ -194,6 +206,7 @@ RefTargetHandle BitmapTexture::GetReference(int i) {
 // Slot 0 takes only a block of the bitmap texture's own description, slot 1 only a standard
 // coordinate generator; anything else is refused and the slot keeps what it held.
 void BitmapTexture::SetReference(int i, RefTargetHandle rtarg) {
+    settingsValid = NEVER;
     if (i == 0) {
         auto* block = dynamic_cast<IParamBlock2*>(rtarg);
         if (!rtarg || (block && block->GetDesc() == &BitmapTextureParams())) {
@@ -217,6 +230,7 @@ RefTargetHandle BitmapTexture::Clone(RemapDir& remap) {
     clone->image = image;
     clone->imageName = imageName;
     clone->imageGeneration = imageGeneration;
+    clone->nameChanged = nameChanged;
     BaseClone(this, clone, remap);
     return clone;
 }

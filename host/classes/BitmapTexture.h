@@ -42,8 +42,10 @@ public:
     int NumRefs() override { return 2; }
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle rtarg) override;
+    // Any message from the block or the generator may mean a changed setting.
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
                                BOOL) override {
+        settingsValid = NEVER;
         return REF_SUCCEED;
     }
     int NumParamBlocks() override { return 1; }
@@ -78,6 +80,11 @@ private:
     // keeps the slot (a map rebuilds every sub-map's update at each change of its list).
     MSTR imageName;
     unsigned imageGeneration = 0;
+    // Set by SetMapName until the next AcquireImage compares the names.
+    bool nameChanged = true;
+    // The times around the last Update over which `settings` hold; NEVER once the block or the
+    // generator changed (or when they were never read). An update within it reads neither.
+    Interval settingsValid = NEVER;
 };
 
 // The bitmap texture's class descriptor; Create makes a BitmapTexture.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/NetObject.h"
@@ -275,6 +276,36 @@ const Candidate* pick_overload(const std::vector<Candidate>& candidates, ParamsO
     return nullptr;
 }
 
+// The converted arguments of a call, in a list kept with its room for the next call at the
+// same depth (a call may run a handler that calls again): a refill makes a few calls per row.
+class ArgumentList {
+public:
+    ArgumentList() {
+        if (depth() == lists().size()) {
+            lists().push_back(std::make_unique<std::vector<NetValue>>());
+        }
+        values = lists()[depth()++].get();
+    }
+    ~ArgumentList() {
+        values->clear();  // lets go of the objects and texts
+        --depth();
+    }
+    ArgumentList(const ArgumentList&) = delete;
+    ArgumentList& operator=(const ArgumentList&) = delete;
+    std::vector<NetValue>& get() { return *values; }
+
+private:
+    static std::vector<std::unique_ptr<std::vector<NetValue>>>& lists() {
+        thread_local std::vector<std::unique_ptr<std::vector<NetValue>>> kept;
+        return kept;
+    }
+    static std::size_t& depth() {
+        thread_local std::size_t calls = 0;
+        return calls;
+    }
+    std::vector<NetValue>* values;
+};
+
 std::wstring argument_list(Value** args, int count) {
     std::wstring text;
     for (int i = 0; i < count; ++i) {
@@ -287,8 +318,9 @@ std::wstring argument_list(Value** args, int count) {
 
 Value* invoke_method(const Type& owner, const MethodInfo& method, Object* self, Value** args,
                      int count) {
-    std::vector<NetValue> converted;
-    const std::vector<const Overload*> candidates = owner.overloads(method.name, method.is_static);
+    ArgumentList arguments;
+    std::vector<NetValue>& converted = arguments.get();
+    const std::vector<const Overload*>& candidates = owner.overloads_of(method);
     const Overload* const* picked = pick_overload(
         candidates, [](const Overload* o) -> const std::vector<TypeRef>& { return o->params; },
         args, count, converted);
@@ -301,7 +333,8 @@ Value* invoke_method(const Type& owner, const MethodInfo& method, Object* self, 
 }
 
 Value* construct(const Type& t, Value** args, int count) {
-    std::vector<NetValue> converted;
+    ArgumentList arguments;
+    std::vector<NetValue>& converted = arguments.get();
     const ConstructorInfo* chosen = pick_overload(
         t.constructors(),
         [](const ConstructorInfo& c) -> const std::vector<TypeRef>& { return c.params; }, args,

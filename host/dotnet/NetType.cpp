@@ -26,6 +26,11 @@ std::wstring fold(const std::wstring& s) {
 
 namespace {
 
+unsigned& generation() {
+    static unsigned count = 0;
+    return count;
+}
+
 // Types by folded full name. Types are never removed: member tables hand out pointers.
 std::unordered_map<std::wstring, std::unique_ptr<Type>>& registry() {
     static std::unordered_map<std::wstring, std::unique_ptr<Type>> types;
@@ -152,6 +157,15 @@ const MethodInfo* Type::find_folded_method(const std::wstring& folded, bool is_s
     KALEIDRA_FIND_MEMBER(methods);
 }
 
+const std::vector<const Overload*>& Type::overloads_of(const MethodInfo& method) const {
+    GatheredOverloads& g = gathered[&method];
+    if (g.generation != registration_generation() || g.overloads.empty()) {
+        g.generation = registration_generation();
+        g.overloads = overloads(method.name, method.is_static);
+    }
+    return g.overloads;
+}
+
 std::vector<const Overload*> Type::overloads(const std::wstring& member, bool is_static) const {
     const std::wstring folded = fold(member);
     std::vector<const Overload*> out;
@@ -253,16 +267,19 @@ std::wstring Type::enum_text(std::int64_t value) const {
 }
 
 TypeBuilder& TypeBuilder::inherits(TypeRef base) {
+    ++generation();
     type->base_type = std::move(base);
     return *this;
 }
 
 TypeBuilder& TypeBuilder::constructor(std::vector<TypeRef> params, Constructor make) {
+    ++generation();
     type->ctors.push_back(ConstructorInfo{std::move(params), std::move(make)});
     return *this;
 }
 
 TypeBuilder& TypeBuilder::property(const std::wstring& name, TypeRef t, Getter get, Setter set) {
+    ++generation();
     type->properties[fold(name)] =
         PropertyInfo{name, std::move(t), std::move(get), std::move(set), false};
     return *this;
@@ -270,6 +287,7 @@ TypeBuilder& TypeBuilder::property(const std::wstring& name, TypeRef t, Getter g
 
 TypeBuilder& TypeBuilder::static_property(const std::wstring& name, TypeRef t, Getter get,
                                           Setter set) {
+    ++generation();
     type->static_properties[fold(name)] =
         PropertyInfo{name, std::move(t), std::move(get), std::move(set), true};
     return *this;
@@ -277,6 +295,7 @@ TypeBuilder& TypeBuilder::static_property(const std::wstring& name, TypeRef t, G
 
 TypeBuilder& TypeBuilder::method(const std::wstring& name, std::vector<TypeRef> params,
                                  TypeRef result, Invoker invoke) {
+    ++generation();
     MethodInfo& m = type->methods[fold(name)];
     m.name = name;
     m.overloads.push_back(Overload{std::move(params), std::move(result), std::move(invoke)});
@@ -285,6 +304,7 @@ TypeBuilder& TypeBuilder::method(const std::wstring& name, std::vector<TypeRef> 
 
 TypeBuilder& TypeBuilder::static_method(const std::wstring& name, std::vector<TypeRef> params,
                                         TypeRef result, Invoker invoke) {
+    ++generation();
     MethodInfo& m = type->static_methods[fold(name)];
     m.name = name;
     m.is_static = true;
@@ -293,28 +313,33 @@ TypeBuilder& TypeBuilder::static_method(const std::wstring& name, std::vector<Ty
 }
 
 TypeBuilder& TypeBuilder::event(const std::wstring& name, TypeRef args_type) {
+    ++generation();
     type->events[fold(name)] = EventInfo{name, std::move(args_type)};
     return *this;
 }
 
 TypeBuilder& TypeBuilder::indexer(const std::wstring& name, TypeRef index_type,
                                   TypeRef element_type, IndexGetter get, IndexSetter set) {
+    ++generation();
     type->indexers[fold(name)] = IndexerInfo{name, std::move(index_type), std::move(element_type),
                                              std::move(get), std::move(set)};
     return *this;
 }
 
 TypeBuilder& TypeBuilder::enum_member(const std::wstring& name, std::int64_t value) {
+    ++generation();
     type->enum_list.push_back(EnumMember{name, value});
     return *this;
 }
 
 TypeBuilder& TypeBuilder::flags() {
+    ++generation();
     type->flags_enum = true;
     return *this;
 }
 
 TypeBuilder& TypeBuilder::element(TypeRef element_type) {
+    ++generation();
     type->element_type = std::move(element_type);
     return *this;
 }
@@ -322,6 +347,7 @@ TypeBuilder& TypeBuilder::element(TypeRef element_type) {
 TypeBuilder define_type(const std::wstring& full_name, TypeKind kind, Primitive primitive) {
     auto& slot = registry()[fold(full_name)];
     if (!slot) {
+        ++generation();
         slot = std::make_unique<Type>(full_name, kind, primitive);
         if (full_name != L"System.Object") {
             TypeBuilder(slot.get())
@@ -331,6 +357,10 @@ TypeBuilder define_type(const std::wstring& full_name, TypeKind kind, Primitive 
         }
     }
     return TypeBuilder(slot.get());
+}
+
+unsigned registration_generation() {
+    return generation();
 }
 
 std::size_t array_nesting(const std::wstring& name) {
@@ -472,11 +502,12 @@ std::int64_t enum_of(const NetValue& v) {
     return static_cast<std::int64_t>(number_of(v));
 }
 
-ObjectRef object_of(const NetValue& v) {
+const ObjectRef& object_of(const NetValue& v) {
+    static const ObjectRef none;
     if (const auto* o = std::get_if<ObjectRef>(&v)) {
         return *o;
     }
-    return nullptr;
+    return none;
 }
 
 }  // namespace dotnet

@@ -109,6 +109,9 @@ public:
     // The overloads of a method on this type and its bases, the most derived first (a derived
     // type's overloads add to its base's, as in .NET).
     std::vector<const Overload*> overloads(const std::wstring& member, bool is_static) const;
+    // The same for a method found on this type, gathered once per registration generation: a
+    // script calls the same few methods once per row.
+    const std::vector<const Overload*>& overloads_of(const MethodInfo& method) const;
     const EventInfo* find_event(const std::wstring& member) const;
     const IndexerInfo* find_indexer(const std::wstring& member) const;
     // The same for a name already folded (`fold`): a caller that asks several of them for one
@@ -146,6 +149,11 @@ private:
     std::map<std::wstring, EventInfo> events;
     std::map<std::wstring, IndexerInfo> indexers;
     std::vector<EnumMember> enum_list;
+    struct GatheredOverloads {
+        unsigned generation;
+        std::vector<const Overload*> overloads;
+    };
+    mutable std::map<const MethodInfo*, GatheredOverloads> gathered;
 };
 
 // Adds members to a registered type. Every call returns the builder for chaining.
@@ -174,6 +182,10 @@ public:
 private:
     Type* type;
 };
+
+// Counts the changes of the registered types (a type defined, a member added or replaced):
+// what is found by name may be remembered for as long as this stays the same.
+unsigned registration_generation();
 
 // Registers a type under its full name (a second registration of the name replaces the
 // first's members) and returns its builder.

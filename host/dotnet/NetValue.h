@@ -45,7 +45,9 @@ double number_of(const NetValue& v);
 bool bool_of(const NetValue& v);
 const std::wstring& string_of(const NetValue& v);
 std::int64_t enum_of(const NetValue& v);
-ObjectRef object_of(const NetValue& v);
+// The object a value refers to; an empty reference for any other value. A reference into `v`:
+// copy it to keep the object beyond `v`.
+const ObjectRef& object_of(const NetValue& v);
 
 // A .NET exception raised by a member; scripts see it as a runtime error.
 struct NetException {

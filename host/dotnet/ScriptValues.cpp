@@ -50,14 +50,15 @@ Value* static_member(const Type& t, const std::wstring& member) {
 
 }  // namespace
 
-DotNetObjectValue::DotNetObjectValue(NetValue v) : HostValue(&class_tag_dotNetObject), value(v) {
-    if (const ObjectRef o = object_of(value)) {
+DotNetObjectValue::DotNetObjectValue(NetValue v)
+    : HostValue(&class_tag_dotNetObject), value(std::move(v)) {
+    if (Object* o = object_of(value).get()) {
         o->script_wrapper = this;
     }
 }
 
 DotNetObjectValue::~DotNetObjectValue() {
-    if (const ObjectRef o = object_of(value); o && o->script_wrapper == this) {
+    if (Object* o = object_of(value).get(); o && o->script_wrapper == this) {
         o->script_wrapper = nullptr;
     }
 }
@@ -68,34 +69,77 @@ const Type& DotNetObjectValue::net_type() const {
 
 namespace {
 
-// A member name folded once per name: property reads in a loop ask for the same few. Names
-// are interned and never freed.
-const std::wstring& folded_name(Value* name) {
-    static std::unordered_map<const Value*, std::wstring> folded;
-    const auto it = folded.find(name);
-    return it != folded.end() ? it->second
-                              : folded.emplace(name, fold(name_text(name))).first->second;
+// What a member name means on a type: its fold and the members it names there.
+struct MemberNames {
+    std::wstring folded;
+    const PropertyInfo* property = nullptr;         // an instance property
+    const PropertyInfo* static_property = nullptr;  // a static property, else an instance one
+    const IndexerInfo* indexer = nullptr;
+    const MethodInfo* method = nullptr;  // an instance method
+    unsigned generation = 0;             // the registrations they were found in
+};
+
+void find_members(const Type& t, MemberNames& found) {
+    found.property = t.find_folded_property(found.folded, false);
+    found.static_property = t.find_folded_property(found.folded, true);
+    found.indexer = t.find_folded_indexer(found.folded);
+    found.method = t.find_folded_method(found.folded, false);
+    found.generation = registration_generation();
+}
+
+struct TypeAndName {
+    const Type* type;
+    const Value* name;
+    bool operator==(const TypeAndName& o) const { return type == o.type && name == o.name; }
+};
+
+struct TypeAndNameHash {
+    std::size_t operator()(const TypeAndName& k) const {
+        return std::hash<const void*>{}(k.type) * 31 + std::hash<const void*>{}(k.name);
+    }
+};
+
+// The members a name names on a type, found once per type, name and registration generation:
+// a refill of a list reads the same few members of the same few types once per row. Interned
+// names are never freed, nor are types, so their addresses are the key; another name (a string
+// used as a property name) is looked up each time, in `scratch`.
+const MemberNames& members_named(const Type& t, Value* name, MemberNames& scratch) {
+    if (!is_name(name)) {
+        scratch.folded = fold(name_text(name));
+        find_members(t, scratch);
+        return scratch;
+    }
+    static std::unordered_map<TypeAndName, MemberNames, TypeAndNameHash> known;
+    auto [it, added] = known.try_emplace(TypeAndName{&t, name});
+    MemberNames& found = it->second;
+    if (added) {
+        found.folded = fold(name_text(name));
+        find_members(t, found);
+    } else if (found.generation != registration_generation()) {
+        find_members(t, found);
+    }
+    return found;
 }
 
 }  // namespace
 
 Value* DotNetObjectValue::get_property(Value* name) {
-    const std::wstring& member = name_text(name);
-    std::wstring spelled;  // the fold of a name that is not interned
-    const std::wstring& folded = is_name(name) ? folded_name(name) : (spelled = fold(member));
     const Type& t = net_type();
-    if (const ObjectRef o = object_of(value)) {
+    MemberNames scratch;
+    const MemberNames& found = members_named(t, name, scratch);
+    const std::wstring& folded = found.folded;
+    if (Object* o = object_of(value).get()) {
         if (Value* v = o->script_property(folded)) {
             return v;
         }
-        if (const PropertyInfo* p = t.find_folded_property(folded, false)) {
-            return get_net_property(*p, o.get());
+        if (found.property) {
+            return get_net_property(*found.property, o);
         }
-        if (const IndexerInfo* ix = t.find_folded_indexer(folded)) {
-            return new IndexedProperty(this, *ix);
+        if (found.indexer) {
+            return new IndexedProperty(this, *found.indexer);
         }
-        if (const MethodInfo* m = t.find_folded_method(folded, false)) {
-            return new BoundMethod(this, t, *m);
+        if (found.method) {
+            return new BoundMethod(this, t, *found.method);
         }
     }
     if (const auto* e = std::get_if<EnumValue>(&value)) {
@@ -119,23 +163,40 @@ Value* DotNetObjectValue::get_property(Value* name) {
     }
     // Static members and enumeration members are reachable through a value of the type too
     // (`e.Button.Right`).
-    return static_member(t, member);
+    return static_member(t, name_text(name));
+}
+
+Value* DotNetObjectValue::call_method(Value* name, Value** args, int count) {
+    if (!object_of(value)) {
+        return nullptr;
+    }
+    const Type& t = net_type();
+    MemberNames scratch;
+    const MemberNames& found = members_named(t, name, scratch);
+    if (!found.method || found.property || found.indexer ||
+        object_of(value)->script_property(found.folded)) {
+        return nullptr;
+    }
+    const MethodInfo& method = *found.method;
+    // Held for the call: a handler the call runs may let go of every script value of it.
+    const ObjectRef self = object_of(value);
+    return invoke_method(t, method, self.get(), args, count);
 }
 
 Value* DotNetObjectValue::set_property(Value* name, Value* v) {
-    const ObjectRef o = object_of(value);
+    Object* o = object_of(value).get();
     const Type& t = net_type();
-    std::wstring spelled;
-    const std::wstring& folded =
-        is_name(name) ? folded_name(name) : (spelled = fold(name_text(name)));
-    const PropertyInfo* p = t.find_folded_property(folded, o == nullptr);
+    MemberNames scratch;
+    const MemberNames& found = members_named(t, name, scratch);
+    // An object's own properties first; an enumeration value's static ones.
+    const PropertyInfo* p = o ? found.property : nullptr;
     if (!p) {
-        p = t.find_folded_property(folded, true);
+        p = found.static_property;
     }
     if (!p) {
         return nullptr;
     }
-    set_net_property(t, *p, p->is_static ? nullptr : o.get(), v);
+    set_net_property(t, *p, p->is_static ? nullptr : o, v);
     return v;
 }
 
@@ -286,16 +347,12 @@ void CommonMethod::sprin1(CharStream* s) {
     s->puts(names[static_cast<int>(kind)]);
 }
 
-BoundMethod::BoundMethod(Value* r, const Type& o, const MethodInfo& m)
+BoundMethod::BoundMethod(DotNetObjectValue* r, const Type& o, const MethodInfo& m)
     : Value(&class_tag_dotNetMethod), receiver(r), owner(&o), method(&m) {}
 
 Value* BoundMethod::apply(Value** args, int count, CallContext*) {
-    ObjectRef self;
-    if (receiver) {
-        NetValue v;
-        net_value_of(receiver, v);
-        self = object_of(v);
-    }
+    // Held for the call: a handler the call runs may let go of every script value of it.
+    const ObjectRef self = receiver ? object_of(receiver->net()) : nullptr;
     return invoke_method(*owner, *method, self.get(), args, count);
 }
 

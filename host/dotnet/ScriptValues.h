@@ -24,6 +24,9 @@ public:
 
     Value* get_property(Value* name) override;
     Value* set_property(Value* name, Value* v) override;
+    // An object's method called by name, without a bound method in between; null where the
+    // name reads as something else first (see get_property).
+    Value* call_method(Value* name, Value** args, int count) override;
     Array* to_array() override;
     // `netArray[i]`: a .NET array's elements by the script's 1-based index, as public scripts
     // read the arrays that methods return (`parser.ReadFields()`); `.GetValue` stays 0-based.
@@ -71,13 +74,13 @@ private:
 // `obj.Method` taken as a value: calling it calls the method on obj (or the static method).
 class BoundMethod : public Value {
 public:
-    BoundMethod(Value* receiver, const Type& owner, const MethodInfo& method);
+    BoundMethod(DotNetObjectValue* receiver, const Type& owner, const MethodInfo& method);
     Value* apply(Value** args, int count, CallContext* cc = nullptr) override;
     void gc_trace() override;
     void sprin1(CharStream* s) override;
 
 private:
-    Value* receiver;  // the dotNetObject, or null for a static method
+    DotNetObjectValue* receiver;  // the dotNetObject, or null for a static method
     const Type* owner;
     const MethodInfo* method;
 };

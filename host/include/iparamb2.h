@@ -169,6 +169,9 @@ public:
 
 private:
     std::vector<ParamDef> paramdefs;
+    // Each parameter's ID, in paramdefs' order: blocks map an ID to its index on every read,
+    // and a list of IDs is a short walk where the definitions are long strides.
+    std::vector<ParamID> ids;
     std::vector<UIInvalidation> invalidations;
 };
 

@@ -208,6 +208,11 @@ Value* Call::eval(Frame& f) {
                         break;
                     }
                 }
+                if (HostValue* host = as_host_value(fn); host && references.empty()) {
+                    if (Value* result = host->call_method(method, argv, arg_count)) {
+                        return result;  // fn stays in its slot for the call
+                    }
+                }
                 fn = f.slots[callee_slot] = get_property(fn, method);
                 break;
             }

@@ -50,8 +50,30 @@ Value* Integer::intern(int v) {
     return new Integer(v);
 }
 
+namespace {
+
+// The decimal digits of v, as std::to_wstring writes them, without its formatted-output
+// machinery: `i as string` runs once per row of a list being filled.
+std::wstring decimal_text(long long v) {
+    wchar_t digits[24];
+    wchar_t* end = digits + 24;
+    wchar_t* at = end;
+    unsigned long long magnitude =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        *--at = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0) {
+        *--at = L'-';
+    }
+    return std::wstring(at, end);
+}
+
+}  // namespace
+
 void Integer::sprin1(CharStream* s) {
-    s->puts(std::to_wstring(value));
+    s->puts(decimal_text(value));
 }
 
 Integer64::Integer64(long long v) : Value(&class_tag_Integer64), value(v) {
@@ -66,7 +88,7 @@ int Integer64::to_int() {
 }
 
 void Integer64::sprin1(CharStream* s) {
-    s->puts(std::to_wstring(value) + L"L");
+    s->puts(decimal_text(value) + L"L");
 }
 
 Float::Float(float v) : Value(&class_tag_Float), value(v) {

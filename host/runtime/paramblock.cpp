@@ -254,23 +254,26 @@ private:
     }
     // The entry addressed by id and tabIndex, whatever its kind; null when there is none.
     ParamEntry* FindAny(ParamID id, int tabIndex) {
-        const ParamDef* def = Def(id);
-        std::vector<ParamEntry>* entries = Entries(id);
-        if (!def || !entries) {
-            return nullptr;
-        }
-        if (!def->IsTab()) {
-            return &entries->front();
-        }
-        if (tabIndex < 0 || tabIndex >= static_cast<int>(entries->size())) {
-            return nullptr;
-        }
-        return &(*entries)[static_cast<std::size_t>(tabIndex)];
+        const int p = desc->IDtoIndex(id);
+        return p < 0 ? nullptr : EntryAt(p, tabIndex);
     }
-    // The entry when the parameter holds values of `kind`.
+    // The entry when the parameter holds values of `kind`. Every read asks this.
     ParamEntry* Find(ParamID id, int tabIndex, Kind kind) {
-        const ParamDef* def = Def(id);
-        return def && KindOf(def->BaseType()) == kind ? FindAny(id, tabIndex) : nullptr;
+        const int p = desc->IDtoIndex(id);
+        return p >= 0 && KindOf(desc->GetParamDefByIndex(p).BaseType()) == kind
+                   ? EntryAt(p, tabIndex)
+                   : nullptr;
+    }
+    // Entry tabIndex of the parameter at index p (its only entry when it is no table).
+    ParamEntry* EntryAt(int p, int tabIndex) {
+        std::vector<ParamEntry>& entries = params[static_cast<std::size_t>(p)];
+        if (!desc->GetParamDefByIndex(p).IsTab()) {
+            return &entries.front();
+        }
+        if (tabIndex < 0 || tabIndex >= static_cast<int>(entries.size())) {
+            return nullptr;
+        }
+        return &entries[static_cast<std::size_t>(tabIndex)];
     }
 
     // True when the block cannot refer to map: map refers to the block, directly or through

@@ -253,6 +253,7 @@ ParamBlockDesc2::ParamBlockDesc2(BlockID id, const MCHAR* intName, StringResID l
         }
         ReadParam(in, def);
         paramdefs.push_back(def);
+        ids.push_back(def.ID);
     }
     va_end(ap);
     if (cd) {
@@ -267,8 +268,8 @@ int ParamBlockDesc2::Count() const {
 }
 
 int ParamBlockDesc2::IDtoIndex(ParamID id) const {
-    for (std::size_t i = 0; i < paramdefs.size(); ++i) {
-        if (paramdefs[i].ID == id) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id) {
             return static_cast<int>(i);
         }
     }

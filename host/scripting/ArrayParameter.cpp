@@ -93,7 +93,7 @@ Array* ArrayParameter::to_array() {
     const int n = pb->Count(def->ID);
     one_value_local(copy);
     MXS_Exit_ValueLocal_Scope scope;
-    auto* copy = new Array(0);
+    auto* copy = new Array(n);
     vl.copy = copy;
     for (int i = 0; i < n; ++i) {
         copy->append(read_param(pb, *def, i));

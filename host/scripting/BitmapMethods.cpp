@@ -39,7 +39,12 @@ private:
 Value* bitmap_property(MAXWrapper* wrapper, BitmapTex* bitmap, Value* name) {
     static Value* reload = Name::intern(L"reload");
     if (is_file_name(name)) {
-        return new String(bitmap->GetMapName());
+        const MCHAR* current = bitmap->GetMapName();
+        StringText& kept = wrapper->file_name_text();
+        if (kept.view() != std::wstring_view(current ? current : L"")) {
+            kept = StringText(current);
+        }
+        return new String(kept);
     }
     if (name == reload) {
         return new ReloadMethod(wrapper);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "host/scripting/AddressMap.h"
 #include "host/scripting/ArrayParameter.h"
 #include "host/scripting/BitmapMethods.h"
 #include "host/scripting/InterfaceProperties.h"
@@ -38,8 +39,8 @@ void delete_unreferenced_released() {
 
 // The wrapper of each object that has one: scripts that read `tex.submaps[i]` a thousand times
 // get the same value each time instead of a new wrapper (and a new reference) per read.
-std::unordered_map<const ReferenceTarget*, MAXWrapper*>& wrappers() {
-    static std::unordered_map<const ReferenceTarget*, MAXWrapper*> known;
+AddressMap<MAXWrapper*>& wrappers() {
+    static AddressMap<MAXWrapper*> known;
     return known;
 }
 
@@ -54,62 +55,73 @@ void release_after_collection(ReferenceTarget* target) {
 
 }  // namespace
 
-// Holds the reference to the wrapped object; the reference machinery clears the slot when the
-// object is deleted. A wrapper that goes hands its object to the end of the collection, where
-// the object is deleted if nothing else refers to it (as dropping a reference does).
-class MAXWrapper::Holder : public ReferenceMaker {
-public:
-    explicit Holder(ReferenceTarget* t) { ReplaceReference(0, t); }
-    ~Holder() override {
-        if (target) {
-            release_after_collection(target);
-        }
+MAXWrapper::Holder::~Holder() {
+    if (target) {
+        release_after_collection(target);
     }
-    ReferenceTarget* target = nullptr;
-
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int i) override { return i == 0 ? target : nullptr; }
-    void SetReference(int i, RefTargetHandle t) override {
-        if (i == 0) {
-            target = t;
-        }
-    }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
-                               BOOL) override {
-        return REF_SUCCEED;
-    }
-};
+}
 
 MAXWrapper::MAXWrapper(ReferenceTarget* t)
-    : HostValue(&class_tag_MAXWrapper), holder(std::make_unique<Holder>(t)), made_for(t) {}
+    : HostValue(&class_tag_MAXWrapper), holder(t), made_for(t) {}
 
 MAXWrapper::~MAXWrapper() {
     auto& known = wrappers();
-    const auto entry = known.find(made_for);
-    if (entry != known.end() && entry->second == this) {
-        known.erase(entry);
+    MAXWrapper** entry = known.find(made_for);
+    if (entry != nullptr && *entry == this) {
+        known.erase(made_for);
     }
 }
 
 ReferenceTarget* MAXWrapper::target() {
-    if (!holder->target) {
+    if (!holder.target) {
         throw RuntimeError(L"Attempt to access deleted scene object");
     }
-    return holder->target;
+    return holder.target;
 }
 
 const void* MAXWrapper::host_object() const {
-    return holder->target;
+    return holder.target;
 }
 
 namespace {
 
-// The index of a parameter found by name, per block description: a script reading
-// `tex.probability[i]` in a loop asks for the same few names again and again. Names are
-// interned and never freed; an entry is checked against the definition before it is used.
-int& found_index(const ParamBlockDesc2* desc, const Value* name) {
-    static std::unordered_map<const ParamBlockDesc2*, std::unordered_map<const Value*, int>> found;
-    return found[desc].try_emplace(name, -1).first->second;
+struct DescAndName {
+    const ParamBlockDesc2* desc;
+    const Value* name;
+    bool operator==(const DescAndName& o) const { return desc == o.desc && name == o.name; }
+};
+
+struct DescAndNameHash {
+    std::size_t operator()(const DescAndName& k) const {
+        return std::hash<const void*>{}(k.desc) * 31 + std::hash<const void*>{}(k.name);
+    }
+};
+
+// A parameter found by name in a block description: its index and the internal name it was
+// found by. Internal names are the static texts of the module that made the description, so a
+// definition at that index with the same name pointer has that very name: a look-up compares
+// pointers, not texts.
+struct FoundParameter {
+    int index = -1;
+    const MCHAR* int_name = nullptr;
+};
+
+// The parameters found by name, per block description: a script reading `tex.probability[i]`
+// in a loop asks for the same few names again and again. Names are interned and never freed;
+// an entry is checked against the definition before it is used (a description made where a
+// freed one was may differ), and a name not found is looked for again.
+FoundParameter& found_parameter(const ParamBlockDesc2* desc, const Value* name) {
+    static std::unordered_map<DescAndName, FoundParameter, DescAndNameHash> found;
+    return found[DescAndName{desc, name}];
+}
+
+int index_by_name(ParamBlockDesc2* desc, Value* name) {
+    for (int i = 0; i < desc->Count(); ++i) {
+        if (is_name_spelled(name, desc->GetParamDefByIndex(i).int_name)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -122,19 +134,16 @@ bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& de
         if (!desc) {
             continue;
         }
-        int& known = found_index(desc, name);
-        if (known < 0 || known >= desc->Count() ||
-            !is_name_spelled(name, desc->GetParamDefByIndex(known).int_name)) {
-            known = -1;
-            for (int i = 0; i < desc->Count() && known < 0; ++i) {
-                if (is_name_spelled(name, desc->GetParamDefByIndex(i).int_name)) {
-                    known = i;
-                }
-            }
+        FoundParameter& known = found_parameter(desc, name);
+        if (known.index < 0 || known.index >= desc->Count() ||
+            desc->GetParamDefByIndex(known.index).int_name != known.int_name) {
+            known.index = index_by_name(desc, name);
+            known.int_name =
+                known.index >= 0 ? desc->GetParamDefByIndex(known.index).int_name : nullptr;
         }
-        if (known >= 0) {
+        if (known.index >= 0) {
             block = pb;
-            def = &desc->GetParamDefByIndex(known);
+            def = &desc->GetParamDefByIndex(known.index);
             return true;
         }
     }
@@ -187,14 +196,14 @@ Value* MAXWrapper::set_property(Value* name, Value* v) {
 }
 
 void MAXWrapper::sprin1(CharStream* s) {
-    if (!holder->target) {
+    if (!holder.target) {
         s->puts(L"<Deleted scene object>");
         return;
     }
     MSTR class_name;
-    holder->target->GetClassName(class_name, false);
+    holder.target->GetClassName(class_name, false);
     std::wstring text = class_name.data();
-    if (auto* map = dynamic_cast<MtlBase*>(holder->target)) {
+    if (auto* map = dynamic_cast<MtlBase*>(holder.target)) {
         text = std::wstring(map->GetName().data()) + L":" + text;
     }
     s->puts(text);
@@ -213,11 +222,13 @@ Texmap* texmap_from_value(Value* v) {
 }
 
 Value* make_host_wrapper(ReferenceTarget* ref) {
-    MAXWrapper*& known = wrappers()[ref];
+    MAXWrapper** known = wrappers().find(ref);
     // A wrapper whose object was deleted stays with its old address; a new object there gets a
     // wrapper of its own.
-    if (known == nullptr || known->host_object() != ref) {
-        known = new MAXWrapper(ref);
+    if (known != nullptr && (*known)->host_object() == ref) {
+        return *known;
     }
-    return known;
+    auto* made = new MAXWrapper(ref);
+    wrappers().put(ref, made);
+    return made;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -397,6 +398,47 @@ TEST_F(BitmapFiles, NoneIgnoresTheFootprint) {
     BitmapTexture map;
     Configure(map, WriteCorners());
     ExpectColorEq(Sample(map, 0.25, 0.25, 4.0, 4.0), kBottomLeft);
+}
+
+// A map updates every sub-map at each change of its list, and a bitmap that changed nothing
+// since its last update keeps what it took then; each change here must still reach the next
+// update of the same texture.
+TEST_F(BitmapFiles, AnUpdateAfterAChangeTakesIt) {
+    const std::string corners = WriteCorners();
+    const std::string red = WriteFlat("red.png", 255, 0, 0);
+    struct Case {
+        const char* what;
+        std::function<void(BitmapTexture&)> change;
+        AColor want;  // at (0.25, 0.25) with a footprint of 4 x 4
+    };
+    const Case cases[] = {
+        {"nothing", [](BitmapTexture&) {}, kBottomLeft},
+        {"the generator's offset", [](BitmapTexture& m) { m.GetUVGen()->SetUOffs(0.5f, 0); },
+         kBottomRight},
+        {"the block's filtering", [](BitmapTexture& m) { m.SetFilterType(FILTER_SAT); },
+         MeanOfCorners()},
+        {"the file name",
+         [&](BitmapTexture& m) { m.SetMapName(std::wstring(red.begin(), red.end()).c_str()); },
+         AColor(1.0f, 0.0f, 0.0f, 1.0f)},
+        {"a new generator",
+         [](BitmapTexture& m) {
+             auto* shifted = new StandardUVGen();
+             shifted->SetVOffs(0.5f, 0);
+             m.ReplaceReference(1, shifted);
+         },
+         kTopLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BitmapTexture map;
+        Configure(map, corners);
+        ASSERT_EQ(Sample(map, 0.25, 0.25, 4.0, 4.0).r, kBottomLeft.r);
+        c.change(map);
+        Interval valid = FOREVER;
+        map.Update(0, valid);
+        ExpectColorNear(Sample(map, 0.25, 0.25, 4.0, 4.0), c.want, 1e-5f);
+        EXPECT_TRUE(valid == FOREVER);
+    }
 }
 
 // --- The cache ---

@@ -341,6 +341,45 @@ TEST(BridgeTypeNames, AnUnknownLongNameIsCutInTheError) {
     EXPECT_LT(run.error.size(), 2000u);
 }
 
+// What a member name means is remembered per type and name, and methods are called without a
+// bound method in between: one call site must still follow the value it is given (another
+// type, where the name is a method, a property or missing), and members registered after the
+// first look-up.
+TEST(BridgeMemberLookups, OneCallSiteFollowsTheTypeItIsGivenAndLaterRegistrations) {
+    const ScriptRun run = run_with_bridge(
+        L"fn addTwo o = o.Add 2\n"
+        L"fn label o = o.Label\n"
+        L"g = dotNetObject \"Kaleidra.Tests.Gadget\" 5\n"
+        L"l = dotNetObject \"System.Collections.ArrayList\"\n"
+        L"r = #(addTwo g, addTwo g, label g)\n"
+        L"g.Label = \"changed\"\n"
+        L"append r (label g)\n"
+        L"append r (addTwo l)\n"
+        L"append r (addTwo l)\n"
+        L"append r l.Count\n"
+        L"append r (try (label l) catch (getCurrentException()))\n"
+        L"append r (try (g.Triple()) catch \"none yet\")\n"
+        L"r");
+    EXPECT_EQ(narrow(run.error), "");
+    EXPECT_EQ(narrow(run.result),
+              "#(7, 9, \"\", \"changed\", 0, 1, 2, \"-- Runtime error: Unknown property: "
+              "\"label\" in dotNetObject:System.Collections.ArrayList\", \"none yet\")");
+
+    // A method defined on the type after the look-up above found none.
+    dotnet::define_type(L"Kaleidra.Tests.Gadget", dotnet::TypeKind::Class)
+        .method(L"Triple", {}, L"System.Int32",
+                [](dotnet::Object*, const std::vector<dotnet::NetValue>&) -> dotnet::NetValue {
+                    return 3;
+                });
+    const ScriptRun later = run_with_bridge(
+        L"fn triple o = o.Triple()\n"
+        L"g = dotNetObject \"Kaleidra.Tests.Gadget\"\n"
+        L"#(triple g, (try (g.Label()) catch (getCurrentException())))");
+    EXPECT_EQ(narrow(later.error), "");
+    EXPECT_EQ(narrow(later.result).substr(0, 5), "#(3, ");
+    EXPECT_NE(later.result.find(L"gadget"), std::wstring::npos) << narrow(later.result);
+}
+
 }  // namespace
 
 namespace {

@@ -192,6 +192,16 @@ TEST_F(ScriptHostObjects, PropertiesAreBlockParametersByNameInTheUnitsShown) {
             L"format \"% %\" (b == m.submaps[1]) b.file_name");
     EXPECT_EQ(same.printed, L"true x.png");
     EXPECT_EQ(std::wstring(static_cast<BitmapTex*>(sub)->GetMapName()), L"x.png");
+    // Names read one after the other share their text: a string changed in place is its own,
+    // and a name set natively shows at the next read.
+    const ScriptRun names =
+        Run(L"b = m.submaps[1]\n"
+            L"s = b.filename\n"
+            L"s[1] = \"y\"\n"
+            L"format \"% %\" s b.filename");
+    EXPECT_EQ(names.printed, L"y.png x.png");
+    static_cast<BitmapTex*>(sub)->SetMapName(L"z.png");
+    EXPECT_EQ(Run(L"m.submaps[1].filename").result, L"\"z.png\"");
     EXPECT_EQ(Run(L"m.submaps[1].reload()").result, L"OK");
 }
 

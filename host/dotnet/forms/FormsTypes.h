@@ -28,7 +28,9 @@ void define_kept_properties();
 class CollectionObject : public Object {
 public:
     CollectionObject(const wchar_t* type_name, ObjectRef collection_owner)
-        : Object(type_named(type_name)), owner(std::move(collection_owner)) {}
+        : CollectionObject(type_named(type_name), std::move(collection_owner)) {}
+    CollectionObject(const Type& type, ObjectRef collection_owner)
+        : Object(type), owner(std::move(collection_owner)) {}
     ObjectRef owner;
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override {
         visit(owner);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/dotnet/forms/ControlInput.h"
+#include "host/dotnet/forms/FormsTypes.h"
 #include "host/dotnet/forms/ListViewWidget.h"
 
 namespace dotnet::forms {
@@ -29,7 +30,22 @@ ObjectRef new_sub_item(ItemObject& owner, const std::wstring& text) {
 
 }  // namespace
 
-SubItemObject::SubItemObject() : Object(type_named(kListViewSubItemType)) {}
+namespace {
+
+// Made once per row and sub-item: their types are looked up once.
+const Type& sub_item_type() {
+    static const Type& t = type_named(kListViewSubItemType);
+    return t;
+}
+
+const Type& item_type() {
+    static const Type& t = type_named(kListViewItemType);
+    return t;
+}
+
+}  // namespace
+
+SubItemObject::SubItemObject() : Object(sub_item_type()) {}
 
 void SubItemObject::each_child(const std::function<void(const ObjectRef&)>& visit) const {
     if (const ObjectRef t = object_of(tag)) {
@@ -51,12 +67,22 @@ QRect SubItemObject::bounds() const {
     return QRect();
 }
 
-ItemObject::ItemObject() : Object(type_named(kListViewItemType)) {}
+ItemObject::ItemObject() : Object(item_type()) {}
 
 ObjectRef ItemObject::make(const std::wstring& text) {
     auto i = std::make_shared<ItemObject>();
+    i->sub_items.reserve(kUsualSubItems);
     i->sub_items.push_back(new_sub_item(*i, text));
     return i;
+}
+
+ObjectRef ItemObject::sub_item_collection(const Type& collection_type) {
+    ObjectRef view = sub_items_view.lock();
+    if (!view) {
+        view = std::make_shared<CollectionObject>(collection_type, shared_from_this());
+        sub_items_view = view;
+    }
+    return view;
 }
 
 void ItemObject::each_child(const std::function<void(const ObjectRef&)>& visit) const {

@@ -37,11 +37,14 @@ public:
     // A new ListViewItem showing `text`.
     static ObjectRef make(const std::wstring& text);
 
-    // Sub-item 0 holds the item's own text.
+    // Sub-item 0 holds the item's own text. Rows usually have a sub-item per column, and
+    // lists rarely more than a few columns: room for that many is made with the item.
+    static constexpr std::size_t kUsualSubItems = 4;
     std::vector<ObjectRef> sub_items;
     bool checked = false;
     NetValue tag;
-    ListViewObject* list = nullptr;  // the list view it is in, or null
+    ListViewObject* list = nullptr;        // the list view it is in, or null
+    std::weak_ptr<Object> sub_items_view;  // the SubItems collection, while it is held
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
     // Its index in its list, or -1.
     int index() const;
@@ -49,6 +52,9 @@ public:
     // SubItems[i], or .NET's exception for an index out of range.
     const ObjectRef& sub_item(int i) const;
     ObjectRef add_sub_item(const std::wstring& text);
+    // SubItems: the same collection object for as long as anything holds it, as in .NET (a
+    // refill reads it twice per row).
+    ObjectRef sub_item_collection(const Type& collection_type);
 
     // In a list, the check state changes through its ItemCheck event.
     void set_checked(bool value);

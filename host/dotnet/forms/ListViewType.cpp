@@ -103,7 +103,11 @@ void define_item_type() {
         .property(
             L"Selected", B, [](Object* s) -> NetValue { return item(s).selected(); },
             [](Object* s, const NetValue& v) { item(s).set_selected(bool_of(v)); })
-        .property(L"SubItems", kSubItems, [](Object* s) -> NetValue { return part(kSubItems, s); })
+        .property(L"SubItems", kSubItems,
+                  [](Object* s) -> NetValue {
+                      static const Type& collection = type_named(kSubItems);
+                      return item(s).sub_item_collection(collection);
+                  })
         .property(L"Bounds", L"System.Drawing.Rectangle",
                   [](Object* s) { return rect_value(item(s).bounds()); })
         .method(L"GetSubItemAt", {I, I}, kListViewSubItemType,

@@ -9,7 +9,7 @@ class Array;
 
 class ScripterExport HostValue : public Value {
 public:
-    using Value::Value;
+    explicit HostValue(ValueMetaClass* class_tag) : Value(class_tag) { set_host_value(); }
 
     // The property's value, or null when the object has no such property (`name` is interned).
     virtual Value* get_property(Value* name) {
@@ -19,6 +19,13 @@ public:
     // Sets the property and returns v, or returns null when the object has no such property.
     virtual Value* set_property(Value* name, Value* v) {
         (void)name, (void)v;
+        return nullptr;
+    }
+    // `obj.name args`: calls the method directly and returns its result, or returns null (the
+    // default) for the language to read the property and call what it reads. A value whose
+    // methods are looked up anyway saves making a bound method per call.
+    virtual Value* call_method(Value* name, Value** args, int count) {
+        (void)name, (void)args, (void)count;
         return nullptr;
     }
     // `obj[key]`: by default a 1-based element index, as for arrays; a collection reached by
@@ -39,5 +46,5 @@ public:
 };
 
 inline HostValue* as_host_value(Value* v) {
-    return dynamic_cast<HostValue*>(v);
+    return v->is_host_value() ? static_cast<HostValue*>(v) : nullptr;
 }

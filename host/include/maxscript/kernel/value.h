@@ -62,6 +62,8 @@ public:
     void make_collectable();
     void make_static();
     bool is_permanent() const { return (flags & (kPermanent | kStatic)) != 0; }
+    // A HostValue (see hostvalue.h): asked on every property access, so it is a bit, not a cast.
+    bool is_host_value() const { return (flags & kHostValue) != 0; }
 
     // Called from gc_trace for each value held.
     static void mark(const Collectable* held);
@@ -78,10 +80,18 @@ protected:
     // For values whose destructors have nothing to do (numbers): the collector returns their
     // `size`-byte blocks without calling them, the bulk of the work when a loop's numbers die.
     void set_plain(std::size_t size) { flags |= static_cast<unsigned>(size) << kPlainShift; }
+    void set_host_value() { flags |= kHostValue; }
 
 private:
     friend class mxs::detail::Collector;
-    enum : unsigned { kMarked = 1, kPermanent = 2, kStatic = 4, kOnHeap = 8, kPlainShift = 8 };
+    enum : unsigned {
+        kMarked = 1,
+        kPermanent = 2,
+        kStatic = 4,
+        kOnHeap = 8,
+        kHostValue = 16,
+        kPlainShift = 8
+    };
     Collectable* next_on_heap = nullptr;
     Collectable* prev_on_heap = nullptr;
     unsigned flags = 0;
