@@ -42,9 +42,11 @@ struct LayoutChoice {
     const char* label;
     LayoutKind kind;
 };
-constexpr LayoutChoice kLayouts[] = {{"Planks (tile keys)", LayoutKind::Planks},
-                                     {"Grid (object keys)", LayoutKind::Grid},
-                                     {"Stripes (material keys)", LayoutKind::Stripes}};
+// Planks and grid carry tile numbers, objects and material IDs alike, so each "Randomize by"
+// choice shows its own pattern on them; stripes carry material IDs only.
+constexpr LayoutChoice kLayouts[] = {{"Planks", LayoutKind::Planks},
+                                     {"Grid", LayoutKind::Grid},
+                                     {"Stripes (material IDs)", LayoutKind::Stripes}};
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
