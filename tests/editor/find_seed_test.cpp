@@ -181,7 +181,7 @@ TEST_F(FindSeedTest, TheSearchRunsToTheEndAndListsTheBestSeeds) {
     const MapClone copy(map);  // reading a pick updates the map read
     SeedSearch check(Session(), copy.Map(), settings.time,
                      PreviewKeyLayout(settings.layout, settings.width, settings.height,
-                                      KeyModeOf(map, settings.time)));
+                                      ReadKeyMode(map, settings.time)));
     const SeedScore best = check.Score(result.best.front().seed);
     EXPECT_EQ(best.repeatPairs, result.best.front().repeatPairs);
     EXPECT_LT(best.repeatRate, check.RandomRate()) << "the best seed beats a fair random pick";

@@ -72,7 +72,7 @@ FindSeedDialog::FindSeedDialog(HostSession& session, Texmap& map, const RenderSe
     setWindowModality(Qt::ApplicationModal);
     QString layoutText;
     try {
-        const KeyMode mode = KeyModeOf(map, preview.time);
+        const KeyMode mode = ReadKeyMode(map, preview.time);
         KeyLayout layout = PreviewKeyLayout(preview.layout, preview.width, preview.height, mode);
         layoutText = tr("Over the preview's %1 at %2 × %3: %4 elements keyed by %5, %6 pairs of "
                         "neighbours.")

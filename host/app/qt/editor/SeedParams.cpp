@@ -23,20 +23,6 @@ public:
 
 }  // namespace
 
-KeyMode KeyModeOf(Texmap& map, TimeValue t) {
-    IParamBlock2& block = MainBlock(map);
-    // The values of the rollout's "Randomize by" radio buttons; the map reads any other value
-    // as tiles.
-    switch (block.GetInt(ParamByName(block, _M("rnd_by")), t)) {
-        case 0:
-            return KeyMode::MaterialId;
-        case 1:
-            return KeyMode::Object;
-        default:
-            return KeyMode::Tile;
-    }
-}
-
 SeedRange SeedLimits(Texmap& map) {
     IParamBlock2& block = MainBlock(map);
     const ParamDef& def = block.GetDesc()->GetParamDef(SeedParam(block));

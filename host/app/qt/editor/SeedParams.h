@@ -8,10 +8,6 @@
 #include "host/app/seeds/SeedSearch.h"
 #include "imtl.h"
 
-// How map reads its keys at t ("Randomize by"). Throws std::runtime_error when map's block has
-// no such parameter (not a Kaleidra map).
-KeyMode KeyModeOf(Texmap& map, TimeValue t);
-
 // The seeds map's seed parameter takes (its range; every int without one).
 SeedRange SeedLimits(Texmap& map);
 
