@@ -135,17 +135,20 @@ std::vector<std::wstring> ImageFiles(int count) {
     return {files.begin(), files.begin() + count};
 }
 
+// A script function that finds a window's button by its caption.
+constexpr const wchar_t* kFindButton =
+    L"fn kaleidraFindButton c caption = (\n"
+    L"  local found = undefined\n"
+    L"  for x in c.Controls while found == undefined do\n"
+    L"    found = if x.Text == caption then x else kaleidraFindButton x caption\n"
+    L"  found)";
+
 void BM_AddFilesInOneAction(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<std::wstring> files = ImageFiles(count);
     Texmap* map = MapWithRows(0);
     PressManageTextures(map);
-    execute_script_text(
-        L"fn kaleidraFindButton c caption = (\n"
-        L"  local found = undefined\n"
-        L"  for x in c.Controls while found == undefined do\n"
-        L"    found = if x.Text == caption then x else kaleidraFindButton x caption\n"
-        L"  found)");
+    execute_script_text(kFindButton);
     IParamBlock2* block = map->GetParamBlock(0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,12 +180,8 @@ void BM_RemoveRowsInOneAction(benchmark::State& state) {
         state.PauseTiming();
         Texmap* map = MapWithRows(count);
         PressManageTextures(map);
+        execute_script_text(kFindButton);
         execute_script_text(
-            L"fn kaleidraFindButton c caption = (\n"
-            L"  local found = undefined\n"
-            L"  for x in c.Controls while found == undefined do\n"
-            L"    found = if x.Text == caption then x else kaleidraFindButton x caption\n"
-            L"  found)\n"
             L"local rows = m.ListView.m_theListView.Items\n"
             L"for i = 0 to rows.Count - 1 do rows.Item[i].Selected = true");
         state.ResumeTiming();
