@@ -141,7 +141,7 @@ bool array_from(Value* v, const Type* target, NetValue& out) {
 }  // namespace
 
 bool net_value_of(Value* v, NetValue& out) {
-    if (auto* wrapped = dynamic_cast<DotNetObjectValue*>(v)) {
+    if (auto* wrapped = DotNetObjectValue::of(v)) {
         out = wrapped->net();
         return true;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "host/dotnet/NetValue.h"
@@ -79,8 +80,13 @@ private:
 };
 
 // The object as its C++ class, or a .NET invalid-cast exception naming the wanted type.
+// Members are called on objects of their own class nearly always: that is one comparison of
+// the type's identity, where a dynamic_cast walks the hierarchy comparing names.
 template <typename T>
 T& self_as(Object* o, const wchar_t* wanted) {
+    if (o != nullptr && typeid(*o) == typeid(T)) {
+        return static_cast<T&>(*o);
+    }
     auto* t = dynamic_cast<T*>(o);
     if (!t) {
         throw NetException{std::wstring(L"Unable to cast object to type '") + wanted + L"'."};

@@ -66,7 +66,7 @@ Value* dotnet_object_cf(Value** args, int count) {
 
 Value* dotnet_class_cf(Value** args, int count) {
     positional(L"dotNetClass", args, count, 1, 1);
-    if (auto* o = dynamic_cast<DotNetObjectValue*>(args[0])) {
+    if (auto* o = DotNetObjectValue::of(args[0])) {
         return DotNetClassValue::of(o->net_type());
     }
     return DotNetClassValue::of(type_argument(L"dotNetClass", args[0]));
@@ -211,7 +211,7 @@ const Type& listed_type(const MCHAR* fn, Value** args, int count) {
     if (auto* c = dynamic_cast<DotNetClassValue*>(args[0])) {
         return c->net_type();
     }
-    if (auto* o = dynamic_cast<DotNetObjectValue*>(args[0])) {
+    if (auto* o = DotNetObjectValue::of(args[0])) {
         return o->net_type();
     }
     throw RuntimeError(std::wstring(fn) + L" needs a dotNetObject or dotNetClass, got: ", args[0]);

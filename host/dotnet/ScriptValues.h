@@ -14,10 +14,18 @@ extern ValueMetaClass class_tag_dotNetMethod;
 
 // A .NET object or enumeration value in scripts. Objects get one such value at a time (the
 // bridge hands out the existing one); enumeration values compare equal when type and value are.
-class DotNetObjectValue : public HostValue {
+// Final: values of this class are told by their tag alone (see of).
+class DotNetObjectValue final : public HostValue {
 public:
     explicit DotNetObjectValue(NetValue v);
     ~DotNetObjectValue() override;
+
+    // `v` as a dotNetObject, or null. Every argument of a .NET call is asked this, so it reads
+    // the tag instead of walking the class hierarchy (a dynamic_cast across our libraries
+    // compares type names).
+    static DotNetObjectValue* of(Value* v) {
+        return v->tag == &class_tag_dotNetObject ? static_cast<DotNetObjectValue*>(v) : nullptr;
+    }
 
     const NetValue& net() const { return value; }
     const Type& net_type() const;
