@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifdef KALEIDRA_FAST_ALLOCATOR
 // The file of the shared object that defines `symbol` first in the process's lookup order, the
 // definition every library loaded later (the plug-in, Qt) is bound to.
 std::string DefiningObject(const char* symbol) {
@@ -18,6 +19,7 @@ std::string DefiningObject(const char* symbol) {
     }
     return info.dli_fname;
 }
+#endif
 
 TEST(FastAllocator, EveryAllocationFunctionIsJemallocs) {
 #ifndef KALEIDRA_FAST_ALLOCATOR
