@@ -20,6 +20,7 @@
 
 #include "bench/RatioReporter.h"
 #include "host/classes/PluginLoader.h"
+#include "host/classes/images/ImageFileModule.h"
 #include "host/dotnet/Dialogs.h"
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/scripting/HostScriptClasses.h"
@@ -38,6 +39,8 @@ struct WindowHost {
         init_MAXScript();
         install_host_script_classes();
         dotnet::forms::install_forms_types();
+        // As the editor does while its window opens.
+        const ImageFilesPreload imageFiles;
     }
     std::unique_ptr<LoadedPlugin> plugin;
 };
@@ -170,7 +173,7 @@ void BM_AddFilesInOneAction(benchmark::State& state) {
 }
 BENCHMARK(BM_AddFilesInOneAction)
     ->Arg(1000)
-    ->Iterations(2)
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

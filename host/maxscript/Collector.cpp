@@ -55,8 +55,10 @@ constexpr std::size_t kValueBytes = 48;
 // Collecting after as many allocations as there were live values keeps the cost of each
 // collection proportional to the allocation that made it due. Counting values alone lets a few
 // big texts or arrays take gigabytes between collections, so bytes count too, paced the same
-// way: the peak stays near three times what is alive.
-constexpr std::size_t kMinimumAllocations = 200000;
+// way: the peak stays near three times what is alive. The floor is low enough that the garbage
+// of a list refill (a value and a .NET object per cell) is freed while it is still in the
+// cache: the texture window adds a thousand files 15% faster than with ten times the floor.
+constexpr std::size_t kMinimumAllocations = 20000;
 constexpr std::size_t kMinimumBytes = std::size_t{8} << 20;
 
 }  // namespace

@@ -97,19 +97,42 @@ struct DescAndNameHash {
     }
 };
 
-// A parameter found by name in a block description: its index and the internal name it was
-// found by. Internal names are the static texts of the module that made the description, so a
-// definition at that index with the same name pointer has that very name: a look-up compares
-// pointers, not texts.
+// What a block description held when a name was looked for in it: its count and the internal
+// names of its first and last parameters. Internal names are the static texts of the module that
+// made the description, so a description with the same count and the same name pointers at both
+// ends is the one the look-up was made in (one made later where a freed one was, or one that
+// gained a parameter, differs).
+struct DescShape {
+    int count = -1;
+    const MCHAR* first = nullptr;
+    const MCHAR* last = nullptr;
+    bool operator==(const DescShape& o) const {
+        return count == o.count && first == o.first && last == o.last;
+    }
+};
+
+DescShape shape_of(ParamBlockDesc2* desc) {
+    const int n = desc->Count();
+    if (n == 0) {
+        return DescShape{0, nullptr, nullptr};
+    }
+    return DescShape{n, desc->GetParamDefByIndex(0).int_name,
+                     desc->GetParamDefByIndex(n - 1).int_name};
+}
+
+// A name looked up in a block description: the index it was found at, or -1 when the
+// description has no such parameter. A bitmap's `fileName` is no parameter and is asked for
+// once per row of a refill, so a miss is remembered as well as a find.
 struct FoundParameter {
+    DescShape shape;
     int index = -1;
     const MCHAR* int_name = nullptr;
 };
 
 // The parameters found by name, per block description: a script reading `tex.probability[i]`
 // in a loop asks for the same few names again and again. Names are interned and never freed;
-// an entry is checked against the definition before it is used (a description made where a
-// freed one was may differ), and a name not found is looked for again.
+// an entry is used only while the description has the shape it was made in, and a find only
+// while the definition at its index still has the name pointer it was found by.
 FoundParameter& found_parameter(const ParamBlockDesc2* desc, const Value* name) {
     static std::unordered_map<DescAndName, FoundParameter, DescAndNameHash> found;
     return found[DescAndName{desc, name}];
@@ -135,8 +158,11 @@ bool MAXWrapper::find_parameter(Value* name, IParamBlock2*& block, ParamDef*& de
             continue;
         }
         FoundParameter& known = found_parameter(desc, name);
-        if (known.index < 0 || known.index >= desc->Count() ||
-            desc->GetParamDefByIndex(known.index).int_name != known.int_name) {
+        const DescShape shape = shape_of(desc);
+        if (!(known.shape == shape) ||
+            (known.index >= 0 &&
+             desc->GetParamDefByIndex(known.index).int_name != known.int_name)) {
+            known.shape = shape;
             known.index = index_by_name(desc, name);
             known.int_name =
                 known.index >= 0 ? desc->GetParamDefByIndex(known.index).int_name : nullptr;

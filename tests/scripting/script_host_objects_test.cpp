@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <set>
 #include <string>
 #include <tuple>
@@ -368,6 +369,54 @@ TEST_F(ScriptHostObjects, AnObjectGoesWithItsLastWrapperWhenNothingElseUsesIt) {
     globals->remove(Name::intern(L"keptByAGlobal"));
     Collectable::gc();
     EXPECT_TRUE(boundDeleted);
+}
+
+// Owns one block, as a map owns its parameters.
+class OneBlockOwner : public RecordingOwner {
+public:
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? block : nullptr; }
+};
+
+// Names are looked up once per block description and remembered, misses too. A description
+// made later at the same address must not answer from what the freed one held.
+TEST_F(ScriptHostObjects, APropertyIsLookedUpAgainInADescriptionMadeWhereAnotherWas) {
+    alignas(ParamBlockDesc2) unsigned char storage[sizeof(ParamBlockDesc2)];
+    Value* beta = Name::intern(L"beta");
+    const struct {
+        const char* description;
+        int betaIndex;  // -1: no beta
+    } rounds[] = {{"alpha", -1}, {"alpha, beta", 1}, {"beta", 0}, {"alpha", -1}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.description);
+        TestClassDesc cd;
+        ParamBlockDesc2* desc = nullptr;
+        // clang-format off
+        switch (round.betaIndex) {
+            case -1: desc = new (storage) ParamBlockDesc2(0, _M("blk"), 0, &cd, 0,
+                         0, _M("alpha"), TYPE_INT, 0, 0, p_default, 1, p_end, p_end); break;
+            case 1: desc = new (storage) ParamBlockDesc2(0, _M("blk"), 0, &cd, 0,
+                         0, _M("alpha"), TYPE_INT, 0, 0, p_default, 1, p_end,
+                         1, _M("beta"), TYPE_INT, 0, 0, p_default, 2, p_end, p_end); break;
+            default: desc = new (storage) ParamBlockDesc2(0, _M("blk"), 0, &cd, 0,
+                         1, _M("beta"), TYPE_INT, 0, 0, p_default, 2, p_end, p_end); break;
+        }
+        // clang-format on
+        auto* owner = new OneBlockOwner();
+        owner->ReplaceReference(0, CreateParameterBlock2(desc, owner));
+        auto* wrapper = static_cast<MAXWrapper*>(MAXClass::make_wrapper_for(owner));
+        for (int read = 0; read < 2; ++read) {  // the second read answers from what the first found
+            Value* got = wrapper->get_property(beta);
+            if (round.betaIndex < 0) {
+                EXPECT_EQ(got, nullptr);
+            } else {
+                ASSERT_NE(got, nullptr);
+                EXPECT_EQ(got->to_int(), 2);
+            }
+        }
+        owner->DeleteThis();
+        desc->~ParamBlockDesc2();
+    }
 }
 
 }  // namespace

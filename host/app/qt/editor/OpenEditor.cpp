@@ -12,6 +12,7 @@
 #include "host/app/qt/pictures/QtImage.h"
 #include "host/app/render/ImageSize.h"
 #include "host/app/render/ImageWriter.h"
+#include "host/classes/images/ImageFileModule.h"
 #include "host/scripting/SceneScripting.h"
 #include "host/ui/HostTheme.h"
 #include "maxscript/maxscript.h"
@@ -94,6 +95,7 @@ int OpenEditor(const std::string& pluginPath, const EditRequest& request) {
             "no display to show the window on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)");
     }
 
+    const ImageFilesPreload imageFiles;
     int argc = 1;
     char name[] = "kaleidra";
     char* argv[] = {name, nullptr};
