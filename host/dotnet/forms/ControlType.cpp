@@ -1,5 +1,7 @@
 // System.Windows.Forms.Control's members for scripts, and its Controls collection.
 #include <QPalette>
+#include <utility>
+#include <vector>
 
 #include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/ControlObject.h"
@@ -134,7 +136,13 @@ void pair_property(TypeBuilder& b, const wchar_t* name, const wchar_t* type, boo
         name, type,
         [type_name, size](Object* s) -> NetValue {
             const QRect g = control(s).widget()->geometry();
-            return make_record(type_name, {size ? g.width() : g.x(), size ? g.height() : g.y()});
+            // Built in place: copied out of an initializer list, GCC 12 at -O3 warns that the
+            // variant's string might be read uninitialized.
+            std::vector<NetValue> fields;
+            fields.reserve(2);
+            fields.emplace_back(size ? g.width() : g.x());
+            fields.emplace_back(size ? g.height() : g.y());
+            return make_record(type_name, std::move(fields));
         },
         [size](Object* s, const NetValue& v) {
             const auto& f = self_as<RecordObject>(object_of(v).get(), L"System.ValueType").fields;
