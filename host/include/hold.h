@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "maxheap.h"
@@ -79,6 +81,11 @@ private:
         MSTR name;
         std::vector<std::unique_ptr<RestoreObj>> records;
     };
+    // The stand-in's additions (standin/UndoStack.h) reach the state below.
+    friend struct HoldAccess;
+    void Changed(int change);
+    // Runs the work put off while a step was restored (AfterRecordsRestored).
+    void RunPutOff();
 
     std::vector<std::unique_ptr<RestoreObj>> records;
     // Number of records present when each open hold began, innermost last.
@@ -89,6 +96,13 @@ private:
     bool restoring = false;
     bool undoing = false;
     bool redoing = false;
+    // Listeners of the stack, by key.
+    std::vector<std::pair<int, std::function<void(int)>>> listeners;
+    int nextListenerKey = 1;
+    // The save point: the undo depth of the saved state, and whether it can still be reached.
+    int savedDepth = 0;
+    bool savedReachable = true;
+    std::vector<std::function<void()>> putOff;
 };
 
 CoreExport extern Hold theHold;

@@ -1,8 +1,12 @@
 #include "hold.h"
 
+#include <algorithm>
+
 #include "animtbl.h"
+#include "notify.h"
 #include "ref.h"
 #include "standin/InterfaceThread.h"
+#include "standin/UndoStack.h"
 
 Hold theHold;
 
@@ -65,10 +69,21 @@ void Hold::Accept(const MCHAR* name) {
     step.name = name ? MSTR(name) : MSTR();
     step.records = std::move(records);
     records.clear();
+    // The saved state was on the redo side, which goes now.
+    const bool savedStateDropped = NumUndoSteps() < savedDepth && savedReachable;
+    if (NumUndoSteps() < savedDepth) {
+        savedReachable = false;
+    }
     undoSteps.push_back(std::move(step));
     // Dropped after the stack is consistent again: a dying record may delete scene objects.
-    std::vector<Step> forgotten;
-    forgotten.swap(redoSteps);
+    {
+        std::vector<Step> forgotten;
+        forgotten.swap(redoSteps);
+    }
+    Changed(static_cast<int>(UndoStackChange::Pushed));
+    if (savedStateDropped) {
+        Changed(static_cast<int>(UndoStackChange::SavePointMoved));
+    }
 }
 
 void Hold::Cancel() {
@@ -84,6 +99,7 @@ void Hold::Cancel() {
         undone.push_back(std::move(records.back()));
         records.pop_back();
     }
+    RunPutOff();
     restoring = false;
 }
 
@@ -97,8 +113,12 @@ BOOL Hold::Undo() {
     for (auto it = step.records.rbegin(); it != step.records.rend(); ++it) {
         (*it)->Restore(TRUE);
     }
+    RunPutOff();
     restoring = undoing = false;
+    MSTR name = step.name;
     redoSteps.push_back(std::move(step));
+    BroadcastNotification(NOTIFY_SCENE_UNDO, const_cast<MCHAR*>(name.data()));
+    Changed(static_cast<int>(UndoStackChange::Undone));
     return TRUE;
 }
 
@@ -112,8 +132,12 @@ BOOL Hold::Redo() {
     for (auto& record : step.records) {
         record->Redo();
     }
+    RunPutOff();
     redoing = false;
+    MSTR name = step.name;
     undoSteps.push_back(std::move(step));
+    BroadcastNotification(NOTIFY_SCENE_REDO, const_cast<MCHAR*>(name.data()));
+    Changed(static_cast<int>(UndoStackChange::Redone));
     return TRUE;
 }
 
@@ -126,10 +150,110 @@ MSTR Hold::RedoName() const {
 }
 
 void Hold::ClearUndoStack() {
-    std::vector<Step> forgottenUndo;
-    std::vector<Step> forgottenRedo;
-    forgottenUndo.swap(undoSteps);
-    forgottenRedo.swap(redoSteps);
+    if (undoSteps.empty() && redoSteps.empty()) {
+        return;
+    }
+    // The current state stays the saved one if it was; any other saved state is gone.
+    savedReachable = savedReachable && NumUndoSteps() == savedDepth;
+    savedDepth = 0;
+    {
+        std::vector<Step> forgottenUndo;
+        std::vector<Step> forgottenRedo;
+        forgottenUndo.swap(undoSteps);
+        forgottenRedo.swap(redoSteps);
+    }
+    Changed(static_cast<int>(UndoStackChange::Cleared));
+}
+
+void Hold::Changed(int change) {
+    std::vector<int> keys;
+    keys.reserve(listeners.size());
+    for (const auto& entry : listeners) {
+        keys.push_back(entry.first);
+    }
+    for (int key : keys) {
+        const auto it = std::find_if(listeners.begin(), listeners.end(),
+                                     [key](const auto& entry) { return entry.first == key; });
+        if (it != listeners.end()) {
+            // A copy: the listener may remove itself.
+            const std::function<void(int)> listener = it->second;
+            listener(change);
+        }
+    }
+}
+
+void Hold::RunPutOff() {
+    // Work may put off more work; it runs in this pass too.
+    for (std::size_t i = 0; i < putOff.size(); ++i) {
+        std::function<void()> work = std::move(putOff[i]);
+        work();
+    }
+    putOff.clear();
+}
+
+// The stand-in's additions to the stack (standin/UndoStack.h), which see its private state.
+struct HoldAccess {
+    static int AddListener(UndoStackListener listener) {
+        const int key = theHold.nextListenerKey++;
+        theHold.listeners.emplace_back(key, [listener = std::move(listener)](int change) {
+            listener(static_cast<UndoStackChange>(change));
+        });
+        return key;
+    }
+    static void RemoveListener(int key) {
+        auto& listeners = theHold.listeners;
+        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                       [key](const auto& entry) { return entry.first == key; }),
+                        listeners.end());
+    }
+    static void MarkSavePoint() {
+        theHold.savedDepth = theHold.NumUndoSteps();
+        theHold.savedReachable = true;
+        theHold.Changed(static_cast<int>(UndoStackChange::SavePointMoved));
+    }
+    static bool AtSavePoint() {
+        return theHold.savedReachable && theHold.NumUndoSteps() == theHold.savedDepth;
+    }
+    static void PutOff(std::function<void()> work) {
+        if (theHold.restoring || theHold.redoing) {
+            theHold.putOff.push_back(std::move(work));
+        } else {
+            work();
+        }
+    }
+    static std::size_t NextPlace() { return theHold.records.size(); }
+    static bool InInnermostHold(std::size_t place, const RestoreObj* record) {
+        return !theHold.marks.empty() && place >= theHold.marks.back() &&
+               place < theHold.records.size() && theHold.records[place].get() == record;
+    }
+};
+
+int AddUndoStackListener(UndoStackListener listener) {
+    return HoldAccess::AddListener(std::move(listener));
+}
+
+void RemoveUndoStackListener(int key) {
+    HoldAccess::RemoveListener(key);
+}
+
+void MarkUndoSavePoint() {
+    HoldAccess::MarkSavePoint();
+}
+
+bool UndoStackAtSavePoint() {
+    return HoldAccess::AtSavePoint();
+}
+
+void AfterRecordsRestored(std::function<void()> work) {
+    HoldAccess::PutOff(std::move(work));
+}
+
+std::size_t NextHoldRecordPlace() {
+    return HoldAccess::NextPlace();
+}
+
+bool RecordedInInnermostHold(std::size_t place, const RestoreObj* record) {
+    return HoldAccess::InInnermostHold(place, record);
 }
 
 SuspendAll::SuspendAll(BOOL holdState_, BOOL macroRecorder_, BOOL animateMode_, BOOL setKeyMode_,

@@ -4,6 +4,7 @@
 #include "host/runtime/keytrack.h"
 #include "imtl.h"
 #include "iparamb2.h"
+#include "standin/UndoStack.h"
 
 namespace {
 
@@ -71,8 +72,19 @@ public:
 
     // Puts a parameter's entries back to `target` (undo and redo of a recorded edit) and sends
     // the messages of the original edit. Texture-map entries change through ReplaceReference.
+    // While a step is undone or redone the messages wait until every record of the step is
+    // restored: a block whose lists several records restore is announced once, whole, so
+    // that whoever refreshes on the first message never sees one list restored and another
+    // not yet.
     void RestoreEntries(ParamID id, int tabIndex, bool structural,
                         const std::vector<ParamEntry>& target);
+    const std::vector<ParamEntry>* EntriesOf(ParamID id) { return Entries(id); }
+    // The record that edits of parameter id merge into while their hold is open; null when
+    // the next edit needs a record of its own.
+    RestoreObj* OpenRecord(ParamID id);
+    // A record of this block was accepted or died: later edits get records of their own.
+    void ForgetOpenRecord(const RestoreObj* record);
+    void ForgetOpenRecordsOf(ParamID id);
     ReferenceMaker* GetOwner() override { return owner; }
     ParamType2 GetParameterType(ParamID id) override {
         const int p = desc->IDtoIndex(id);
@@ -322,6 +334,28 @@ private:
     // The maps each parameter's entries hold, by the parameter's index, kept by SetReference:
     // a message from a sub-map finds its parameter without a walk over every entry.
     std::vector<RefList<ReferenceTarget>> heldMaps;
+    // Sends the messages of the parameters restored since the step began (RestoreEntries).
+    void AnnounceRestored();
+
+    // An edit's record per parameter while its hold is open, and its place among the hold's
+    // records (standin/UndoStack.h): further edits of that parameter in the same hold change
+    // what the record restores instead of adding a record each, so that a hold of a thousand
+    // appends keeps one copy of the list before and one after, not a thousand.
+    struct OpenRecordEntry {
+        ParamID id;
+        RestoreObj* record;
+        std::size_t place;
+    };
+    std::vector<OpenRecordEntry> openRecords;
+    // Parameters restored in the step under way, each once: structural when any of its
+    // restores was, its entry's index when every restore named the same one, else -1.
+    struct RestoredParam {
+        ParamID id;
+        int tabIndex;
+        bool structural;
+    };
+    std::vector<RestoredParam> restored;
+
     ParamID lastNotifyID = -1;
     int lastNotifyTab = -1;
     // After a message from a sub-map: the map, whose entry is looked up only when asked for
@@ -626,8 +660,10 @@ bool SameEntries(const std::vector<ParamEntry>& a, const std::vector<ParamEntry>
                       });
 }
 
-// Undo record of one edit of a parameter: its entries before and after (values, keys, maps).
-// The HeldRefs keep the block and every map named on either side alive while the record lives.
+// Undo record of the edits of one parameter within one hold: its entries before the first and
+// after the last (values, keys, maps). What it restores on Redo is taken when the hold is
+// accepted, so that further edits of the parameter in the same hold merge into it. The
+// HeldRefs keep the block and every map named on either side alive while the record lives.
 class ParamRestore : public RestoreObj {
 public:
     ParamRestore(ParamBlock2* b, ParamID param, int tab, bool structuralEdit,
@@ -635,11 +671,32 @@ public:
         : block(b), id(param), tabIndex(tab), structural(structuralEdit), before(entries) {
         HoldMaps(before);
     }
-    void SetAfter(const std::vector<ParamEntry>& entries) {
-        after = entries;
-        HoldMaps(after);
+    ~ParamRestore() override {
+        if (auto* b = static_cast<ParamBlock2*>(block.Get())) {
+            b->ForgetOpenRecord(this);
+        }
     }
+    ParamRestore(const ParamRestore&) = delete;
+    ParamRestore& operator=(const ParamRestore&) = delete;
+
     const std::vector<ParamEntry>& Before() const { return before; }
+    // Another edit of the parameter in the same hold: the messages of an undo or redo cover
+    // both.
+    void Merge(int tab, bool structuralEdit) {
+        if (tab != tabIndex) {
+            tabIndex = -1;
+        }
+        structural = structural || structuralEdit;
+    }
+    void EndHold() override {
+        if (auto* b = static_cast<ParamBlock2*>(block.Get())) {
+            b->ForgetOpenRecord(this);
+            if (const std::vector<ParamEntry>* now = b->EntriesOf(id)) {
+                after = *now;
+                HoldMaps(after);
+            }
+        }
+    }
     void Restore(int) override { Put(before); }
     void Redo() override { Put(after); }
     int Size() override {
@@ -676,6 +733,13 @@ void ParamBlock2::Recorded(ParamID id, int tabIndex, bool structural, Change cha
         change();
         return;
     }
+    if (auto* open = static_cast<ParamRestore*>(OpenRecord(id))) {
+        theHold.Suspend();
+        change();
+        theHold.Resume();
+        open->Merge(tabIndex, structural);
+        return;
+    }
     // Made before the change, so that the maps it drops are held while they are dropped.
     auto* record = new ParamRestore(this, id, tabIndex, structural, *Entries(id));
     theHold.Suspend();
@@ -687,8 +751,34 @@ void ParamBlock2::Recorded(ParamID id, int tabIndex, bool structural, Change cha
         delete record;
         return;
     }
-    record->SetAfter(*Entries(id));
-    theHold.Put(record);
+    const std::size_t place = NextHoldRecordPlace();
+    if (theHold.Put(record)) {
+        // Only the newest record of a parameter takes merges: its Redo comes last.
+        ForgetOpenRecordsOf(id);
+        openRecords.push_back({id, record, place});
+    }
+}
+
+RestoreObj* ParamBlock2::OpenRecord(ParamID id) {
+    for (const OpenRecordEntry& open : openRecords) {
+        if (open.id == id) {
+            return RecordedInInnermostHold(open.place, open.record) ? open.record : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void ParamBlock2::ForgetOpenRecordsOf(ParamID id) {
+    openRecords.erase(std::remove_if(openRecords.begin(), openRecords.end(),
+                                     [id](const OpenRecordEntry& open) { return open.id == id; }),
+                      openRecords.end());
+}
+
+void ParamBlock2::ForgetOpenRecord(const RestoreObj* record) {
+    openRecords.erase(
+        std::remove_if(openRecords.begin(), openRecords.end(),
+                       [record](const OpenRecordEntry& open) { return open.record == record; }),
+        openRecords.end());
 }
 
 // Maps go first where the entries differ (slot by slot, as far as both sides reach), then the
@@ -721,10 +811,46 @@ void ParamBlock2::RestoreEntries(ParamID id, int tabIndex, bool structural,
             }
         }
     }
-    if (structural) {
-        NotifyStructure(id);
-    } else {
-        NotifyChange(id, tabIndex);
+    int isUndo = 0;
+    if (!theHold.Restoring(isUndo) && !theHold.Redoing()) {
+        if (structural) {
+            NotifyStructure(id);
+        } else {
+            NotifyChange(id, tabIndex);
+        }
+        return;
+    }
+    const auto same = std::find_if(restored.begin(), restored.end(),
+                                   [id](const RestoredParam& r) { return r.id == id; });
+    if (same != restored.end()) {
+        same->structural = same->structural || structural;
+        if (same->tabIndex != tabIndex) {
+            same->tabIndex = -1;
+        }
+        return;  // its messages are on their way
+    }
+    restored.push_back({id, tabIndex, structural});
+    if (restored.size() == 1) {
+        AfterRecordsRestored([held = HeldRef(this)] {
+            if (auto* b = static_cast<ParamBlock2*>(held.Get())) {
+                b->AnnounceRestored();
+            }
+        });
+    }
+}
+
+// Every structure message first, then the change messages: a dependent that rebuilds on one
+// has done so before anyone refreshes on a change.
+void ParamBlock2::AnnounceRestored() {
+    std::vector<RestoredParam> done;
+    done.swap(restored);
+    for (const RestoredParam& r : done) {
+        if (r.structural) {
+            Announce(r.id, -1, REFMSG_SUBANIM_STRUCTURE_CHANGED, FALSE);
+        }
+    }
+    for (const RestoredParam& r : done) {
+        NotifyChange(r.id, r.structural ? -1 : r.tabIndex);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "maxapi.h"
+#include "notify.h"
+#include "standin/UndoStack.h"
 #include "tests/support/undo_test_support.h"
 
 namespace {
@@ -108,6 +110,131 @@ TEST_F(HoldStack, CancelTakesRecordsBackAsNoUndo) {
     EXPECT_EQ(log, "<a");
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(theHold.NumUndoSteps(), 0);
+}
+
+// A record that runs a function when taken back.
+class CallingRestore : public RestoreObj {
+public:
+    explicit CallingRestore(std::function<void()> f) : onRestore(std::move(f)) {}
+    void Restore(int) override { onRestore(); }
+    void Redo() override { onRestore(); }
+
+private:
+    std::function<void()> onRestore;
+};
+
+// Those listening to the stack hear every change of it, once the stack is consistent again; the
+// save point is reached again by undo and redo, and lost with the redo side that held it.
+TEST_F(HoldStack, ListenersHearEveryChangeAndTheSavePointFollowsTheStack) {
+    std::string log;
+    std::string heard;
+    const int key = AddUndoStackListener([&](UndoStackChange change) {
+        const char* names = "PURCS";
+        heard += names[static_cast<int>(change)];
+        heard += static_cast<char>('0' + theHold.NumUndoSteps());
+    });
+    const auto step = [&](char tag) {
+        theHold.Begin();
+        theHold.Put(new TaggedRestore(log, tag));
+        theHold.Accept(_M("Step"));
+    };
+    MarkUndoSavePoint();
+    EXPECT_TRUE(UndoStackAtSavePoint());
+    step('a');
+    EXPECT_FALSE(UndoStackAtSavePoint());
+    theHold.Begin();
+    theHold.Accept(_M("Nothing"));  // no record: no step, nothing to hear
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_TRUE(UndoStackAtSavePoint()) << "back at the saved state";
+    ASSERT_TRUE(theHold.Redo());
+    MarkUndoSavePoint();
+    ASSERT_TRUE(theHold.Undo());
+    step('b');  // below the save point: the saved state (after a) is gone for good
+    EXPECT_FALSE(UndoStackAtSavePoint());
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_FALSE(UndoStackAtSavePoint()) << "the same depth, another state";
+    theHold.ClearUndoStack();
+    EXPECT_EQ(heard, "S0P1U0R1S1U0P1S1U0C0");
+    RemoveUndoStackListener(key);
+    step('c');
+    EXPECT_EQ(heard, "S0P1U0R1S1U0P1S1U0C0") << "removed: hears nothing more";
+}
+
+// Work put off while a step is restored runs once every record of the step is back, while the
+// step is still being taken back; at any other time it runs at once.
+TEST_F(HoldStack, WorkPutOffDuringAStepRunsWhenItsRecordsAreAllRestored) {
+    std::string log;
+    const auto putOff = [&](char tag) {
+        AfterRecordsRestored([&log, tag] {
+            int isUndo = 0;
+            log += theHold.Restoring(isUndo) || theHold.Redoing() ? tag : '?';
+        });
+    };
+    theHold.Begin();
+    theHold.Put(new CallingRestore([&] {
+        log += 'a';
+        putOff('1');
+    }));
+    theHold.Put(new CallingRestore([&] {
+        log += 'b';
+        putOff('2');
+    }));
+    theHold.Accept(_M("Step"));
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(log, "ba21") << "restores newest first, then the work in the order it was put off";
+    log.clear();
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(log, "ab12");
+    log.clear();
+    theHold.Begin();
+    theHold.Put(new CallingRestore([&] {
+        log += 'c';
+        putOff('3');
+    }));
+    theHold.Cancel();
+    EXPECT_EQ(log, "c3");
+    log.clear();
+    putOff('4');
+    EXPECT_EQ(log, "?") << "no step restored: at once";
+}
+
+// The host broadcasts each undo and redo with the step's name; a callback removed during a
+// broadcast is not called by it.
+TEST_F(HoldStack, UndoAndRedoAreBroadcastWithTheStepsName) {
+    struct Heard {
+        std::vector<std::wstring> names;
+        int* other = nullptr;
+    };
+    static const NOTIFYPROC record = [](void* param, NotifyInfo* info) {
+        auto* heard = static_cast<Heard*>(param);
+        heard->names.push_back(std::to_wstring(info->intcode) + L":" +
+                               static_cast<const MCHAR*>(info->callParam));
+    };
+    Heard heard;
+    Heard removed;
+    static Heard* toRemove = nullptr;
+    toRemove = &removed;
+    static const NOTIFYPROC remover = [](void*, NotifyInfo*) {
+        UnRegisterNotification(record, toRemove);
+    };
+    RegisterNotification(record, &heard, NOTIFY_SCENE_UNDO);
+    RegisterNotification(record, &heard, NOTIFY_SCENE_REDO);
+    RegisterNotification(record, &heard, NOTIFY_SCENE_REDO);  // once is enough
+    RegisterNotification(remover, nullptr, NOTIFY_SCENE_UNDO);
+    RegisterNotification(record, &removed, NOTIFY_SCENE_UNDO);
+    std::string log;
+    theHold.Begin();
+    theHold.Put(new TaggedRestore(log, 'a'));
+    theHold.Accept(_M("Paint"));
+    ASSERT_TRUE(theHold.Undo());
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(heard.names, (std::vector<std::wstring>{L"97:Paint", L"98:Paint"}));
+    EXPECT_TRUE(removed.names.empty()) << "removed before its turn came";
+    EXPECT_EQ(UnRegisterNotification(record, &heard), 1);
+    EXPECT_EQ(UnRegisterNotification(remover, nullptr, NOTIFY_SCENE_UNDO), 1);
+    EXPECT_EQ(UnRegisterNotification(record, &removed, NOTIFY_SCENE_UNDO), 0);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(heard.names.size(), 2u);
 }
 
 // One block edit per case, on the block of a map of the plug-in that already holds keys and two
@@ -370,6 +497,84 @@ TEST_F(BlockUndo, TheMapsAnswerToAStructureChangeIsTakenBackWithTheEdit) {
     EXPECT_EQ(pb->Count(pb_submaps), 4);
     EXPECT_EQ(pb->Count(pb_probability), 4);
     EXPECT_EQ(pb->Count(pb_submap_on), 4);
+}
+
+// A dependent of the map that notes the map's block at every message it hears: the states a
+// window refreshing on those messages would show.
+class SnapshotMaterial : public SimpleMaterial {
+public:
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message, BOOL propagate) override {
+        if (block != nullptr) {
+            seen.push_back(DumpMapBlock(block));
+        }
+        return SimpleMaterial::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
+    }
+    IParamBlock2* block = nullptr;
+    std::vector<std::string> seen;
+};
+
+// Undoing (redoing) a step that changed the three lists restores them as one change: whoever
+// refreshes on a message of it sees every list restored, never one back and another not yet.
+TEST_F(BlockUndo, AStepOverSeveralListsIsAnnouncedWhenAllAreRestored) {
+    SnapshotMaterial user;
+    user.SetSubTexmap(0, map);
+    pb->SetValue(pb_submap_on, 0, FALSE, 0);
+    const std::string before = DumpMapBlock(pb);
+    // As the texture window removes an entry: switch, weight, then the sub-map.
+    theHold.Begin();
+    pb->Delete(pb_submap_on, 0, 1);
+    pb->Delete(pb_probability, 0, 1);
+    pb->Delete(pb_submaps, 0, 1);
+    theHold.Accept(_M("Remove"));
+    const std::string after = DumpMapBlock(pb);
+    user.block = pb;
+    ASSERT_TRUE(theHold.Undo());
+    ASSERT_FALSE(user.seen.empty());
+    for (const std::string& seen : user.seen) {
+        EXPECT_EQ(seen, before);
+    }
+    user.seen.clear();
+    ASSERT_TRUE(theHold.Redo());
+    ASSERT_FALSE(user.seen.empty());
+    for (const std::string& seen : user.seen) {
+        EXPECT_EQ(seen, after);
+    }
+    user.block = nullptr;
+    user.SetSubTexmap(0, nullptr);
+}
+
+// Edits of one parameter within a hold share its record; what undo and redo give is still
+// exact when holds nest: a cancelled inner hold takes back only its own edits, and redo ends
+// at the state the whole step ended at.
+TEST_F(BlockUndo, EditsOfOneParameterInOneHoldAreTakenBackTogether) {
+    const std::string start = DumpMapBlock(pb);
+    theHold.Begin();
+    for (int i = 0; i < 50; ++i) {
+        Texmap* added[] = {new SolidColorMap()};
+        pb->Append(pb_submaps, 1, added);
+        pb->SetValue(pb_probability, 0, i, pb->Count(pb_probability) - 1);
+    }
+    const std::string fifty = DumpMapBlock(pb);
+    theHold.Begin();
+    pb->Delete(pb_submaps, 0, 3);
+    pb->SetValue(pb_probability, 0, 77, 0);
+    theHold.Cancel();
+    EXPECT_EQ(DumpMapBlock(pb), fifty) << "the inner hold's edits only";
+    theHold.Begin();
+    pb->SetValue(pb_probability, 0, 88, 0);
+    theHold.Accept(_M("inner"));
+    pb->SetValue(pb_probability, 0, 99, 0);  // after the inner hold, into the same step
+    pb->Delete(pb_submaps, 1, 2);
+    theHold.Accept(_M("Fifty"));
+    const std::string end = DumpMapBlock(pb);
+    ASSERT_EQ(theHold.NumUndoSteps(), 1);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(DumpMapBlock(pb), start);
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(DumpMapBlock(pb), end);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(DumpMapBlock(pb), start);
 }
 
 // A new map of the plug-in with one probe sub-map: the probe goes when the map's block goes.
