@@ -108,7 +108,12 @@ void MultiMap::Update(TimeValue t, Interval& valid) {
         frame.validity.SetEmpty();
         return;
     }
+    const bool outer = !updatingFrame;
+    updatingFrame = true;
     UpdateFrame(pblock, t, valid, shading, frame);
+    if (outer) {
+        updatingFrame = false;
+    }
 }
 
 Interval MultiMap::Validity(TimeValue t) {
@@ -196,10 +201,19 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
     switch (message) {
         case REFMSG_CHANGE: {
             map->frame.validity.SetEmpty();
-            const ParamID id = block ? block->LastNotifyParamID() : ParamID(-1);
+            int entry = -1;
+            const ParamID id = block ? block->LastNotifyParamID(entry) : ParamID(-1);
             params.InvalidateUI(id, -1);
             if (id != -1) {
                 map->viewport.Discard();
+            }
+            // The window shows each entry's switch, weight and file name. A change of the
+            // sub-map list's length arrived as a structure message first and was followed there;
+            // an entry replaced, or a change inside a sub-map (its file name), names its entry.
+            const bool shown =
+                id == pb_submap_on || id == pb_probability || (id == pb_submaps && entry >= 0);
+            if (shown && !map->updatingFrame) {
+                map->ListsChanged();
             }
             break;
         }
@@ -212,9 +226,7 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
                 Interval local;
                 map->Update(GetCOREInterface()->GetTime(), local);
             }
-            if (map->m_listView) {
-                map->UpdateListView();
-            }
+            map->ListsChanged();
             break;
         case REFMSG_REF_DELETED:
             map->CloseListViewIfUnused();

@@ -20,6 +20,7 @@
 #include "map/ViewportHandle.h"
 
 class Value;  // a script value of the texture-manager window
+struct NotifyInfo;
 
 // True for a parameter block of the map's own description (`params`).
 bool IsMultiMapParamBlock(ReferenceTarget* target);
@@ -103,11 +104,14 @@ public:
 
     // The texture-manager window, through the embedded script's entry functions
     // (ui/ScriptBridge.cpp). Show closes any open window first and keeps the new window value;
-    // update has the window refill its list; close has the script close it and releases the
-    // value. Update and close do nothing while m_listView is null.
+    // update has the window bring its rows in line with the map; close has the script close
+    // it and releases the value. Update and close do nothing while m_listView is null.
     void ShowListView();
     void UpdateListView();
     void CloseListView();
+    // A list the window shows changed: the window follows now, or, while an undo or redo
+    // restores the map record by record, once the step is over (NOTIFY_SCENE_UNDO/REDO).
+    void ListsChanged();
 
     // The parameter block `params`, reference 0.
     RefPtr<IParamBlock2, 0> pblock;
@@ -120,6 +124,14 @@ public:
     // The open texture-manager window, or null. Run-time state only: not saved, not cloned and
     // not changed by Reset.
     Value* m_listView = nullptr;
+
+private:
+    // The window missed a change while a step was undone or redone.
+    bool listViewStale = false;
+    // True while Update rebuilds the frame: what it pushes into bitmap sub-maps echoes back as
+    // their change messages, which change nothing the window shows.
+    bool updatingFrame = false;
+    static void AfterUndoOrRedo(void* param, NotifyInfo* info);
 
 protected:
     FPStatus _dispatch_fn(FunctionID fid, TimeValue t, FPValue& result, FPParams* p) override;

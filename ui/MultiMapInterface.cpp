@@ -5,6 +5,7 @@
 #include "map/MultiMap.h"
 #include "map/MultiMapClassDesc.h"
 #include "maxscript/maxscript.h"
+#include "notify.h"
 #include "ui/HeldScriptValues.h"
 
 FPInterfaceDesc* GetMultiMapInterfaceDesc() {
@@ -33,8 +34,19 @@ Value* MultiMap::GetListView() {
 // The map holds the value it keeps (a collector root while held) and lets go of the one it
 // replaces: a window closed by its close box writes undefined here, and its value is then
 // collected with everything the window made.
+// While the map holds a window it listens for the end of undo and redo steps, after which
+// the window catches up (ListsChanged).
 void MultiMap::SetListView(Value* listView) {
+    const bool had = m_listView != nullptr;
     kaleidra::ReplaceHeldScriptValue(m_listView, listView == &undefined ? nullptr : listView);
+    const bool has = m_listView != nullptr;
+    if (has && !had) {
+        RegisterNotification(&MultiMap::AfterUndoOrRedo, this, NOTIFY_SCENE_UNDO);
+        RegisterNotification(&MultiMap::AfterUndoOrRedo, this, NOTIFY_SCENE_REDO);
+    } else if (had && !has) {
+        UnRegisterNotification(&MultiMap::AfterUndoOrRedo, this);
+        listViewStale = false;
+    }
 }
 
 // The setter reads the first argument whatever the list holds: an empty list raises the

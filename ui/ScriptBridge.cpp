@@ -4,6 +4,7 @@
 // window runs the update function) leaves the running script's state as it found it.
 #include "ui/ScriptBridge.h"
 
+#include "hold.h"
 #include "map/DllEntry.h"
 #include "map/MultiMap.h"
 #include "maxscript/maxscript.h"
@@ -117,6 +118,30 @@ void MultiMap::ShowListView() {
 void MultiMap::UpdateListView() {
     if (m_listView != nullptr) {
         CallScriptFunction(kUpdateFunction, m_listView, false);
+    }
+}
+
+// An undo restores the map record by record, each record a message: the window follows once,
+// when the whole step is back, instead of once per record (a thousand for an undone add of a
+// thousand bitmaps), and never sees a step half restored. A cancelled hold is followed as it
+// goes: nobody announces its end.
+void MultiMap::ListsChanged() {
+    if (m_listView == nullptr) {
+        return;
+    }
+    int isUndo = 0;
+    if ((theHold.Restoring(isUndo) && isUndo) || theHold.Redoing()) {
+        listViewStale = true;
+        return;
+    }
+    UpdateListView();
+}
+
+void MultiMap::AfterUndoOrRedo(void* param, NotifyInfo*) {
+    auto* map = static_cast<MultiMap*>(param);
+    if (map->listViewStale) {
+        map->listViewStale = false;
+        map->UpdateListView();
     }
 }
 

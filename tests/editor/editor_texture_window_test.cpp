@@ -305,7 +305,9 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
         EXPECT_FALSE(window->Document().Modified());
     }
     WaitForPreview();
-    EXPECT_FALSE(window->windowTitle().contains(u'*')) << window->windowTitle().toStdString();
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(window->windowHandle()->title().contains(u'*'))
+        << window->windowHandle()->title().toStdString();
     // The rows' tool tip tells what Space does.
     QHelpEvent help(QEvent::ToolTip, QPoint(300, 83),
                     list->input_widget()->mapToGlobal(QPoint(300, 83)));
@@ -507,6 +509,209 @@ TEST_F(EditorTextureWindow, AddBitmapsRefusesAFileThatIsNoImage) {
     EXPECT_EQ(Eval(L"#(m.submaps.count, m.ListView.m_theListView.Items.Count)"), L"#(4, 4)");
     EXPECT_EQ(theHold.NumUndoSteps(), steps) << "nothing changed";
     QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's rows and the map's lists, each as one text: every row's check box, weight and
+// file name; the map's switch, weight and file name per entry.
+constexpr const wchar_t* kRowsShown =
+    L"local lv = m.ListView.m_theListView\n"
+    L"local rows = for i = 0 to lv.Items.Count - 1 collect (local r = lv.Items.Item[i]\n"
+    L"  (r.Checked as string) + \" \" + r.SubItems.Item[1].Text + \" \" + "
+    L"r.SubItems.Item[2].Text)\n"
+    L"rows as string";
+constexpr const wchar_t* kMapHolds =
+    L"(for i = 1 to m.submaps.count collect (m.submap_on[i] as string) + \" \" + "
+    L"(m.probability[i] as string) + \" \" + m.submaps[i].fileName) as string";
+
+// Clicks in the list: a row's cell, or the empty area under the rows.
+constexpr int kHeader = 24;
+constexpr int kRow = 17;
+QPoint WeightCell(int row) {
+    return {85, kHeader + kRow * row + 8};
+}
+QPoint NameCell(int row) {
+    return {300, kHeader + kRow * row + 8};
+}
+QPoint BelowRows(int rows) {
+    return {300, kHeader + kRow * rows + 40};
+}
+
+class WindowFollowsTheMap : public EditorTextureWindow {
+public:  // the table of actions below drives the window through these
+    using EditorTextureWindow::AnswerNextFileDialog;
+    using EditorTextureWindow::folder;
+    using EditorTextureWindow::window;
+
+    void SetUp() override {
+        EditorTextureWindow::SetUp();
+        form = OpenManager();
+        ASSERT_NE(form, nullptr);
+        list = Control(L"m.ListView.m_theListView");
+        ASSERT_NE(list, nullptr);
+    }
+    std::wstring Rows() { return Eval(kRowsShown); }
+    std::wstring MapState() { return Eval(kMapHolds); }
+    void ExpectRowsShowTheMap(const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Rows(), MapState());
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, modifiers, at);
+    }
+    // A click on a selected row's weight pops the field there; typing replaces its text. Keys
+    // go to the active window: a tool window counts as active while its owner is, so the
+    // window is activated itself first.
+    void TypeWeight(int row, const QString& text) {
+        form->widget()->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == form->widget(); }));
+        Click(NameCell(row));
+        Click(WeightCell(row));
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(form->widget()->isAncestorOf(field)) << "the weight field has the keys";
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    // The artist's plain look at a weight: its row, its field, then away. Changes nothing.
+    void LookAtWeight(int row) {
+        Click(NameCell(row));
+        Click(WeightCell(row));
+        Click(BelowRows(4));
+    }
+
+    dotnet::forms::ControlObject* form = nullptr;
+    dotnet::forms::ControlObject* list = nullptr;
+};
+
+struct WindowAction {
+    const char* name;
+    std::function<void(WindowFollowsTheMap&)> perform;
+};
+
+// Every undoable action of the window and the rollout, by real input: afterwards, after its
+// undo and after its redo, the rows show exactly what the map holds; and a plain look at a
+// weight after the undo writes nothing and keeps the redo.
+TEST_F(WindowFollowsTheMap, AfterEveryActionItsUndoAndRedoTheRowsShowTheMap) {
+    const WindowAction actions[] = {
+        {"weight typed",
+         [](WindowFollowsTheMap& t) {
+             t.TypeWeight(2, QStringLiteral("8"));
+             t.Click(BelowRows(4));
+         }},
+        {"switch toggled with Space",
+         [](WindowFollowsTheMap& t) {
+             t.Click(NameCell(2));
+             t.list->widget()->setFocus();
+             QTest::keyClick(t.list->widget(), Qt::Key_Space);
+         }},
+        {"first row removed",
+         [](WindowFollowsTheMap& t) {
+             t.Click(NameCell(0));
+             QTest::mouseClick(Button(*t.form, QStringLiteral("Remove")), Qt::LeftButton);
+         }},
+        {"rows 2 and 4 removed",
+         [](WindowFollowsTheMap& t) {
+             t.Click(NameCell(1));
+             t.Click(NameCell(3), Qt::ControlModifier);
+             QTest::mouseClick(Button(*t.form, QStringLiteral("Remove")), Qt::LeftButton);
+         }},
+        {"every row removed",
+         [](WindowFollowsTheMap& t) {
+             t.Click(NameCell(0));
+             t.Click(NameCell(3), Qt::ShiftModifier);
+             QTest::mouseClick(Button(*t.form, QStringLiteral("Remove")), Qt::LeftButton);
+         }},
+        {"a file added",
+         [](WindowFollowsTheMap& t) {
+             t.AnswerNextFileDialog(t.folder.path / "scene" / "textures" / "oak.png");
+             QTest::mouseClick(Button(*t.form, QStringLiteral("Add Bitmaps")), Qt::LeftButton);
+         }},
+        {"seed raised on the rollout",
+         [](WindowFollowsTheMap& t) {
+             auto* rollout = qobject_cast<DialogWindow*>(t.window->Rollout());
+             QWidget* spinner = rollout->Control(IDC_SEED_SPIN);
+             QTest::mouseClick(spinner, Qt::LeftButton, {}, QPoint(spinner->width() / 2, 2));
+         }},
+    };
+    for (const WindowAction& action : actions) {
+        SCOPED_TRACE(action.name);
+        const std::wstring before = MapState();
+        const int steps = theHold.NumUndoSteps();
+        ExpectRowsShowTheMap("before");
+        action.perform(*this);
+        WaitForPreview();
+        ASSERT_EQ(theHold.NumUndoSteps(), steps + 1) << "one step";
+        const std::wstring after = MapState();
+        ExpectRowsShowTheMap("after the action");
+        window->Undo();
+        EXPECT_EQ(MapState(), before);
+        ExpectRowsShowTheMap("after undo");
+        // Looking at a weight after the undo writes nothing: no step, the redo stays.
+        if (Eval(L"m.submaps.count") != L"0") {
+            LookAtWeight(0);
+            EXPECT_EQ(MapState(), before);
+            EXPECT_EQ(theHold.NumRedoSteps(), 1) << "a look is no edit";
+        }
+        window->Redo();
+        EXPECT_EQ(MapState(), after);
+        ExpectRowsShowTheMap("after redo");
+        window->Undo();
+        EXPECT_EQ(MapState(), before);
+        ExpectRowsShowTheMap("back");
+        WaitForPreview();
+    }
+}
+
+// A weight the artist types is read as a Windows Forms number field reads it: text that is no
+// number gives way to the weight the field showed, a number is held to the field's range, and
+// a weight above that range that the artist leaves alone is not cut down to it.
+TEST_F(WindowFollowsTheMap, ATypedWeightIsReadAsTheFieldReadsIt) {
+    struct Case {
+        const char* typed;
+        const wchar_t* weights;
+    };
+    const Case cases[] = {
+        {"abc", L"#(3, 1, 1, 2)"},
+        {"150", L"#(3, 100, 1, 2)"},
+        {"-4", L"#(3, 0, 1, 2)"},
+        {"7", L"#(3, 7, 1, 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Eval(L"m.probability[2] = 1");
+        TypeWeight(1, QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Eval(L"m.probability as array"), c.weights);
+        EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty()) << "no script error";
+        ExpectRowsShowTheMap("after leaving the field");
+    }
+    Eval(L"m.probability[1] = 150");
+    ExpectRowsShowTheMap("a script's edit shows at once");
+    const int steps = theHold.NumUndoSteps();
+    LookAtWeight(0);
+    EXPECT_EQ(Eval(L"m.probability[1]"), L"150") << "left alone: not held to 100";
+    EXPECT_EQ(theHold.NumUndoSteps(), steps);
+}
+
+// An undo that changes the weight under the open field shows in the field: leaving it then
+// writes nothing the artist did not choose.
+TEST_F(WindowFollowsTheMap, TheOpenWeightFieldFollowsAnUndo) {
+    TypeWeight(1, QStringLiteral("9"));
+    Click(BelowRows(4));
+    ASSERT_EQ(Eval(L"m.probability[2]"), L"9");
+    Click(NameCell(1));
+    Click(WeightCell(1));
+    ASSERT_EQ(Eval(L"m.ListView.m_valueSpinner.Visible"), L"true");
+    window->Undo();
+    EXPECT_EQ(Eval(L"m.ListView.m_valueSpinner.Value as integer"), L"1");
+    Click(BelowRows(4));
+    EXPECT_EQ(Eval(L"m.probability[2]"), L"1");
+    EXPECT_EQ(theHold.NumRedoSteps(), 1);
 }
 
 }  // namespace

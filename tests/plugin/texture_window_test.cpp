@@ -526,11 +526,11 @@ TEST_F(TextureWindow, AMapWhoseWindowWasClosedByItsCloseBoxIsDeletedWithItsLastH
 
 TEST_F(TextureWindow, FollowsTheMapsSubmapsAndClosesWithTheMap) {
     OpenWindow();
-    // A change of submaps made elsewhere refills the list; of the other lists, not.
+    // A change made elsewhere, of any list the window shows, shows at once.
     Eval(L"append m.submaps (BitmapTex filename:\"" + File(1) + L"\")");
     EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Count"), L"6");
     Eval(L"m.probability[1] = 99");
-    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Item[0].SubItems.Item[1].Text"), L"\"10\"");
+    EXPECT_EQ(Eval(L"m.ListView.m_theListView.Items.Item[0].SubItems.Item[1].Text"), L"\"99\"");
     Eval(L"deleteItem m.submaps 6");
     EXPECT_EQ(Narrow(Rows()),
               "#(#(true, \"99\", \"tex1.png\"), #(false, \"20\", \"tex2.png\"), "
