@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -121,9 +122,11 @@ public:  // the table of edits below drives the window through these
         QTest::keyClick(window.get(), key, modifiers);
         WaitForPreview();
     }
+    // The title as the window system shows it, the change mark in place of "[*]".
+    QString ShownTitle() const { return window->windowHandle()->title(); }
     bool TitleMarked() const {
         const QString name = QString::fromStdString(window->Document().DisplayName());
-        return window->windowTitle().startsWith(name + QStringLiteral("*"));
+        return ShownTitle().startsWith(name + QStringLiteral("*")) && window->isWindowModified();
     }
     // The preview on show is a render of the map exactly as it is now.
     void ExpectPreviewOfCurrentMap() {

@@ -52,7 +52,7 @@ namespace {
 
 TEST_F(EditorTest, OpensTheScenesFirstKaleidraMapWithAnUnmarkedTitleAndItsPreview) {
     EXPECT_EQ(window->Document().MapName(), "Floor tiles");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("floor.json — Floor tiles — Kaleidra"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("floor.json — Floor tiles — Kaleidra"));
     EXPECT_EQ(Control<QLineEdit>(IDC_SEED_EDIT)->text(), QStringLiteral("12345"));
     EXPECT_FALSE(window->UndoAction().isEnabled());
     ExpectPreviewOfCurrentMap();
@@ -272,7 +272,7 @@ TEST_F(EditorTest, SavingTheDemoAsksForAFileAndWritesAScene) {
     qputenv("KALEIDRA_CACHE", QByteArray::fromStdString(folder.File("cache")));
     OpenWindow("");
     EXPECT_EQ(window->Document().Path(), "");
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Demo floor — ")));
+    EXPECT_TRUE(ShownTitle().startsWith(QStringLiteral("Demo floor — ")));
     TypeInto(IDC_SEED_EDIT, QStringLiteral("7"));
     const std::string path = folder.File("demo.json");
     QString suggested;
@@ -296,7 +296,7 @@ TEST_F(EditorTest, SaveAsMovesTheDocumentToTheNewFile) {
     window->chooseSavePath = [&](const QString&) { return QString::fromStdString(other); };
     ASSERT_TRUE(window->SaveAs());
     EXPECT_EQ(window->Document().Path(), other);
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("copy.json — ")));
+    EXPECT_TRUE(ShownTitle().startsWith(QStringLiteral("copy.json — ")));
     std::unique_ptr<Scene> saved = LoadScene(other, Session().Classes());
     IParamBlock2& block = MainBlock(*Session().FindMap(*saved, L"Floor tiles"));
     EXPECT_EQ(block.GetInt(ParamByName(block, _M("seed"))), 99);

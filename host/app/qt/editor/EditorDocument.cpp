@@ -7,6 +7,7 @@
 #include "host/app/session/OutOfMemory.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/text/Utf8.h"
+#include "standin/UndoStack.h"
 
 EditorDocument::EditorDocument(HostSession& session, const std::string& path,
                                const std::string& mapName)
@@ -60,7 +61,7 @@ void EditorDocument::NoteChange() {
     if (theHold.Restoring(isUndo) || theHold.Redoing()) {
         return;  // moving along the stack: its depth tells where the document stands
     }
-    if (!theHold.Holding() || theHold.NumUndoSteps() < savedDepth_) {
+    if (!theHold.Holding()) {
         savedStateLost_ = true;
     }
     if (theHold.Holding()) {
@@ -69,13 +70,12 @@ void EditorDocument::NoteChange() {
 }
 
 bool EditorDocument::Modified() const {
-    const int depth = theHold.NumUndoSteps();
-    const bool editInOpenHold = openHoldDepth_ == depth && theHold.Holding();
-    return savedStateLost_ || depth != savedDepth_ || editInOpenHold;
+    const bool editInOpenHold = openHoldDepth_ == theHold.NumUndoSteps() && theHold.Holding();
+    return savedStateLost_ || !UndoStackAtSavePoint() || editInOpenHold;
 }
 
 void EditorDocument::MarkSaved() {
-    savedDepth_ = theHold.NumUndoSteps();
     savedStateLost_ = false;
     openHoldDepth_ = -1;
+    MarkUndoSavePoint();
 }

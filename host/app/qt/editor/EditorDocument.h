@@ -53,7 +53,7 @@ private:
     HostSession& session_;
     PreviewScene preview_;
     std::string path_;
-    int savedDepth_ = 0;
+    // A change made outside any hold: no undo step leads back to the saved state.
     bool savedStateLost_ = false;
     // The stack's depth when a change was last seen inside an open hold; -1 for none.
     int openHoldDepth_ = -1;

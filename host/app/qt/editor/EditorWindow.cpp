@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "hold.h"
+#include "host/app/qt/editor/BusyFeedback.h"
 #include "host/app/qt/editor/FindSeedButton.h"
 #include "host/app/qt/editor/FindSeedDialog.h"
 #include "host/app/qt/editor/FrameBar.h"
@@ -35,6 +36,7 @@
 #include "host/ui/WindowHandles.h"
 #include "iparamm2.h"
 #include "maxapi.h"
+#include "standin/UndoStack.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     BuildMenus();
     missingBitmaps_ = new MissingBitmapsNote(this);
     statusBar()->addPermanentWidget(missingBitmaps_);
+    busy_ = new BusyFeedback(*statusBar());
 
     GetCOREInterface()->SetTime(0);
     ShowRollout();
@@ -114,17 +117,14 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
     RenderNow();
     // Large enough for the rollout and the preview at its own size, as far as the screen allows.
     resize(sizeHint());
-    auto* stackWatch = new QTimer(this);
-    connect(stackWatch, &QTimer::timeout, this, [this] {
-        const StackState now{theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
-        if (!(now == shownStack_)) {
-            Refresh();
-        }
-    });
-    stackWatch->start(100);
+    // The title's change mark and the Edit menu follow the undo stack: a step pushed (a hold
+    // closed, with or without a change of the map seen here), undone, redone, the stack cleared
+    // or the scene saved.
+    stackListener_ = AddUndoStackListener([this](UndoStackChange) { Refresh(); });
 }
 
 EditorWindow::~EditorWindow() {
+    RemoveUndoStackListener(stackListener_);
     scriptReports_.reset();
     // Its search's maps go before the scene and the session's plug-in, as the preview's do.
     delete seedDialog_;
@@ -323,12 +323,10 @@ void EditorWindow::RenderNow() {
 }
 
 void EditorWindow::Refresh() {
-    shownStack_ = {theHold.NumUndoSteps(), theHold.NumRedoSteps(), theHold.Holding()};
-    const bool modified = document_->Modified();
-    setWindowTitle(tr("%1%2 — %3 — Kaleidra")
-                       .arg(FromStd(document_->DisplayName()),
-                            modified ? QStringLiteral("*") : QString(),
-                            FromStd(document_->MapName())));
+    // "[*]" is where Qt shows the change mark while the window is modified.
+    setWindowTitle(tr("%1[*] — %2 — Kaleidra")
+                       .arg(FromStd(document_->DisplayName()), FromStd(document_->MapName())));
+    setWindowModified(document_->Modified());
     const MSTR undoName = theHold.UndoName();
     const MSTR redoName = theHold.RedoName();
     undoAction_->setEnabled(theHold.NumUndoSteps() > 0);
@@ -431,15 +429,11 @@ bool EditorWindow::OpenPath(const QString& path) {
 }
 
 void EditorWindow::Undo() {
-    if (theHold.Undo()) {
-        Refresh();
-    }
+    theHold.Undo();
 }
 
 void EditorWindow::Redo() {
-    if (theHold.Redo()) {
-        Refresh();
-    }
+    theHold.Redo();
 }
 
 void EditorWindow::SetFrame(int frame) {

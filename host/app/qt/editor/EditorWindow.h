@@ -18,6 +18,7 @@
 #include "host/app/render/Layout.h"
 #include "host/app/render/Renderer.h"
 
+class BusyFeedback;
 class FindSeedDialog;
 class FrameBar;
 class MissingBitmapsNote;
@@ -71,6 +72,8 @@ public:
     FrameBar& Frames() { return *frameBar_; }
     // The status bar's note of the scene's bitmap files that do not read.
     MissingBitmapsNote& MissingBitmaps() { return *missingBitmaps_; }
+    // The busy cursor and progress note of long actions.
+    BusyFeedback& Busy() { return *busy_; }
     QComboBox& LayoutChooser() { return *layoutBox_; }
     QAction& UndoAction() { return *undoAction_; }
     QAction& RedoAction() { return *redoAction_; }
@@ -139,18 +142,11 @@ private:
     QScrollArea* rolloutScroll_ = nullptr;
     QLabel* renderNote_ = nullptr;
     MissingBitmapsNote* missingBitmaps_ = nullptr;
+    BusyFeedback* busy_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     bool renderScheduled_ = false;
-    // The undo stack as the title and the Edit menu last showed it: a hold closes (a spinner
-    // let go, a script's step) without a change of the map, so the window looks again now and
-    // then.
-    struct StackState {
-        int undo = -1, redo = -1, holding = -1;
-        bool operator==(const StackState& o) const {
-            return undo == o.undo && redo == o.redo && holding == o.holding;
-        }
-    };
-    StackState shownStack_;
+    // The key of the window's listener on the undo stack.
+    int stackListener_ = 0;
     QString lastError_;
 };
