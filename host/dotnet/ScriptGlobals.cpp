@@ -1,6 +1,7 @@
 // The bridge's script globals: dotNetObject, dotNetClass, dotNetMXSValue, the dotNet interface,
 // colorMan, the message boxes and the listing functions.
 #include "host/dotnet/DotNet.h"
+#include "host/dotnet/ScriptProgress.h"
 #include "standin/ScriptRuntime.h"
 
 namespace dotnet {
@@ -279,6 +280,7 @@ void install_dotnet_bridge() {
         define_function(L"showProperties", show_properties_cf);
         define_function(L"showMethods", show_methods_cf);
         define_function(L"showEvents", show_events_cf);
+        define_progress_functions();
         return true;
     }();
     (void)installed;

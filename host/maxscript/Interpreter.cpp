@@ -2,6 +2,7 @@
 // limit, interrupt checks and error positions.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/maxscript/Code.h"
@@ -78,7 +79,25 @@ void FunctionCode::gc_trace() {
     }
 }
 
+namespace {
+
+// A request for the host's poll, apart from the interrupt bits; see request_script_poll.
+constexpr int kPollRequested = 0x40000000;
+
+std::function<void()>& PollHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+}  // namespace
+
 void reach_safe_point(MAXScript_TLS* tls) {
+    if (MAXScript_signals.load(std::memory_order_relaxed) & kPollRequested) {
+        MAXScript_signals.fetch_and(~kPollRequested);
+        if (PollHandler()) {
+            PollHandler()();
+        }
+    }
     if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
         MAXScript_signals = 0;
         throw SignalException();
@@ -260,4 +279,12 @@ void set_script_step_limit(std::uint64_t steps) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     tls->steps_limited = steps != 0;
     tls->steps_left = steps;
+}
+
+void request_script_poll() {
+    MAXScript_signals.fetch_or(mxs::detail::kPollRequested);
+}
+
+void set_script_poll_handler(std::function<void()> handler) {
+    mxs::detail::PollHandler() = std::move(handler);
 }

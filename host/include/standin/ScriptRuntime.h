@@ -59,6 +59,13 @@ ScripterExport void write_script_output(const std::wstring& text);
 // would depend on the machine.
 ScripterExport void set_script_step_limit(std::uint64_t steps);
 
+// Asks the thread running a script to call the poll handler at its next loop turn or call;
+// any thread may ask. The host uses it to show that a long script keeps its interface thread
+// busy. The handler runs on the script's thread, must not throw, and is called once per request
+// (requests made before it runs merge).
+ScripterExport void request_script_poll();
+ScripterExport void set_script_poll_handler(std::function<void()> handler);
+
 // Compiles and runs `text`; returns the value of the last expression. Raises the script's
 // exceptions. `source_name` names the text in error reports.
 ScripterExport Value* execute_script_text(const std::wstring& text,

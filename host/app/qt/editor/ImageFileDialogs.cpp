@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/app/qt/editor/BusyFeedback.h"
 #include "host/app/qt/editor/WarningBox.h"
 #include "host/classes/images/ImageFile.h"
 #include "host/text/Utf8.h"
@@ -80,6 +81,7 @@ dotnet::FileDialogAnswer ImageFileDialogs::open_file_dialog(
     QStringList refused;
     std::vector<std::wstring> images;
     for (const std::wstring& file : answer.files) {
+        BusyFeedback::Poll();
         const QString why = WhyNotAnImage(file);
         if (why.isEmpty()) {
             images.push_back(file);

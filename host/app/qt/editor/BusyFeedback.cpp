@@ -1,0 +1,179 @@
+#include "host/app/qt/editor/BusyFeedback.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "standin/InterfaceThread.h"
+#include "standin/ScriptRuntime.h"
+
+namespace {
+
+BusyFeedback*& Current() {
+    static BusyFeedback* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+BusyFeedback::BusyFeedback(QStatusBar& bar) : QObject(&bar) {
+    note_ = new QWidget(&bar);
+    auto* layout = new QHBoxLayout(note_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    caption_ = new QLabel(note_);
+    bar_ = new QProgressBar(note_);
+    bar_->setRange(0, 100);
+    bar_->setMaximumWidth(160);
+    layout->addWidget(caption_);
+    layout->addWidget(bar_);
+    note_->setObjectName(QStringLiteral("busyNote"));
+    bar.addPermanentWidget(note_);
+    note_->hide();
+
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &BusyFeedback::Awake,
+            Qt::DirectConnection);
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyFeedback::AboutToBlock,
+            Qt::DirectConnection);
+    Current() = this;
+    set_script_poll_handler([] { Poll(); });
+    dotnet::set_progress_presenter(this);
+    watcher_ = std::thread([this] { Watch(); });
+}
+
+BusyFeedback::~BusyFeedback() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quitting_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+    if (Current() == this) {
+        Current() = nullptr;
+        set_script_poll_handler({});
+        dotnet::set_progress_presenter(nullptr);
+    }
+    if (cursorOn_) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+void BusyFeedback::Poll() {
+    BusyFeedback* current = Current();
+    if (current != nullptr && current->due_.exchange(false) && OnInterfaceThread()) {
+        current->Show();
+    }
+}
+
+QString BusyFeedback::ProgressText() const {
+    return caption_->text();
+}
+
+void BusyFeedback::Awake() {
+    if (busySince_.load() != 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busySince_ = Clock::now().time_since_epoch().count();
+    }
+    wake_.notify_all();
+}
+
+void BusyFeedback::AboutToBlock() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busySince_ = 0;
+    }
+    due_ = false;
+    if (cursorOn_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorOn_ = false;
+    }
+    if (noteOn_) {
+        note_->hide();
+        noteOn_ = false;
+    }
+}
+
+// Asks for the cursor when the action reaches 0.3 s, then every 0.1 s for the note to follow.
+void BusyFeedback::Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quitting_ || busySince_.load() != 0; });
+        if (quitting_) {
+            return;
+        }
+        const Clock::rep since = busySince_.load();
+        Clock::time_point next = Clock::time_point(Clock::duration(since)) + kCursorAfter;
+        while (!wake_.wait_until(lock, next,
+                                 [&] { return quitting_ || busySince_.load() != since; })) {
+            due_ = true;
+            request_script_poll();
+            next += std::chrono::milliseconds(100);
+        }
+        if (quitting_) {
+            return;
+        }
+    }
+}
+
+void BusyFeedback::Show() {
+    const Clock::rep since = busySince_.load();
+    if (since == 0) {
+        return;
+    }
+    const auto busy = Clock::now() - Clock::time_point(Clock::duration(since));
+    if (busy >= kCursorAfter && !cursorOn_) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorOn_ = true;
+        ++cursorsShown_;
+    }
+    if (busy < kProgressAfter) {
+        return;
+    }
+    if (!noteOn_) {
+        note_->show();
+        noteOn_ = true;
+        ++progressShown_;
+    }
+    const double seconds = std::chrono::duration<double>(busy).count();
+    if (scriptProgress_ && percent_ >= 0.0) {
+        caption_->setText(step_.isEmpty() ? scriptCaption_
+                                          : tr("%1: %2").arg(scriptCaption_, step_));
+        bar_->setValue(static_cast<int>(percent_));
+        bar_->show();
+    } else {
+        caption_->setText(scriptProgress_ && !scriptCaption_.isEmpty()
+                              ? tr("%1 (%2 s)").arg(scriptCaption_).arg(seconds, 0, 'f', 0)
+                              : tr("Working… %1 s").arg(seconds, 0, 'f', 0));
+        bar_->hide();
+    }
+    // The event loop is not running: the note is laid out and painted here and now.
+    if (QLayout* layout = note_->parentWidget()->layout()) {
+        layout->activate();
+    }
+    note_->repaint();
+}
+
+void BusyFeedback::started(const std::wstring& caption) {
+    scriptProgress_ = true;
+    scriptCaption_ = QString::fromStdWString(caption);
+    step_.clear();
+    percent_ = -1.0;
+}
+
+void BusyFeedback::updated(double percent, const std::wstring& step) {
+    percent_ = percent;
+    step_ = QString::fromStdWString(step);
+    Poll();
+}
+
+void BusyFeedback::ended() {
+    scriptProgress_ = false;
+    percent_ = -1.0;
+}
