@@ -1,6 +1,7 @@
 // The Qt scroll area a System.Windows.Forms.ListView draws in: the header, the rows with their
-// check boxes, selection and grid lines; mouse and keys select and check items through the
-// list's object; with check boxes, the rows' tool tip says that Space toggles the selected rows.
+// check boxes, selection and grid lines; clicks (with Shift and Control) and the navigation keys
+// (with Shift and Control), Ctrl+Space and Space select and check items through the list's
+// object; with check boxes, the rows' tool tip says that Space toggles the selected rows.
 #pragma once
 
 #include <QAbstractScrollArea>
