@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <vector>
 
@@ -210,6 +211,29 @@ TEST_F(ListViewSelection, KeysKeepTheFocusedRowInView) {
     // Control moves the focus out of view and brings the view with it.
     key(Qt::Key_Down, kCtrl);
     EXPECT_EQ(top_of(31) + kRowHeight, kHeader + 16 * kRowHeight);
+}
+
+// Control with a navigation key moves the focus alone, so the focused row is marked (while the
+// list has the focus): its top edge is drawn over the row, a plain row's is not.
+TEST_F(ListViewSelection, TheFocusedRowIsMarkedWhileTheListHasTheFocus) {
+    click(2);
+    key(Qt::Key_Down, kCtrl);
+    key(Qt::Key_Down, kCtrl);
+    // Whether row `marked`'s top edge differs from that of row 5 (neither selected).
+    auto edge_differs = [this](int marked) {
+        const QImage shown = area()->grab().toImage();
+        for (int x = 150; x < 160; ++x) {
+            if (shown.pixel(x, kHeader + kRowHeight * marked) !=
+                shown.pixel(x, kHeader + kRowHeight * 5)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(edge_differs(4));
+    EXPECT_FALSE(edge_differs(6));
+    static_cast<ControlObject&>(*list).widget()->clearFocus();
+    EXPECT_FALSE(edge_differs(4));
 }
 
 // Each row that joins or leaves the selection raises ItemSelectionChanged, then

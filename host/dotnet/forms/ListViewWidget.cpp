@@ -103,6 +103,16 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
             p.setPen(pal.color(QPalette::Mid));
             p.drawLine(row.bottomLeft(), row.bottomRight());
         }
+        if (i == owner->focused && hasFocus()) {
+            // The focus rectangle: Control with a navigation key moves it alone.
+            QPen dots(pal.color(is_selected ? QPalette::HighlightedText : QPalette::Text));
+            dots.setStyle(Qt::DotLine);
+            p.setPen(dots);
+            p.setBrush(Qt::NoBrush);
+            const QRect marked =
+                owner->full_row_select ? row : QRect(0, row.y(), widths[0], row.height());
+            p.drawRect(marked.adjusted(0, 0, -1, -2));
+        }
     }
     // Header and column separators.
     p.fillRect(0, 0, viewport()->width(), ListViewObject::kHeaderHeight,
@@ -155,6 +165,16 @@ void ListViewWidget::mousePressEvent(QMouseEvent* e) {
     } else {
         owner->select_only(index);
     }
+    viewport()->update();
+}
+
+void ListViewWidget::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+}
+
+void ListViewWidget::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
 }
 

@@ -23,6 +23,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The focused row's rectangle shows while the list has the focus.
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void scrollContentsBy(int, int) override { viewport()->update(); }
     // With check boxes, the rows' tool tip says what Space does: it toggles every selected row,
     // which a person cannot tell from the boxes.
