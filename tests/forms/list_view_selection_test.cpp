@@ -213,6 +213,21 @@ TEST_F(ListViewSelection, KeysKeepTheFocusedRowInView) {
     EXPECT_EQ(top_of(31) + kRowHeight, kHeader + 16 * kRowHeight);
 }
 
+// Without MultiSelect (LVS_SINGLESEL: one item at a time) Shift and Control select one row, and
+// an item a script selects replaces the selected one.
+TEST_F(ListViewSelection, WithoutMultiSelectOneRowIsSelected) {
+    run(L"theSelList.MultiSelect = false");
+    click(2);
+    click(5, kShift);
+    EXPECT_EQ(selection(), "#(#(5), 5)");
+    key(Qt::Key_Down, kShift);
+    EXPECT_EQ(selection(), "#(#(6), 6)");
+    click(7, kCtrl);
+    EXPECT_EQ(selection(), "#(#(7), 7)");
+    run(L"theSelList.Items.Item[3].Selected = true; theSelList.Items.Item[9].Selected = false");
+    EXPECT_EQ(selection(), "#(#(3), 7)");
+}
+
 // Control with a navigation key moves the focus alone, so the focused row is marked (while the
 // list has the focus): its top edge is drawn over the row, a plain row's is not.
 TEST_F(ListViewSelection, TheFocusedRowIsMarkedWhileTheListHasTheFocus) {

@@ -342,7 +342,9 @@ void ListViewObject::clear_selection() {
 
 void ListViewObject::set_item_selected(int index, bool value) {
     std::vector<int> indices = selected;
-    if (value) {
+    if (value && !multi_select) {
+        indices.assign(1, index);  // without MultiSelect a selected item replaces the other
+    } else if (value) {
         indices.push_back(index);
     } else {
         indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end());
