@@ -443,18 +443,25 @@ TEST_F(TextureWindow, OnlyKeyboardTogglesAfterAMouseUpWriteTheOnOffState) {
     EXPECT_EQ(Eval(L"#(m.submap_on[2], m.ListView.m_theListView.Items.Item[1].Checked)"),
               L"#(false, false)");
     // Row 2 is not selected by a check box click: select it, then toggle from the keyboard.
+    // Shift+Space toggles the box without writing it; Control with Space toggles the row's
+    // selection and leaves its box alone.
     QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
     const struct {
         Qt::KeyboardModifiers modifiers;
-        const wchar_t* after;
+        const wchar_t* on_and_checked;
     } cases[] = {
-        {Qt::ShiftModifier, L"false"}, {Qt::ControlModifier, L"false"},
-        {Qt::NoModifier, L"true"},     {Qt::ShiftModifier | Qt::ControlModifier, L"false"},
-        {Qt::AltModifier, L"true"},
+        {Qt::ShiftModifier, L"#(false, true)"},
+        {Qt::ControlModifier, L"#(false, true)"},
+        {Qt::NoModifier, L"#(false, false)"},
+        {Qt::NoModifier, L"#(true, true)"},
+        {Qt::ShiftModifier | Qt::ControlModifier, L"#(true, true)"},
+        {Qt::AltModifier, L"#(false, false)"},
     };
     for (const auto& c : cases) {
         QTest::keyClick(keys, Qt::Key_Space, c.modifiers);
-        EXPECT_EQ(Eval(L"m.submap_on[2]"), c.after) << c.modifiers;
+        EXPECT_EQ(Eval(L"#(m.submap_on[2], m.ListView.m_theListView.Items.Item[1].Checked)"),
+                  c.on_and_checked)
+            << c.modifiers;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/dotnet/forms/ControlInput.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <initializer_list>
 #include <utility>
@@ -61,8 +62,7 @@ public:
                 raise(L"GotFocus", make_event_args());
                 break;
             case QEvent::FocusOut:
-                raise(L"Leave", make_event_args());
-                raise(L"LostFocus", make_event_args());
+                focus_out(static_cast<QFocusEvent*>(e)->reason());
                 break;
             case QEvent::Resize:
                 owner->layout_children();
@@ -74,6 +74,32 @@ public:
     }
 
 private:
+    // Windows Forms' order (Control.Leave): when the keyboard moves the focus, Leave,
+    // Validating, Validated, then LostFocus; when the mouse or Focus() does, LostFocus first.
+    // A handler that sets Validating's Cancel drops the events after it.
+    void focus_out(Qt::FocusReason reason) {
+        const ObjectRef keep = owner->shared_from_this();  // handlers may drop the control
+        const bool by_keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        if (!by_keyboard) {
+            lost_focus();
+        }
+        raise(L"Leave", make_event_args());
+        const ObjectRef validating = make_cancel_event_args(false);
+        raise(L"Validating", validating);
+        if (bool_of(static_cast<RecordObject&>(*validating).fields[0])) {
+            return;
+        }
+        raise(L"Validated", make_event_args());
+        if (by_keyboard) {
+            lost_focus();
+        }
+    }
+    void lost_focus() {
+        raise(L"LostFocus", make_event_args());
+        if (!owner->is_disposed()) {
+            owner->focus_lost();
+        }
+    }
     void raise(const wchar_t* event, const ObjectRef& args) {
         if (!owner->is_disposed()) {
             raise_event(*owner, event, args);

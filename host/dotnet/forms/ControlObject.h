@@ -73,6 +73,8 @@ public:
     virtual bool raises_click_on_mouse() const { return true; }
     // The widget that takes the focus and the mouse (the control's inner editor, if any).
     virtual QWidget* input_widget() const { return widget(); }
+    // Called once the handlers of LostFocus have run (a spin box takes its typed text then).
+    virtual void focus_lost() {}
 
 private:
     QPointer<QWidget> view;

@@ -392,9 +392,11 @@ void define_control_type() {
     geometry_property(b, L"Top", 1);
     geometry_property(b, L"Width", 2);
     geometry_property(b, L"Height", 3);
-    for (const wchar_t* e : {L"Click", L"Enter", L"Leave", L"GotFocus", L"LostFocus"}) {
+    for (const wchar_t* e :
+         {L"Click", L"Enter", L"Leave", L"GotFocus", L"LostFocus", L"Validated"}) {
         b.event(e, L"System.EventArgs");
     }
+    b.event(L"Validating", L"System.ComponentModel.CancelEventArgs");
     for (const wchar_t* e : {L"MouseClick", L"MouseDown", L"MouseUp", L"MouseMove"}) {
         b.event(e, L"System.Windows.Forms.MouseEventArgs");
     }

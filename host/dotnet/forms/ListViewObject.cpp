@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <algorithm>
+#include <iterator>
 
 #include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/FormsTypes.h"
@@ -134,16 +135,9 @@ bool ItemObject::selected() const {
 }
 
 void ItemObject::set_selected(bool value) {
-    if (!list) {
-        return;
+    if (list) {
+        list->set_item_selected(index(), value);
     }
-    auto& sel = list->selected;
-    const int i = index();
-    sel.erase(std::remove(sel.begin(), sel.end(), i), sel.end());
-    if (value) {
-        sel.insert(std::lower_bound(sel.begin(), sel.end(), i), i);
-    }
-    list->changed();
 }
 
 QRect ItemObject::bounds() const {
@@ -240,6 +234,7 @@ void ListViewObject::clear_items() {
     items.clear();
     selected.clear();
     focused = -1;
+    anchor = -1;
     changed();
 }
 
@@ -255,6 +250,7 @@ void ListViewObject::remove_item(int index) {
     }
     selected = kept;
     focused = std::min(focused, static_cast<int>(items.size()) - 1);
+    anchor = std::min(anchor, static_cast<int>(items.size()) - 1);
     changed();
 }
 
@@ -298,35 +294,107 @@ void ListViewObject::copy_selected_to(ArrayObject& to, std::int32_t start) const
     }
 }
 
+void ListViewObject::set_selection(std::vector<int> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    if (!multi_select && indices.size() > 1) {
+        const bool has_focused = std::binary_search(indices.begin(), indices.end(), focused);
+        indices.assign(1, has_focused ? focused : indices.front());
+    }
+    std::vector<int> leaving;
+    std::set_difference(selected.begin(), selected.end(), indices.begin(), indices.end(),
+                        std::back_inserter(leaving));
+    std::vector<int> joining;
+    std::set_difference(indices.begin(), indices.end(), selected.begin(), selected.end(),
+                        std::back_inserter(joining));
+    // One item at a time, as the list view notifies its changes: a handler reads the selection
+    // as it is after that item's change. A handler may change the items meanwhile.
+    for (int i : leaving) {
+        const auto at = std::lower_bound(selected.begin(), selected.end(), i);
+        if (at != selected.end() && *at == i) {
+            selected.erase(at);
+            raise_selection_changed(i, false);
+        }
+    }
+    for (int i : joining) {
+        const auto at = std::lower_bound(selected.begin(), selected.end(), i);
+        if (i < static_cast<int>(items.size()) && (at == selected.end() || *at != i)) {
+            selected.insert(at, i);
+            raise_selection_changed(i, true);
+        }
+    }
+    view_widget()->area()->update();
+}
+
+void ListViewObject::raise_selection_changed(int index, bool is_selected) {
+    if (index >= static_cast<int>(items.size())) {
+        return;
+    }
+    const ObjectRef item = items[static_cast<std::size_t>(index)];
+    raise_event(*this, L"ItemSelectionChanged",
+                make_record(kItemSelectionChangedArgsType, {item, index, is_selected}));
+    raise_event(*this, L"SelectedIndexChanged", make_event_args());
+}
+
+void ListViewObject::clear_selection() {
+    set_selection({});
+}
+
+void ListViewObject::set_item_selected(int index, bool value) {
+    std::vector<int> indices = selected;
+    if (value && !multi_select) {
+        indices.assign(1, index);  // without MultiSelect a selected item replaces the other
+    } else if (value) {
+        indices.push_back(index);
+    } else {
+        indices.erase(std::remove(indices.begin(), indices.end(), index), indices.end());
+    }
+    set_selection(std::move(indices));
+}
+
 void ListViewObject::select_only(int index) {
-    selected.assign(1, index);
+    focused = index;
+    anchor = index;
+    set_selection({index});
+}
+
+void ListViewObject::toggle_selected(int index) {
+    focused = index;
+    anchor = index;
+    set_item_selected(index, !is_selected(index));
+}
+
+void ListViewObject::select_range_to(int index, bool add) {
+    // Without an anchor yet the range starts at the focused item, or at the first.
+    const int from = anchor >= 0 ? anchor : std::max(focused, 0);
+    if (anchor < 0) {
+        anchor = from;
+    }
+    focused = index;
+    std::vector<int> indices = add ? selected : std::vector<int>{};
+    for (int i = std::min(from, index); i <= std::max(from, index); ++i) {
+        indices.push_back(i);
+    }
+    set_selection(std::move(indices));
+}
+
+void ListViewObject::move_focus(int index) {
     focused = index;
     view_widget()->area()->update();
 }
 
-void ListViewObject::clear_selection() {
-    selected.clear();
+int ListViewObject::page_rows() const {
+    return std::max(1, (view_widget()->area()->height() - kHeaderHeight) / kRowHeight);
 }
 
-void ListViewObject::toggle_selected(int index) {
-    const auto pos = std::lower_bound(selected.begin(), selected.end(), index);
-    if (pos != selected.end() && *pos == index) {
-        selected.erase(pos);
-    } else {
-        selected.insert(pos, index);
+void ListViewObject::ensure_visible(int index) {
+    QScrollBar* bar = view_widget()->verticalScrollBar();
+    const int first = bar->value();
+    if (index < first) {
+        bar->setValue(index);
+    } else if (index >= first + page_rows()) {
+        bar->setValue(index - page_rows() + 1);
     }
-    focused = index;
-}
-
-void ListViewObject::select_range_to(int index) {
-    selected.clear();
-    for (int i = std::min(index, focused); i <= std::max(index, focused); ++i) {
-        selected.push_back(i);
-    }
-}
-
-void ListViewObject::step_focus(int delta) {
-    select_only(std::clamp(focused + delta, 0, static_cast<int>(items.size()) - 1));
 }
 
 bool ListViewObject::set_checked(ItemObject& it, bool value) {
@@ -344,13 +412,20 @@ bool ListViewObject::set_checked(ItemObject& it, bool value) {
 }
 
 void ListViewObject::toggle_checks() {
-    std::vector<int> targets = selected;
-    if (targets.empty()) {
-        targets.push_back(focused);
+    // The list view toggles the focused item's box on Space; Windows Forms sets the other
+    // selected items to the focused item's new state first (its ListView's handling of the
+    // key, as discussed in dotnet/winforms#6096). A handler may change the items meanwhile.
+    const ObjectRef focused_item = items[static_cast<std::size_t>(focused)];
+    auto& focus = static_cast<ItemObject&>(*focused_item);
+    const bool value = !focus.checked;
+    const std::vector<int> others = selected;
+    for (int i : others) {
+        if (i < static_cast<int>(items.size()) && i != focused) {
+            set_checked(item_object(i), value);
+        }
     }
-    const bool value = !item_object(focused).checked;
-    for (int i : targets) {
-        set_checked(item_object(i), value);
+    if (focus.list == this) {
+        set_checked(focus, value);
     }
 }
 

@@ -1,8 +1,9 @@
 // System.Windows.Forms.ListView in details view: columns with widths (-2 fills the rest of the
-// row), items with check boxes and named sub-items, full-row and multiple selection, grid lines,
-// ItemCheck raised before a check box changes (a handler may change the new value), and the
-// geometry Windows Forms reports (item and sub-item Bounds, GetSubItemAt) in the list's client
-// coordinates. The list draws and takes its input in a ListViewWidget.
+// row), items with check boxes and named sub-items, full-row and multiple selection with a
+// focused item and an anchor for ranges (ItemSelectionChanged and SelectedIndexChanged raised
+// per change), grid lines, ItemCheck raised before a check box changes (a handler may change the
+// new value), and the geometry Windows Forms reports (item and sub-item Bounds, GetSubItemAt) in
+// the list's client coordinates. The list draws and takes its input in a ListViewWidget.
 #pragma once
 
 #include "host/dotnet/forms/ControlObject.h"
@@ -18,6 +19,9 @@ inline constexpr const wchar_t* kListViewItemType = L"System.Windows.Forms.ListV
 inline constexpr const wchar_t* kListViewSubItemType =
     L"System.Windows.Forms.ListViewItem+ListViewSubItem";
 inline constexpr const wchar_t* kColumnHeaderType = L"System.Windows.Forms.ColumnHeader";
+// ItemSelectionChanged's arguments: Item, ItemIndex, IsSelected.
+inline constexpr const wchar_t* kItemSelectionChangedArgsType =
+    L"System.Windows.Forms.ListViewItemSelectionChangedEventArgs";
 
 class SubItemObject : public Object {
 public:
@@ -78,6 +82,8 @@ public:
     std::vector<ObjectRef> column_headers;  // ColumnHeader objects
     std::vector<int> selected;              // item indices, ascending
     int focused = -1;
+    // Where a range selection starts (a shift-click, Shift with a navigation key), or -1.
+    int anchor = -1;
     bool check_boxes = false;
     bool full_row_select = false;
     bool grid_lines = false;
@@ -106,25 +112,40 @@ public:
     void clear_columns();
     const ObjectRef& column(int index) const;
 
-    // The selection.
+    // The selection. Every change of it raises ItemSelectionChanged for each item that joins or
+    // leaves it (those leaving first, each in index order) and SelectedIndexChanged after each,
+    // as Windows Forms raises them for a list with several selected items.
     bool is_selected(int index) const;
     // SelectedIndices[at].
     int selected_index(int at) const;
     // SelectedIndices.CopyTo: the indices into `to` from `start`.
     void copy_selected_to(ArrayObject& to, std::int32_t start) const;
-    void select_only(int index);
+    // Makes `indices` the selection (a list without MultiSelect keeps the focused one, or the
+    // first); the focus and the anchor stay.
+    void set_selection(std::vector<int> indices);
     void clear_selection();
-    // A control-click: the item joins or leaves the selection and takes the focus.
+    // An item's Selected set by a script: the focus and the anchor stay.
+    void set_item_selected(int index, bool value);
+    // A click or a navigation key: the item alone, focused and the anchor.
+    void select_only(int index);
+    // A control-click or Ctrl+Space: the item joins or leaves the selection, takes the focus and
+    // becomes the anchor.
     void toggle_selected(int index);
-    // A shift-click: the items from the focused one to `index` become the selection.
-    void select_range_to(int index);
-    // Up and Down: the item `delta` rows from the focused one (held to the list) alone.
-    void step_focus(int delta);
+    // A shift-click or Shift with a navigation key: the items from the anchor to `index` become
+    // the selection, or join it (`add`, with Control too); `index` takes the focus and the
+    // anchor stays.
+    void select_range_to(int index, bool add);
+    // Control with a navigation key: the focus moves, the selection and the anchor stay.
+    void move_focus(int index);
+    // Scrolls the rows so that the item is in view.
+    void ensure_visible(int index);
+    // Rows that fit in the view, at least one.
+    int page_rows() const;
 
     // Changes an item's check state through ItemCheck; returns the state it ends in.
     bool set_checked(ItemObject& item, bool value);
-    // Space: the selected items (or the focused one) take the opposite of the focused item's
-    // check state.
+    // Space: the focused item's check box toggles, and every other selected item takes its new
+    // state first.
     void toggle_checks();
 
     // Column widths as laid out now, and their left edges.
@@ -144,6 +165,8 @@ public:
 
 private:
     ListViewWidget* view_widget() const;
+    // Raises ItemSelectionChanged and SelectedIndexChanged for one item.
+    void raise_selection_changed(int index, bool is_selected);
 };
 
 }  // namespace dotnet::forms

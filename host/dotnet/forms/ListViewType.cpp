@@ -227,6 +227,36 @@ void define_selected_items_type() {
         });
 }
 
+// ItemSelectionChanged's arguments, made by the list as a record of Item, ItemIndex, IsSelected.
+void define_selection_event_args_type() {
+    auto field = [](std::size_t i) {
+        return [i](Object* s) {
+            return self_as<RecordObject>(s, kItemSelectionChangedArgsType).fields[i];
+        };
+    };
+    define_type(kItemSelectionChangedArgsType, TypeKind::Class)
+        .inherits(L"System.EventArgs")
+        .property(L"Item", kListViewItemType, field(0))
+        .property(L"ItemIndex", L"System.Int32", field(1))
+        .property(L"IsSelected", L"System.Boolean", field(2));
+}
+
+// ListView.FocusedItem: the item with the focus rectangle, or null.
+NetValue focused_item(Object* s) {
+    const ListViewObject& l = list(s);
+    return l.focused >= 0 ? l.item(l.focused) : ObjectRef{};
+}
+
+void set_focused_item(Object* s, const NetValue& v) {
+    ListViewObject& l = list(s);
+    const ObjectRef o = object_of(v);
+    const int index = o ? item(o.get()).index() : -1;
+    if (o && item(o.get()).list != &l) {
+        return;  // an item of no list, or of another one, takes no focus here
+    }
+    l.move_focus(index);
+}
+
 // A Boolean property of the list that redraws it when set.
 std::pair<Getter, Setter> flag(bool ListViewObject::*field) {
     return {[field](Object* s) -> NetValue { return list(s).*field; },
@@ -245,6 +275,7 @@ void define_list_view_types() {
     define_item_collection_type();
     define_selected_indices_type();
     define_selected_items_type();
+    define_selection_event_args_type();
 
     const wchar_t* B = L"System.Boolean";
     const auto checks = flag(&ListViewObject::check_boxes);
@@ -269,13 +300,24 @@ void define_list_view_types() {
                   [](Object* s) -> NetValue { return part(kSelected, s); })
         .property(L"SelectedItems", kSelectedItems,
                   [](Object* s) -> NetValue { return part(kSelectedItems, s); })
+        .property(L"FocusedItem", kListViewItemType, focused_item, set_focused_item)
+        .method(L"EnsureVisible", {L"System.Int32"}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    ListViewObject& l = list(s);
+                    const int index = int_of(a[0]);
+                    l.item(index);  // an index out of range is .NET's exception
+                    l.ensure_visible(index);
+                    return none();
+                })
         .property(
             L"BorderStyle", L"System.Windows.Forms.BorderStyle",
             [](Object* s) {
                 return enum_value(L"System.Windows.Forms.BorderStyle", list(s).border);
             },
             [](Object* s, const NetValue& v) { list(s).set_border_style(enum_of(v)); })
-        .event(L"ItemCheck", L"System.Windows.Forms.ItemCheckEventArgs");
+        .event(L"ItemCheck", L"System.Windows.Forms.ItemCheckEventArgs")
+        .event(L"ItemSelectionChanged", kItemSelectionChangedArgsType)
+        .event(L"SelectedIndexChanged", L"System.EventArgs");
 }
 
 }  // namespace dotnet::forms

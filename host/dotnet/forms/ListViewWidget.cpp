@@ -11,6 +11,36 @@
 
 namespace dotnet::forms {
 
+namespace {
+
+// The item a navigation key moves the focus to, or -1 for any other key. Page Down goes to the
+// last row in view, or a page further once the focus is there; Page Up likewise upwards.
+int navigation_target(const ListViewObject& list, int key) {
+    const int count = static_cast<int>(list.items.size());
+    const int focus = list.focused;
+    const int page = list.page_rows();
+    const int first = list.scroll_rows();
+    const int last = std::min(count - 1, first + page - 1);
+    switch (key) {
+        case Qt::Key_Up:
+            return std::max(0, focus - 1);
+        case Qt::Key_Down:
+            return focus < 0 ? 0 : std::min(count - 1, focus + 1);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return count - 1;
+        case Qt::Key_PageUp:
+            return focus < 0 || focus > first ? first : std::max(0, focus - (page - 1));
+        case Qt::Key_PageDown:
+            return focus < last ? last : std::min(count - 1, focus + (page - 1));
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
 ListViewWidget::ListViewWidget() {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -73,6 +103,16 @@ void ListViewWidget::paintEvent(QPaintEvent*) {
             p.setPen(pal.color(QPalette::Mid));
             p.drawLine(row.bottomLeft(), row.bottomRight());
         }
+        if (i == owner->focused && hasFocus()) {
+            // The focus rectangle: Control with a navigation key moves it alone.
+            QPen dots(pal.color(is_selected ? QPalette::HighlightedText : QPalette::Text));
+            dots.setStyle(Qt::DotLine);
+            p.setPen(dots);
+            p.setBrush(Qt::NoBrush);
+            const QRect marked =
+                owner->full_row_select ? row : QRect(0, row.y(), widths[0], row.height());
+            p.drawRect(marked.adjusted(0, 0, -1, -2));
+        }
     }
     // Header and column separators.
     p.fillRect(0, 0, viewport()->width(), ListViewObject::kHeaderHeight,
@@ -116,13 +156,25 @@ void ListViewWidget::mousePressEvent(QMouseEvent* e) {
     if (!on_text) {
         return;
     }
-    if (owner->multi_select && (e->modifiers() & Qt::ControlModifier)) {
+    const bool control = owner->multi_select && (e->modifiers() & Qt::ControlModifier);
+    const bool shift = owner->multi_select && (e->modifiers() & Qt::ShiftModifier);
+    if (shift) {
+        owner->select_range_to(index, control);
+    } else if (control) {
         owner->toggle_selected(index);
-    } else if (owner->multi_select && (e->modifiers() & Qt::ShiftModifier) && owner->focused >= 0) {
-        owner->select_range_to(index);
     } else {
         owner->select_only(index);
     }
+    viewport()->update();
+}
+
+void ListViewWidget::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+}
+
+void ListViewWidget::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
     viewport()->update();
 }
 
@@ -141,10 +193,28 @@ void ListViewWidget::keyPressEvent(QKeyEvent* e) {
         QAbstractScrollArea::keyPressEvent(e);
         return;
     }
-    if (e->key() == Qt::Key_Space && owner->check_boxes && owner->focused >= 0) {
-        owner->toggle_checks();
-    } else if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) {
-        owner->step_focus(e->key() == Qt::Key_Down ? 1 : -1);
+    // Keyboard selection as the Windows interface guidelines describe it ("Keyboard
+    // Selection"): a navigation key selects the item it reaches alone and moves the anchor
+    // there; with Shift the items from the anchor to there, the anchor staying; Ctrl+Space
+    // toggles the focused item. With Control alone the focus moves and the selection stays.
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    const bool shift = owner->multi_select && (e->modifiers() & Qt::ShiftModifier);
+    const int target = navigation_target(*owner, e->key());
+    if (e->key() == Qt::Key_Space) {
+        if (owner->focused >= 0 && control) {
+            owner->toggle_selected(owner->focused);
+        } else if (owner->focused >= 0 && owner->check_boxes) {
+            owner->toggle_checks();
+        }
+    } else if (target >= 0) {
+        if (shift) {
+            owner->select_range_to(target, control);
+        } else if (control) {
+            owner->move_focus(target);
+        } else {
+            owner->select_only(target);
+        }
+        owner->ensure_visible(target);
     } else {
         QAbstractScrollArea::keyPressEvent(e);
     }

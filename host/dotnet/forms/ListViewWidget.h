@@ -1,6 +1,7 @@
 // The Qt scroll area a System.Windows.Forms.ListView draws in: the header, the rows with their
-// check boxes, selection and grid lines; mouse and keys select and check items through the
-// list's object; with check boxes, the rows' tool tip says that Space toggles the selected rows.
+// check boxes, selection and grid lines; clicks (with Shift and Control) and the navigation keys
+// (with Shift and Control), Ctrl+Space and Space select and check items through the list's
+// object; with check boxes, the rows' tool tip says that Space toggles the selected rows.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -22,6 +23,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // The focused row's rectangle shows while the list has the focus.
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void scrollContentsBy(int, int) override { viewport()->update(); }
     // With check boxes, the rows' tool tip says what Space does: it toggles every selected row,
     // which a person cannot tell from the boxes.

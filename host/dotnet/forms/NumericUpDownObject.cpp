@@ -1,52 +1,32 @@
 #include "host/dotnet/forms/NumericUpDownObject.h"
 
-#include <QApplication>
 #include <algorithm>
-#include <cmath>
-#include <cwchar>
 
 #include "host/dotnet/forms/ControlInput.h"
+#include "host/dotnet/forms/DecimalText.h"
 
 namespace dotnet::forms {
-
-namespace {
-
-std::wstring number_text(double v, int decimals) {
-    if (decimals == 0) {
-        // Decimal formatting rounds half away from zero.
-        return std::to_wstring(static_cast<long long>(std::round(v)));
-    }
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.*f", decimals, v);
-    return text;
-}
-
-}  // namespace
 
 NumericUpDownObject::NumericUpDownObject()
     : ControlObject(type_named(L"System.Windows.Forms.NumericUpDown"), new NumericUpDownWidget) {
     widget()->resize(120, 20);
-    box()->on_step = [this](int steps) {
+    // NumericUpDown.UpButton and DownButton: typed text is taken first, then the value steps,
+    // held to the range.
+    box()->on_step = [this](int step) {
         validate();
-        set_value(std::clamp(value + steps * increment, minimum, maximum));
+        set_value(std::clamp(value + step * increment, minimum, maximum));
     };
+    box()->on_enter = [this] { validate(); };
     QObject::connect(box()->edit(), &QLineEdit::textEdited, qt_guard(),
                      [this] { user_edit = true; });
     show_value();
     watch_control_input(*this);
-    // Typed text is taken when the focus goes (after the Leave handlers ran).
-    QObject::connect(qApp, &QApplication::focusChanged, qt_guard(), [this](QWidget* old, QWidget*) {
-        // The widget may be gone before the object (its window's parent
-        // deleted it): then there is nothing to take.
-        if (NumericUpDownWidget* b = box(); b != nullptr && old == b->edit()) {
-            validate();
-        }
-    });
 }
 
 NumericUpDownObject::~NumericUpDownObject() {
     if (NumericUpDownWidget* b = box()) {
         b->on_step = nullptr;
+        b->on_enter = nullptr;
     }
 }
 
@@ -66,7 +46,7 @@ double NumericUpDownObject::current() {
 
 void NumericUpDownObject::set_value(double v) {
     if (v < minimum || v > maximum) {
-        throw NetException{L"Value of '" + number_text(v, decimals) +
+        throw NetException{L"Value of '" + decimal_text(v, decimals) +
                            L"' is not valid for 'Value'. 'Value' should be between "
                            L"'Minimum' and 'Maximum'."};
     }
@@ -106,16 +86,19 @@ void NumericUpDownObject::validate() {
     }
     user_edit = false;
     const std::wstring t = text();
-    wchar_t* end = nullptr;
-    const double parsed = std::wcstod(t.c_str(), &end);
-    if (!t.empty() && end && *end == L'\0' && std::isfinite(parsed)) {
-        set_value(std::clamp(parsed, minimum, maximum));
+    // Windows Forms leaves an emptied text box, or a lone minus sign, as it is: the value stays
+    // and reads as before.
+    if (t.empty() || t == L"-") {
+        return;
+    }
+    if (const std::optional<double> typed = parse_decimal(t)) {
+        set_value(std::clamp(*typed, minimum, maximum));
     }
     show_value();
 }
 
 void NumericUpDownObject::show_value() {
-    box()->edit()->setText(QString::fromStdWString(number_text(value, decimals)));
+    box()->edit()->setText(QString::fromStdWString(decimal_text(value, decimals)));
 }
 
 }  // namespace dotnet::forms

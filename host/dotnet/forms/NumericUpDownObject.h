@@ -1,7 +1,8 @@
 // System.Windows.Forms.NumericUpDown: a decimal value between Minimum (0) and Maximum (100),
 // stepped by Increment (1) and shown with DecimalPlaces (0) digits. Typed text becomes the value
-// when the value is next read or the control loses the focus. Mouse input on the text box is
-// the control's own, as in Windows Forms.
+// (held to the range) when the value is next read, when Enter is pressed in the text box, when
+// the control loses the focus (after its LostFocus handlers) and before a step; until then Text
+// reads what was typed. Mouse input on the text box is the control's own, as in Windows Forms.
 #pragma once
 
 #include "host/dotnet/forms/ControlObject.h"
@@ -32,9 +33,10 @@ public:
     void set_maximum(double v);
     // Digits after the point, 0 to 99; others are a .NET exception.
     void set_decimals(int d);
-    // Typed text that reads as a number becomes the value (held to the range); other text
-    // gives way to the value.
+    // NumericUpDown.ValidateEditText, when the user has typed: text that reads as a number
+    // becomes the value (held to the range); other text gives way to the value's text.
     void validate();
+    void focus_lost() override { validate(); }
     void show_value();
 
     double value = 0;
