@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -15,12 +16,15 @@
 #include "host/classes/SimpleMaterial.h"
 #include "host/classes/SimpleShadeContext.h"
 #include "host/classes/SolidColorMap.h"
+#include "host/classes/images/FileLookup.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
+#include "host/text/Utf8.h"
 #include "map/MultiMapParamIDs.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/chain_scene.h"
 #include "tests/support/map_chain.h"
+#include "tests/support/saved_bitmap_names.h"
 #include "tests/support/scene_test_files.h"
 
 namespace {
@@ -55,10 +59,12 @@ protected:
     TempFolder folder;
 };
 
-// The example scene loads into a MultiMap and saves back to the same bytes.
+// The example scene loads into a MultiMap and, saved in its folder, gives the same bytes.
 TEST_F(ScenePluginTest, TheExampleSceneLoadsAndSavesUnchanged) {
     const std::string example = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
-    std::unique_ptr<Scene> scene = LoadScene(example, directory);
+    std::filesystem::copy(std::string(KALEIDRA_EXAMPLES_DIR) + "/scene", folder.path / "scene",
+                          std::filesystem::copy_options::recursive);
+    std::unique_ptr<Scene> scene = LoadScene(folder.File("scene/floor.json"), directory);
 
     auto* material = dynamic_cast<SimpleMaterial*>(scene->FindRoot(L"Floor"));
     ASSERT_NE(material, nullptr);
@@ -78,9 +84,88 @@ TEST_F(ScenePluginTest, TheExampleSceneLoadsAndSavesUnchanged) {
     EXPECT_EQ(pb->GetFloat(pb_all_hue, 4800), 30.0f);
     EXPECT_EQ(pb->GetFloat(pb_rotate), kQuarterTurn);
 
-    const std::string saved = folder.File("floor.json");
+    const std::string saved = folder.File("scene/floor-saved.json");
     SaveScene(saved, *scene, directory);
     EXPECT_EQ(ReadText(saved), ReadText(example));
+}
+
+// The parquet scene's bitmaps, in the order its map lists them: "../scene/textures/oak.png"
+// (beside the scene's folder), then textures/walnut, maple and birch (inside it).
+std::vector<BitmapTexture*> ParquetBitmaps(Scene& scene) {
+    std::vector<BitmapTexture*> bitmaps;
+    auto* material = dynamic_cast<SimpleMaterial*>(scene.FindRoot(L"Parquet"));
+    Texmap* map = material ? material->GetSubTexmap(0) : nullptr;
+    IParamBlock2* pb = map ? map->GetParamBlock(0) : nullptr;
+    for (int i = 0; pb && i < pb->Count(pb_submaps); ++i) {
+        bitmaps.push_back(dynamic_cast<BitmapTexture*>(pb->GetTexmap(pb_submaps, 0, i)));
+    }
+    return bitmaps;
+}
+
+// Every bitmap of the scene at path, loaded from there, finds a regular file as the renderer
+// looks for it: from the working folder, then in the scene's folder (and in no other place).
+void ExpectEveryBitmapFound(const std::string& path, const ClassDirectory& directory) {
+    std::unique_ptr<Scene> loaded = LoadScene(path, directory);
+    const std::vector<BitmapTexture*> bitmaps = ParquetBitmaps(*loaded);
+    EXPECT_EQ(bitmaps.size(), 4u);
+    for (BitmapTexture* bitmap : bitmaps) {
+        ASSERT_NE(bitmap, nullptr);
+        const std::string name = ToUtf8(bitmap->GetMapName());
+        const std::string file = LocateFile(name, {loaded->Folder()});
+        EXPECT_TRUE(!file.empty() && std::filesystem::is_regular_file(file))
+            << path << " does not find " << name;
+    }
+}
+
+// A bitmap added with a full path (as the texture window's file dialog gives it) is saved like
+// the scene's others: relative in the saved file's folder, absolute outside it. Saved into a
+// sub-folder, a sibling or the parent folder, each scene finds every bitmap from its new place,
+// and the one saved into the parent still does once the whole tree is moved.
+TEST_F(ScenePluginTest, BitmapsAreSavedForTheFolderTheSceneIsSavedIn) {
+    std::filesystem::create_directories(folder.path / "project");
+    for (const char* example : {"manager", "scene"}) {
+        std::filesystem::copy(std::string(KALEIDRA_EXAMPLES_DIR) + "/" + example,
+                              folder.path / "project" / example,
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::create_directories(folder.path / "project/manager/sub");
+    std::filesystem::create_directories(folder.path / "project/sibling");
+    const std::string root = folder.File("project");
+    std::unique_ptr<Scene> scene = LoadScene(root + "/manager/parquet.json", directory);
+    const std::vector<BitmapTexture*> bitmaps = ParquetBitmaps(*scene);
+    ASSERT_EQ(bitmaps.size(), 4u);
+    const std::wstring walnut = FromUtf8(root + "/manager/textures/walnut.png");
+    bitmaps[1]->SetMapName(walnut.c_str());
+
+    struct Case {
+        const char* saveAs;
+        std::vector<std::string> names;  // "@" stands for the project folder
+    };
+    const Case cases[] = {
+        {"manager/parquet.json",
+         {"../scene/textures/oak.png", "textures/walnut.png", "textures/maple.png",
+          "textures/birch.png"}},
+        {"manager/sub/parquet.json",
+         {"@/scene/textures/oak.png", "@/manager/textures/walnut.png",
+          "@/manager/textures/maple.png", "@/manager/textures/birch.png"}},
+        {"sibling/parquet.json",
+         {"@/scene/textures/oak.png", "@/manager/textures/walnut.png",
+          "@/manager/textures/maple.png", "@/manager/textures/birch.png"}},
+        {"parquet.json",
+         {"scene/textures/oak.png", "manager/textures/walnut.png", "manager/textures/maple.png",
+          "manager/textures/birch.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveAs);
+        const std::string saved = root + "/" + c.saveAs;
+        SaveScene(saved, *scene, directory);
+        EXPECT_EQ(SavedBitmapNames(saved), UnderRoot(c.names, root));
+        ExpectEveryBitmapFound(saved, directory);
+    }
+    EXPECT_EQ(ToUtf8(bitmaps[1]->GetMapName()), ToUtf8(walnut)) << "the map keeps its name";
+
+    std::filesystem::rename(root, folder.File("moved"));
+    ExpectEveryBitmapFound(folder.File("moved/parquet.json"), directory);
 }
 
 TEST_F(ScenePluginTest, AMultiMapWithEverySettingChangedRoundTrips) {

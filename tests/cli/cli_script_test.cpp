@@ -47,7 +47,10 @@ TEST(CliScript, AddsThreeBitmapsAndSavesTheScene) {
                             "format \"% % %\" m.submaps.count m.submaps[6].filename "
                             "(m.probability as array)'");
     EXPECT_EQ(check.exitCode, 0) << check.err;
-    EXPECT_EQ(check.out, "6 c.png #(3, 1, 1, 2, 2, 2)");
+    // The scene's relative names belong to its folder; saved into another one, they name the
+    // same files absolutely.
+    EXPECT_EQ(check.out,
+              "6 " + std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/c.png #(3, 1, 1, 2, 2, 2)");
 }
 
 // A form with a list, a text box and a combo box, built and read with no display; the modal

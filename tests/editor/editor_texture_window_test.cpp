@@ -36,6 +36,7 @@
 #include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/saved_bitmap_names.h"
 #include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
 
@@ -712,6 +713,46 @@ TEST_F(WindowFollowsTheMap, TheOpenWeightFieldFollowsAnUndo) {
     Click(BelowRows(4));
     EXPECT_EQ(Eval(L"m.probability[2]"), L"1");
     EXPECT_EQ(theHold.NumRedoSteps(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// "Add Bitmaps" gives the map the dialog's full path. Saved, the scene names the file relative
+// to its folder like its other bitmaps; saved as a scene of the parent folder, every name is
+// rewritten for it, and the tree moved elsewhere opens with nothing missing.
+TEST_F(EditorTextureWindow, AnAddedBitmapIsSavedRelativeToTheScenesFolder) {
+    dotnet::forms::ControlObject* form = OpenManager();
+    ASSERT_NE(form, nullptr);
+    AnswerNextFileDialog(folder.path / "manager" / "textures" / "birch.png");
+    QTest::mouseClick(Button(*form, QStringLiteral("Add Bitmaps")), Qt::LeftButton);
+    WaitForPreview();
+    ASSERT_EQ(Eval(L"m.submaps.count"), L"5");
+    form->widget()->close();
+
+    ASSERT_TRUE(window->Save());
+    EXPECT_EQ(SavedBitmapNames(folder.File("manager/parquet.json")),
+              (std::vector<std::string>{"../scene/textures/oak.png", "textures/walnut.png",
+                                        "textures/maple.png", "textures/birch.png",
+                                        "textures/birch.png"}));
+
+    const std::string parent = folder.File("parquet.json");
+    window->chooseSavePath = [&](const QString&) { return QString::fromStdString(parent); };
+    ASSERT_TRUE(window->SaveAs());
+    EXPECT_EQ(SavedBitmapNames(parent),
+              (std::vector<std::string>{"scene/textures/oak.png", "manager/textures/walnut.png",
+                                        "manager/textures/maple.png", "manager/textures/birch.png",
+                                        "manager/textures/birch.png"}));
+
+    std::filesystem::create_directory(folder.path / "moved");
+    for (const char* name : {"manager", "scene", "parquet.json"}) {
+        std::filesystem::rename(folder.path / name, folder.path / "moved" / name);
+    }
+    OpenScene("moved/parquet.json");
+    EXPECT_EQ(Eval(L"m.submaps.count"), L"5");
+    EXPECT_FALSE(window->MissingBitmaps().isVisible())
+        << window->MissingBitmaps().toolTip().toStdString();
 }
 
 }  // namespace

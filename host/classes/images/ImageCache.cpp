@@ -1,8 +1,8 @@
 #include "host/classes/images/ImageCache.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include "host/classes/images/FileLookup.h"
 
 ImageCache& ImageCache::Global() {
     static ImageCache cache;
@@ -10,18 +10,8 @@ ImageCache& ImageCache::Global() {
 }
 
 std::string ImageCache::Locate(const std::string& path) const {
-    const std::filesystem::path name(path);
-    std::error_code error;
-    if (path.empty() || name.is_absolute() || std::filesystem::exists(name, error)) {
-        return path;
-    }
-    for (const std::string& folder : searchFolders) {
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        if (std::filesystem::exists(candidate, error)) {
-            return candidate.string();
-        }
-    }
-    return path;
+    const std::string found = LocateFile(path, searchFolders);
+    return found.empty() ? path : found;
 }
 
 void ImageCache::AddSearchFolder(const std::string& folder) {

@@ -12,8 +12,10 @@ namespace {
 
 class BitmapTexturePersistence : public ObjectPersistence {
 public:
-    void Save(ReferenceTarget& obj, SceneJson& data) const override {
-        data["fileName"] = SceneUtf8(static_cast<BitmapTexture&>(obj).GetMapName());
+    void Save(ReferenceTarget& obj, SceneJson& data,
+              const SavedFileNames& fileNames) const override {
+        data["fileName"] =
+            fileNames.Saved(SceneUtf8(static_cast<BitmapTexture&>(obj).GetMapName()));
     }
     void Load(ReferenceTarget& obj, const SceneJson& data,
               const std::string& place) const override {
@@ -29,7 +31,7 @@ public:
 
 class SolidColorMapPersistence : public ObjectPersistence {
 public:
-    void Save(ReferenceTarget& obj, SceneJson& data) const override {
+    void Save(ReferenceTarget& obj, SceneJson& data, const SavedFileNames&) const override {
         auto& map = static_cast<SolidColorMap&>(obj);
         data["color"] = AColorToJson(map.GetColor());
         data["perturb"] = Point3ToJson(map.GetPerturb());
@@ -49,7 +51,7 @@ public:
 // The generator's values are constants: time 0 stands for every time.
 class StandardUVGenPersistence : public ObjectPersistence {
 public:
-    void Save(ReferenceTarget& obj, SceneJson& data) const override {
+    void Save(ReferenceTarget& obj, SceneJson& data, const SavedFileNames&) const override {
         auto& gen = static_cast<StandardUVGen&>(obj);
         data["blur"] = FloatToJson(gen.GetBlur(0));
         data["wAngle"] = AngleToJson(gen.GetWAng(0));

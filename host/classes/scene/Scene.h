@@ -29,6 +29,13 @@ public:
     const std::vector<std::string>& LoadWarnings() const { return loadWarnings; }
     void AddLoadWarning(const std::string& warning) { loadWarnings.push_back(warning); }
 
+    // The absolute folder of the file the scene was read from, its links kept as the path named
+    // them; empty for a scene made in memory. Its relative file names belong there: the renderer
+    // looks for them from the working folder, then there. Saving elsewhere leaves it as it is,
+    // since the names the scene holds do not change.
+    const std::string& Folder() const { return folder; }
+    void SetFolder(const std::string& absoluteFolder) { folder = absoluteFolder; }
+
     int NumRefs() override { return NumRoots(); }
     RefTargetHandle GetReference(int i) override;
     void SetReference(int i, RefTargetHandle rtarg) override;
@@ -41,4 +48,5 @@ private:
     std::vector<MSTR> names;
     std::vector<RefTargetHandle> roots;
     std::vector<std::string> loadWarnings;
+    std::string folder;
 };

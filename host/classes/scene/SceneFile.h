@@ -26,16 +26,18 @@ constexpr std::size_t kMaxSceneReferenceChain = 10000;
 constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
 
 // Writes scene to path, replacing it atomically (a symbolic link keeps pointing at the new
-// file; a device, FIFO or folder at path is refused); the same scene always gives the same
-// bytes. Every object reachable from the roots must belong to a class listed in directory, and
-// no chain may be longer than kMaxSceneReferenceChain (what is saved loads again). Throws
-// SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched on failure.
+// file; a device, FIFO or folder at path is refused); the same scene saved to the same folder
+// always gives the same bytes. File names (bitmap files) are written for the folder path names,
+// as SavedFileNames.h tells. Every object reachable from the roots must belong to a class listed
+// in directory, and no chain may be longer than kMaxSceneReferenceChain (what is saved loads
+// again). Throws SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched
+// on failure.
 void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
 
 // Reads the scene at path (a regular file of at most kMaxSceneFileBytes), creating each object
 // through its class descriptor in directory (Create(TRUE)) and filling it through the reference
 // protocol, its parameter blocks and the material-base setters, with undo recording and animate
-// mode suspended. Throws SceneError
+// mode suspended; the scene's Folder() is path's folder. Throws SceneError
 // ("<path>: <place>: <reason>", or "<path>:<line>:<column>: ..." for a file that is not JSON);
 // a failed load deletes everything it created.
 std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& directory);

@@ -1,5 +1,7 @@
+#include <filesystem>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "hold.h"
 #include "host/classes/scene/BoundedJson.h"
@@ -14,6 +16,13 @@
 #include "host/text/Utf8.h"
 
 namespace {
+
+// The folder of the scene file at path, absolute from the working folder of the load.
+std::string AbsoluteFolderOf(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : file).parent_path().string();
+}
 
 std::string Item(const std::string& place, std::size_t i) {
     return place + "[" + std::to_string(i) + "]";
@@ -424,6 +433,7 @@ std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& 
     try {
         std::unique_ptr<Scene> scene = loader.Load();
         loader.holder.Release();
+        scene->SetFolder(AbsoluteFolderOf(path));
         for (const std::string& warning : loader.warnings) {
             scene->AddLoadWarning(path + ": " + warning);
         }

@@ -106,7 +106,8 @@ SceneJson ClassToJson(ClassDesc& desc) {
 }
 
 SceneJson ObjectToJson(ReferenceTarget& obj, const ObjectNumbering& numbering,
-                       const ClassDirectory& directory, const std::string& place) {
+                       const ClassDirectory& directory, const SavedFileNames& fileNames,
+                       const std::string& place) {
     const ClassEntry* entry = directory.Find(obj.SuperClassID(), obj.ClassID());
     if (!entry) {
         MSTR name;
@@ -147,13 +148,14 @@ SceneJson ObjectToJson(ReferenceTarget& obj, const ObjectNumbering& numbering,
     }
     if (entry->persistence) {
         SceneJson data = SceneJson::object();
-        entry->persistence->Save(obj, data);
+        entry->persistence->Save(obj, data, fileNames);
         out["data"] = data;
     }
     return out;
 }
 
-SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory) {
+SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory,
+                      const SavedFileNames& fileNames) {
     ObjectNumbering numbering;
     for (int r = 0; r < scene.NumRoots(); ++r) {
         numbering.Visit(scene.GetRoot(r));
@@ -166,7 +168,7 @@ SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory) {
     }
     SceneJson objects = SceneJson::array();
     for (std::size_t i = 0; i < numbering.order.size(); ++i) {
-        objects.push_back(ObjectToJson(*numbering.order[i], numbering, directory,
+        objects.push_back(ObjectToJson(*numbering.order[i], numbering, directory, fileNames,
                                        "objects[" + std::to_string(i) + "]"));
     }
     return SceneJson{{"format", SCENE_FILE_FORMAT},
@@ -180,7 +182,7 @@ SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory) {
 void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory) {
     std::string text;
     try {
-        text = LayOutScene(SceneToJson(scene, directory));
+        text = LayOutScene(SceneToJson(scene, directory, SavedFileNames(scene.Folder(), path)));
     } catch (const SceneError& e) {
         throw SceneError(path + ": " + e.what());
     }
