@@ -224,6 +224,29 @@ TEST_F(EditorTextureWindow, ReopensWhereItWasLastClosedKeptOnTheScreen) {
     }
 }
 
+// A closed window waits for the collector to free its widgets, which may be long; what the
+// window system holds for it (its native window, the backing store it was drawn into: on X11 a
+// shared-memory image the size of the window) goes when it closes. Closed by the window
+// system's close, as the close box closes it.
+TEST_F(EditorTextureWindow, EachCloseByTheCloseBoxGivesTheWindowSystemsResourcesBack) {
+    const auto drawnWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            n += w->backingStore() != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = drawnWindows();
+    for (int i = 0; i < 20; ++i) {
+        dotnet::forms::ControlObject* form = OpenManager();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->widget()->backingStore(), nullptr);
+        ASSERT_TRUE(form->widget()->windowHandle()->close());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(drawnWindows(), before);
+}
+
 TEST_F(EditorTextureWindow, AddBitmapsStartsInTheScenesFolderThenWhereTheLastWasAnswered) {
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
