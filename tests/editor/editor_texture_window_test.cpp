@@ -192,32 +192,46 @@ TEST_F(EditorTextureWindow, OpensAsAToolWindowOfTheEditorWhollyOnTheScreen) {
     EXPECT_TRUE(manager->isVisible());
 }
 
-TEST_F(EditorTextureWindow, ReopensWhereItWasLastClosedKeptOnTheScreen) {
+// Where the person left it and at the size they left it, each time it is closed by its close
+// box; back whole on the screen when it was left (partly) off it or larger than it.
+TEST_F(EditorTextureWindow, ReopensWhereAndAsLargeAsItWasLastClosedKeptOnTheScreen) {
     const QRect screen = window->screen()->availableGeometry();
     struct Case {
         const char* what;
         QPoint movedTo;
-        QPoint reopensAt;
+        QSize resizedTo;
+        QRect reopensAt;  // frame geometry; null: the screen's bottom right corner
     };
     const Case cases[] = {
-        {"moved on the screen", screen.topLeft() + QPoint(40, 30),
-         screen.topLeft() + QPoint(40, 30)},
-        // The screen shrank, or the window was dragged half off it: back whole on the screen.
-        {"moved half off the bottom right", screen.bottomRight() - QPoint(100, 100), QPoint()},
+        {"moved and made smaller", screen.topLeft() + QPoint(40, 30), QSize(420, 250),
+         QRect(screen.topLeft() + QPoint(40, 30), QSize())},
+        {"made larger", screen.topLeft() + QPoint(10, 20), QSize(610, 470),
+         QRect(screen.topLeft() + QPoint(10, 20), QSize())},
+        // The screen shrank, or the window was dragged half off it.
+        {"moved half off the bottom right", screen.bottomRight() - QPoint(100, 100),
+         QSize(420, 250), QRect()},
+        {"larger than the screen", screen.topLeft() + QPoint(50, 50), screen.size() * 2, screen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dotnet::forms::ControlObject* form = OpenManager();
         ASSERT_NE(form, nullptr);
         form->widget()->move(c.movedTo);
-        ASSERT_TRUE(form->widget()->close()) << "by its close box";
+        form->widget()->resize(c.resizedTo);
+        ASSERT_TRUE(form->widget()->windowHandle()->close()) << "by its close box";
         form = OpenManager();
         ASSERT_NE(form, nullptr);
         const QRect placed = form->widget()->frameGeometry();
-        if (!c.reopensAt.isNull()) {
-            EXPECT_EQ(placed.topLeft(), c.reopensAt);
+        if (c.reopensAt == screen) {
+            EXPECT_EQ(placed, screen) << "as large as the screen, on it";
         } else {
-            EXPECT_EQ(placed.bottomRight(), screen.bottomRight());
+            const QSize size = form->widget()->size();
+            EXPECT_EQ(size, c.resizedTo) << size.width() << "x" << size.height();
+            if (c.reopensAt.isNull()) {
+                EXPECT_EQ(placed.bottomRight(), screen.bottomRight());
+            } else {
+                EXPECT_EQ(placed.topLeft(), c.reopensAt.topLeft());
+            }
         }
         EXPECT_TRUE(screen.contains(placed));
         form->widget()->close();
