@@ -426,14 +426,15 @@ namespace {
 
 // The README's own scene: its second sub-map is a solid colour, which has no file name, so the
 // window's script fails while it fills the list. The person sees the report, under the
-// script's label, over the editor; once, and nothing on standard error.
+// script's label, over the editor; once, and nothing on standard error. The box does not block
+// the editor, and further reports join it instead of opening more boxes.
 TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
     OpenScene("scene/floor.json");
     testing::internal::CaptureStderr();
     ClickManageTextures();
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed.find("Kaleid BitmapList"), std::string::npos) << printed;
-    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
     ASSERT_EQ(boxes.size(), 1u) << "one box per report";
     QMessageBox* box = boxes.front();
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Kaleid BitmapList"));
@@ -442,10 +443,56 @@ TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
         << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(QStringLiteral("called from Kldx_PopulateList()")));
     EXPECT_EQ(box->parentWidget(), window.get());
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal) << "the editor waits, tests do not";
+    EXPECT_EQ(box->windowModality(), Qt::NonModal) << "the editor goes on taking input";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A click on the editor through the window system, which holds back input from windows
+    // that a modal one blocks: "Manage Textures" runs again, and its report joins the box.
+    auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
+    ASSERT_NE(rollout, nullptr);
+    QWidget* manage = rollout->Control(IDC_MANAGE_TEXTURES);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      manage->mapTo(window.get(), manage->rect().center()));
+    boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u) << "the report joined the open box";
+    EXPECT_EQ(boxes.front(), box);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("This report came 2 times in a row."));
+    EXPECT_TRUE(box->detailedText().isEmpty());
+
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty());
+}
+
+// A handler that fails again and again: one box, the newest report on show, the earlier ones
+// in its details (newest first, the oldest beyond what is kept only counted).
+TEST_F(EditorTextureWindow, ManyScriptReportsShareOneBox) {
+    const auto report = [](int i) {
+        RuntimeError e(L"report " + std::to_wstring(i) + L";", &undefined);
+        ProcessMAXScriptException(e, i % 2 == 0 ? L"Even" : L"Odd", true, false, true, false);
+    };
+    for (int i = 1; i <= 30; ++i) {
+        report(i);
+    }
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u);
+    QMessageBox* box = boxes.front();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Even"));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("report 30;"))) << box->text().toStdString();
+    EXPECT_EQ(box->informativeText(), QStringLiteral("29 earlier reports are under Show Details."));
+    const QString details = box->detailedText();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Odd\n"))) << details.toStdString();
+    EXPECT_LT(details.indexOf(QStringLiteral("report 29;")),
+              details.indexOf(QStringLiteral("report 28;")));
+    EXPECT_TRUE(details.contains(QStringLiteral("report 10;")));
+    EXPECT_FALSE(details.contains(QStringLiteral("report 9;")));
+    EXPECT_TRUE(details.endsWith(QStringLiteral("(9 older reports are not kept.)")));
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A box opened after it starts afresh.
+    report(31);
+    ASSERT_EQ(Boxes(QStringLiteral("scriptReport")).size(), 1u);
+    EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).front()->informativeText().isEmpty());
 }
 
 }  // namespace
