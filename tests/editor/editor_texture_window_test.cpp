@@ -499,67 +499,150 @@ TEST_F(EditorTextureWindow, ManyScriptReportsShareOneBox) {
 
 namespace {
 
-// The rows of the list of missing bitmaps: file, maps using it, why.
+// The rows of the list of missing bitmaps: file, maps using it, texture-window rows, why.
 std::vector<std::vector<QString>> Rows(QDialog& list) {
     std::vector<std::vector<QString>> rows;
     auto* table = list.findChild<QTreeWidget*>();
     for (int i = 0; table != nullptr && i < table->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = table->topLevelItem(i);
-        rows.push_back({item->text(0), item->text(1), item->text(2)});
+        rows.push_back({item->text(0), item->text(1), item->text(2), item->text(3)});
     }
     return rows;
 }
 
-// One bitmap file is gone and one is no image: the preview renders both black, so the status
-// bar says so instead of "Ready", and its list names each file, its map and why. Removing a
-// sub-map in the texture window takes its file off; undo puts it back.
-TEST_F(EditorTextureWindow, MissingBitmapsAreInTheStatusBarAndItsList) {
-    const std::string parquet = (folder.path / "manager" / "parquet.json").string();
-    const std::string once =
-        EditedCopy(folder, parquet, "once.json", "textures/maple.png", "textures/maple-gone.png");
-    WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
-              "notes about birch, no picture");
-    std::filesystem::rename(
-        EditedCopy(folder, once, "broken.json", "textures/birch.png", "textures/birch-notes.png"),
-        folder.path / "manager" / "broken.json");
-    OpenScene("manager/broken.json");
+class MissingBitmaps : public EditorTextureWindow {
+protected:
+    // The parquet scene with Maple's file gone (its row 3 is switched off) and Birch's no image
+    // (row 4, on).
+    void SetUp() override {
+        EditorTextureWindow::SetUp();
+        const std::string parquet = (folder.path / "manager" / "parquet.json").string();
+        const std::string once = EditedCopy(folder, parquet, "once.json", "textures/maple.png",
+                                            "textures/maple-gone.png");
+        WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
+                  "notes about birch, no picture");
+        std::filesystem::rename(EditedCopy(folder, once, "broken.json", "textures/birch.png",
+                                           "textures/birch-notes.png"),
+                                folder.path / "manager" / "broken.json");
+        OpenScene("manager/broken.json");
+    }
+    // Selects a row of the texture window's list by a click on its file name.
+    void ClickRow(dotnet::forms::ControlObject& list, int row) {
+        QTest::mouseClick(list.input_widget(), Qt::LeftButton, {},
+                          QPoint(300, 24 + (row - 1) * 17 + 8));
+    }
+};
 
+// A bitmap whose file does not read renders black, so the status bar says so instead of
+// "Ready", and its list names each file, its map, the texture-window rows that show it and why;
+// a row switched off renders nothing and counts only once switched on. The note and its list
+// follow the edits made in the texture window, and their undo.
+TEST_F(MissingBitmaps, AreInTheStatusBarAndItsListByTheirTextureWindowRows) {
     MissingBitmapsNote& note = window->MissingBitmaps();
     ASSERT_TRUE(note.isVisible());
-    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing")) << "Maple's row is off";
     EXPECT_NE(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
-    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("textures/maple-gone.png (used by Maple)")))
+    EXPECT_TRUE(note.toolTip().contains(
+        QStringLiteral("textures/birch-notes.png (used by Birch; Wood planks: row 4)")))
         << note.toolTip().toStdString();
+    EXPECT_FALSE(note.toolTip().contains(QStringLiteral("maple")));
     QTest::mouseClick(&note, Qt::LeftButton);
     auto* list = window->findChild<QDialog*>(QStringLiteral("missingBitmaps"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     std::vector<std::vector<QString>> rows = Rows(*list);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
-    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
-    EXPECT_FALSE(rows[0][2].isEmpty()) << "why it did not read";
-    EXPECT_EQ(rows[1][0], QStringLiteral("textures/birch-notes.png"));
-    EXPECT_EQ(rows[1][1], QStringLiteral("Birch"));
-    EXPECT_FALSE(rows[1][2].isEmpty());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Birch"));
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 4"));
+    EXPECT_FALSE(rows[0][3].isEmpty()) << "why it did not read";
 
-    // Maple is the third row of the texture window.
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
     dotnet::forms::ControlObject* table = Control(L"m.ListView.m_theListView");
     ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 34 + 8));
+    // Maple's row switched on from the keyboard.
+    ClickRow(*table, 3);
+    table->widget()->setFocus();
+    QTest::keyClick(table->widget(), Qt::Key_Space);
+    ASSERT_EQ(Eval(L"m.submap_on[3]"), L"true");
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 2u) << "the open list follows";
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 3"));
+    EXPECT_FALSE(rows[0][3].isEmpty());
+    EXPECT_EQ(rows[1][2], QStringLiteral("Wood planks: row 4"));
+
+    // Oak's row removed: the rows after it move up.
+    ClickRow(*table, 1);
     QTest::mouseClick(Button(*form, QStringLiteral("Remove")), Qt::LeftButton);
     WaitForPreview();
-    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
     rows = Rows(*list);
-    ASSERT_EQ(rows.size(), 1u) << "the open list follows";
-    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 2"));
+    EXPECT_EQ(rows[1][2], QStringLiteral("Wood planks: row 3"));
 
     window->Undo();
     WaitForPreview();
-    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
-    EXPECT_EQ(Rows(*list).size(), 2u);
+    EXPECT_EQ(Rows(*list)[0][2], QStringLiteral("Wood planks: row 3"));
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
+    EXPECT_EQ(Rows(*list).size(), 1u);
+}
+
+// What counts as used: an entry switched on, or a map that something else uses, however it is
+// also listed switched off. Edits made one after the other by scripts; the note follows each.
+TEST_F(MissingBitmaps, CountOnlyTheFilesOfMapsThatAreUsed) {
+    struct Step {
+        const char* what;
+        const wchar_t* edit;
+        int missing;
+        // Maple's rows as "map:row" texts; empty when Maple's file is not counted.
+        std::vector<std::string> mapleRows;
+    };
+    const Step steps[] = {
+        {"Maple's only row switched off", L"m.submap_on[3] = false", 1, {}},
+        {"the same texture again in a row switched on",
+         L"append m.submaps m.submaps[3]",
+         2,
+         {"Wood planks:5"}},
+        {"both its rows switched off", L"m.submap_on[5] = false", 1, {}},
+        {"the texture switched on in another map, that map in a row switched on",
+         L"k = Kaleidra(); k.submaps = #(m.submaps[3]); m.submaps[5] = k; m.submap_on[5] = true",
+         2,
+         {":1"}},
+        {"in the other map switched off", L"k.submap_on[1] = false", 1, {}},
+        {"in the other map on again, that map's row off",
+         L"k.submap_on[1] = true; m.submap_on[5] = false",
+         1,
+         {}},
+        {"both switched on",
+         L"m.submap_on[5] = true; m.submap_on[3] = true",
+         2,
+         {"Wood planks:3", ":1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Eval(step.edit);
+        WaitForPreview();
+        const std::vector<MissingFile>& files = window->MissingBitmaps().Files();
+        EXPECT_EQ(static_cast<int>(files.size()), step.missing);
+        std::vector<std::string> mapleRows;
+        for (const MissingFile& file : files) {
+            if (file.path == "textures/maple-gone.png") {
+                EXPECT_EQ(file.users, std::vector<std::string>{"Maple"});
+                for (const TextureWindowRow& row : file.rows) {
+                    mapleRows.push_back(row.map + ":" + std::to_string(row.row));
+                }
+                EXPECT_FALSE(file.rows.empty());
+            }
+        }
+        EXPECT_EQ(mapleRows, step.mapleRows);
+    }
 }
 
 // Every file of the parquet scene reads: nothing is missing, and the status bar is ready.

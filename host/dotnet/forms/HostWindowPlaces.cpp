@@ -28,7 +28,7 @@ int shared_length(int a0, int a1, int b0, int b1) {
     return std::max(0, std::min(a1, b1) - std::max(a0, b0));
 }
 
-// A window not shown yet has no frame: it will get one like the main window's.
+// A window not shown yet has no frame: it will get one like its owner's.
 QSize decoration_of(const QWidget& main) {
     return (main.frameGeometry().size() - main.geometry().size()).expandedTo(QSize(0, 0));
 }
@@ -93,22 +93,26 @@ QPoint place_beside(const QRect& area, const QRect& owner, const QSize& frame, i
     return best;
 }
 
-void place_host_form(QWidget& form, const QWidget& main) {
+void place_beside_owner(QWidget& tool, const QWidget& owner) {
     constexpr int kGap = 8;
-    const QSize decoration = decoration_of(main);
-    const QRect fallback = main.frameGeometry();
+    const QSize decoration = decoration_of(owner);
+    const QRect area = available_area(owner.screen(), owner.frameGeometry());
+    fit_size(tool, area, decoration);
+    tool.move(place_beside(area, owner.frameGeometry(), tool.size() + decoration, kGap));
+}
+
+void place_host_form(QWidget& form, const QWidget& main) {
     const auto kept = places().constFind(form.windowTitle());
     if (kept == places().constEnd()) {
-        const QRect area = available_area(main.screen(), fallback);
-        fit_size(form, area, decoration);
-        form.move(place_beside(area, main.frameGeometry(), form.size() + decoration, kGap));
+        place_beside_owner(form, main);
         return;
     }
+    const QSize decoration = decoration_of(main);
     form.resize(kept->size);
     // The screen under the middle of where it was; off every screen, the main window's.
     const QScreen* screen =
         QGuiApplication::screenAt(QRect(kept->pos, kept->size + decoration).center());
-    const QRect area = available_area(screen ? screen : main.screen(), fallback);
+    const QRect area = available_area(screen ? screen : main.screen(), main.frameGeometry());
     fit_size(form, area, decoration);
     form.move(kept_within(area, kept->pos, form.size() + decoration));
 }

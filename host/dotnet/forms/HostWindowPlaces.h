@@ -29,6 +29,10 @@ QPoint kept_within(const QRect& area, const QPoint& wanted, const QSize& frame);
 // as kept_within keeps it: wholly in the area when it fits there.
 QPoint place_beside(const QRect& area, const QRect& owner, const QSize& frame, int gap);
 
+// Moves `tool` (a window not yet shown) beside `owner` on the owner's screen as place_beside
+// places it, made no larger than that screen first.
+void place_beside_owner(QWidget& tool, const QWidget& owner);
+
 // Moves and sizes `form` (a top-level child of `main`, not yet shown) to its place: where a form
 // of its title was last closed in this session, at the size it had, else beside `main`
 // (place_beside); in both cases made no larger than the screen and kept wholly on it.
