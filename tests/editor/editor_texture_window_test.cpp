@@ -193,36 +193,73 @@ TEST_F(EditorTextureWindow, OpensAsAToolWindowOfTheEditorWhollyOnTheScreen) {
     EXPECT_TRUE(manager->isVisible());
 }
 
-TEST_F(EditorTextureWindow, ReopensWhereItWasLastClosedKeptOnTheScreen) {
+// Where the person left it and at the size they left it, each time it is closed by its close
+// box; back whole on the screen when it was left (partly) off it or larger than it.
+TEST_F(EditorTextureWindow, ReopensWhereAndAsLargeAsItWasLastClosedKeptOnTheScreen) {
     const QRect screen = window->screen()->availableGeometry();
     struct Case {
         const char* what;
         QPoint movedTo;
-        QPoint reopensAt;
+        QSize resizedTo;
+        QRect reopensAt;  // frame geometry; null: the screen's bottom right corner
     };
     const Case cases[] = {
-        {"moved on the screen", screen.topLeft() + QPoint(40, 30),
-         screen.topLeft() + QPoint(40, 30)},
-        // The screen shrank, or the window was dragged half off it: back whole on the screen.
-        {"moved half off the bottom right", screen.bottomRight() - QPoint(100, 100), QPoint()},
+        {"moved and made smaller", screen.topLeft() + QPoint(40, 30), QSize(420, 250),
+         QRect(screen.topLeft() + QPoint(40, 30), QSize())},
+        {"made larger", screen.topLeft() + QPoint(10, 20), QSize(610, 470),
+         QRect(screen.topLeft() + QPoint(10, 20), QSize())},
+        // The screen shrank, or the window was dragged half off it.
+        {"moved half off the bottom right", screen.bottomRight() - QPoint(100, 100),
+         QSize(420, 250), QRect()},
+        {"larger than the screen", screen.topLeft() + QPoint(50, 50), screen.size() * 2, screen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dotnet::forms::ControlObject* form = OpenManager();
         ASSERT_NE(form, nullptr);
         form->widget()->move(c.movedTo);
-        ASSERT_TRUE(form->widget()->close()) << "by its close box";
+        form->widget()->resize(c.resizedTo);
+        ASSERT_TRUE(form->widget()->windowHandle()->close()) << "by its close box";
         form = OpenManager();
         ASSERT_NE(form, nullptr);
         const QRect placed = form->widget()->frameGeometry();
-        if (!c.reopensAt.isNull()) {
-            EXPECT_EQ(placed.topLeft(), c.reopensAt);
+        if (c.reopensAt == screen) {
+            EXPECT_EQ(placed, screen) << "as large as the screen, on it";
         } else {
-            EXPECT_EQ(placed.bottomRight(), screen.bottomRight());
+            const QSize size = form->widget()->size();
+            EXPECT_EQ(size, c.resizedTo) << size.width() << "x" << size.height();
+            if (c.reopensAt.isNull()) {
+                EXPECT_EQ(placed.bottomRight(), screen.bottomRight());
+            } else {
+                EXPECT_EQ(placed.topLeft(), c.reopensAt.topLeft());
+            }
         }
         EXPECT_TRUE(screen.contains(placed));
         form->widget()->close();
     }
+}
+
+// A closed window waits for the collector to free its widgets, which may be long; what the
+// window system holds for it (its native window, the backing store it was drawn into: on X11 a
+// shared-memory image the size of the window) goes when it closes. Closed by the window
+// system's close, as the close box closes it.
+TEST_F(EditorTextureWindow, EachCloseByTheCloseBoxGivesTheWindowSystemsResourcesBack) {
+    const auto drawnWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            n += w->backingStore() != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = drawnWindows();
+    for (int i = 0; i < 20; ++i) {
+        dotnet::forms::ControlObject* form = OpenManager();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->widget()->backingStore(), nullptr);
+        ASSERT_TRUE(form->widget()->windowHandle()->close());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(drawnWindows(), before);
 }
 
 TEST_F(EditorTextureWindow, AddBitmapsStartsInTheScenesFolderThenWhereTheLastWasAnswered) {
@@ -392,14 +429,15 @@ namespace {
 
 // The README's own scene: its second sub-map is a solid colour, which has no file name, so the
 // window's script fails while it fills the list. The person sees the report, under the
-// script's label, over the editor; once, and nothing on standard error.
+// script's label, over the editor; once, and nothing on standard error. The box does not block
+// the editor, and further reports join it instead of opening more boxes.
 TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
     OpenScene("scene/floor.json");
     testing::internal::CaptureStderr();
     ClickManageTextures();
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed.find("Kaleid BitmapList"), std::string::npos) << printed;
-    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
     ASSERT_EQ(boxes.size(), 1u) << "one box per report";
     QMessageBox* box = boxes.front();
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Kaleid BitmapList"));
@@ -408,77 +446,206 @@ TEST_F(EditorTextureWindow, AScriptReportIsAMessageOverTheEditor) {
         << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(QStringLiteral("called from Kldx_PopulateList()")));
     EXPECT_EQ(box->parentWidget(), window.get());
-    EXPECT_EQ(box->windowModality(), Qt::WindowModal) << "the editor waits, tests do not";
+    EXPECT_EQ(box->windowModality(), Qt::NonModal) << "the editor goes on taking input";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A click on the editor through the window system, which holds back input from windows
+    // that a modal one blocks: "Manage Textures" runs again, and its report joins the box.
+    auto* rollout = qobject_cast<DialogWindow*>(window->Rollout());
+    ASSERT_NE(rollout, nullptr);
+    QWidget* manage = rollout->Control(IDC_MANAGE_TEXTURES);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      manage->mapTo(window.get(), manage->rect().center()));
+    boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u) << "the report joined the open box";
+    EXPECT_EQ(boxes.front(), box);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("This report came 2 times in a row."));
+    EXPECT_TRUE(box->detailedText().isEmpty());
+
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).empty());
+}
+
+// A handler that fails again and again: one box, the newest report on show, the earlier ones
+// in its details (newest first, the oldest beyond what is kept only counted).
+TEST_F(EditorTextureWindow, ManyScriptReportsShareOneBox) {
+    const auto report = [](int i) {
+        RuntimeError e(L"report " + std::to_wstring(i) + L";", &undefined);
+        ProcessMAXScriptException(e, i % 2 == 0 ? L"Even" : L"Odd", true, false, true, false);
+    };
+    for (int i = 1; i <= 30; ++i) {
+        report(i);
+    }
+    const std::vector<QMessageBox*> boxes = Boxes(QStringLiteral("scriptReport"));
+    ASSERT_EQ(boxes.size(), 1u);
+    QMessageBox* box = boxes.front();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Even"));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("report 30;"))) << box->text().toStdString();
+    EXPECT_EQ(box->informativeText(), QStringLiteral("29 earlier reports are under Show Details."));
+    const QString details = box->detailedText();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Odd\n"))) << details.toStdString();
+    EXPECT_LT(details.indexOf(QStringLiteral("report 29;")),
+              details.indexOf(QStringLiteral("report 28;")));
+    EXPECT_TRUE(details.contains(QStringLiteral("report 10;")));
+    EXPECT_FALSE(details.contains(QStringLiteral("report 9;")));
+    EXPECT_TRUE(details.endsWith(QStringLiteral("(9 older reports are not kept.)")));
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A box opened after it starts afresh.
+    report(31);
+    ASSERT_EQ(Boxes(QStringLiteral("scriptReport")).size(), 1u);
+    EXPECT_TRUE(Boxes(QStringLiteral("scriptReport")).front()->informativeText().isEmpty());
 }
 
 }  // namespace
 
 namespace {
 
-// The rows of the list of missing bitmaps: file, maps using it, why.
+// The rows of the list of missing bitmaps: file, maps using it, texture-window rows, why.
 std::vector<std::vector<QString>> Rows(QDialog& list) {
     std::vector<std::vector<QString>> rows;
     auto* table = list.findChild<QTreeWidget*>();
     for (int i = 0; table != nullptr && i < table->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = table->topLevelItem(i);
-        rows.push_back({item->text(0), item->text(1), item->text(2)});
+        rows.push_back({item->text(0), item->text(1), item->text(2), item->text(3)});
     }
     return rows;
 }
 
-// One bitmap file is gone and one is no image: the preview renders both black, so the status
-// bar says so instead of "Ready", and its list names each file, its map and why. Removing a
-// sub-map in the texture window takes its file off; undo puts it back.
-TEST_F(EditorTextureWindow, MissingBitmapsAreInTheStatusBarAndItsList) {
-    const std::string parquet = (folder.path / "manager" / "parquet.json").string();
-    const std::string once =
-        EditedCopy(folder, parquet, "once.json", "textures/maple.png", "textures/maple-gone.png");
-    WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
-              "notes about birch, no picture");
-    std::filesystem::rename(
-        EditedCopy(folder, once, "broken.json", "textures/birch.png", "textures/birch-notes.png"),
-        folder.path / "manager" / "broken.json");
-    OpenScene("manager/broken.json");
+class MissingBitmaps : public EditorTextureWindow {
+protected:
+    // The parquet scene with Maple's file gone (its row 3 is switched off) and Birch's no image
+    // (row 4, on).
+    void SetUp() override {
+        EditorTextureWindow::SetUp();
+        const std::string parquet = (folder.path / "manager" / "parquet.json").string();
+        const std::string once = EditedCopy(folder, parquet, "once.json", "textures/maple.png",
+                                            "textures/maple-gone.png");
+        WriteText((folder.path / "manager" / "textures" / "birch-notes.png").string(),
+                  "notes about birch, no picture");
+        std::filesystem::rename(EditedCopy(folder, once, "broken.json", "textures/birch.png",
+                                           "textures/birch-notes.png"),
+                                folder.path / "manager" / "broken.json");
+        OpenScene("manager/broken.json");
+    }
+    // Selects a row of the texture window's list by a click on its file name.
+    void ClickRow(dotnet::forms::ControlObject& list, int row) {
+        QTest::mouseClick(list.input_widget(), Qt::LeftButton, {},
+                          QPoint(300, 24 + (row - 1) * 17 + 8));
+    }
+};
 
+// A bitmap whose file does not read renders black, so the status bar says so instead of
+// "Ready", and its list names each file, its map, the texture-window rows that show it and why;
+// a row switched off renders nothing and counts only once switched on. The note and its list
+// follow the edits made in the texture window, and their undo.
+TEST_F(MissingBitmaps, AreInTheStatusBarAndItsListByTheirTextureWindowRows) {
     MissingBitmapsNote& note = window->MissingBitmaps();
     ASSERT_TRUE(note.isVisible());
-    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing")) << "Maple's row is off";
     EXPECT_NE(window->statusBar()->currentMessage(), QStringLiteral("Ready"));
-    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("textures/maple-gone.png (used by Maple)")))
+    EXPECT_TRUE(note.toolTip().contains(
+        QStringLiteral("textures/birch-notes.png (used by Birch; Wood planks: row 4)")))
         << note.toolTip().toStdString();
+    EXPECT_FALSE(note.toolTip().contains(QStringLiteral("maple")));
     QTest::mouseClick(&note, Qt::LeftButton);
     auto* list = window->findChild<QDialog*>(QStringLiteral("missingBitmaps"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     std::vector<std::vector<QString>> rows = Rows(*list);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
-    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
-    EXPECT_FALSE(rows[0][2].isEmpty()) << "why it did not read";
-    EXPECT_EQ(rows[1][0], QStringLiteral("textures/birch-notes.png"));
-    EXPECT_EQ(rows[1][1], QStringLiteral("Birch"));
-    EXPECT_FALSE(rows[1][2].isEmpty());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Birch"));
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 4"));
+    EXPECT_FALSE(rows[0][3].isEmpty()) << "why it did not read";
 
-    // Maple is the third row of the texture window.
     dotnet::forms::ControlObject* form = OpenManager();
     ASSERT_NE(form, nullptr);
     dotnet::forms::ControlObject* table = Control(L"m.ListView.m_theListView");
     ASSERT_NE(table, nullptr);
-    QTest::mouseClick(table->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 34 + 8));
+    // Maple's row switched on from the keyboard.
+    ClickRow(*table, 3);
+    table->widget()->setFocus();
+    QTest::keyClick(table->widget(), Qt::Key_Space);
+    ASSERT_EQ(Eval(L"m.submap_on[3]"), L"true");
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
+    rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 2u) << "the open list follows";
+    EXPECT_EQ(rows[0][0], QStringLiteral("textures/maple-gone.png"));
+    EXPECT_EQ(rows[0][1], QStringLiteral("Maple"));
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 3"));
+    EXPECT_FALSE(rows[0][3].isEmpty());
+    EXPECT_EQ(rows[1][2], QStringLiteral("Wood planks: row 4"));
+
+    // Oak's row removed: the rows after it move up.
+    ClickRow(*table, 1);
     QTest::mouseClick(Button(*form, QStringLiteral("Remove")), Qt::LeftButton);
     WaitForPreview();
-    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
     rows = Rows(*list);
-    ASSERT_EQ(rows.size(), 1u) << "the open list follows";
-    EXPECT_EQ(rows[0][0], QStringLiteral("textures/birch-notes.png"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][2], QStringLiteral("Wood planks: row 2"));
+    EXPECT_EQ(rows[1][2], QStringLiteral("Wood planks: row 3"));
 
     window->Undo();
     WaitForPreview();
-    EXPECT_EQ(note.text(), QStringLiteral("2 bitmaps missing"));
-    EXPECT_EQ(Rows(*list).size(), 2u);
+    EXPECT_EQ(Rows(*list)[0][2], QStringLiteral("Wood planks: row 3"));
+    window->Undo();
+    WaitForPreview();
+    EXPECT_EQ(note.text(), QStringLiteral("1 bitmap missing"));
+    EXPECT_EQ(Rows(*list).size(), 1u);
+}
+
+// What counts as used: an entry switched on, or a map that something else uses, however it is
+// also listed switched off. Edits made one after the other by scripts; the note follows each.
+TEST_F(MissingBitmaps, CountOnlyTheFilesOfMapsThatAreUsed) {
+    struct Step {
+        const char* what;
+        const wchar_t* edit;
+        int missing;
+        // Maple's rows as "map:row" texts; empty when Maple's file is not counted.
+        std::vector<std::string> mapleRows;
+    };
+    const Step steps[] = {
+        {"Maple's only row switched off", L"m.submap_on[3] = false", 1, {}},
+        {"the same texture again in a row switched on",
+         L"append m.submaps m.submaps[3]",
+         2,
+         {"Wood planks:5"}},
+        {"both its rows switched off", L"m.submap_on[5] = false", 1, {}},
+        {"the texture switched on in another map, that map in a row switched on",
+         L"k = Kaleidra(); k.submaps = #(m.submaps[3]); m.submaps[5] = k; m.submap_on[5] = true",
+         2,
+         {":1"}},
+        {"in the other map switched off", L"k.submap_on[1] = false", 1, {}},
+        {"in the other map on again, that map's row off",
+         L"k.submap_on[1] = true; m.submap_on[5] = false",
+         1,
+         {}},
+        {"both switched on",
+         L"m.submap_on[5] = true; m.submap_on[3] = true",
+         2,
+         {"Wood planks:3", ":1"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Eval(step.edit);
+        WaitForPreview();
+        const std::vector<MissingFile>& files = window->MissingBitmaps().Files();
+        EXPECT_EQ(static_cast<int>(files.size()), step.missing);
+        std::vector<std::string> mapleRows;
+        for (const MissingFile& file : files) {
+            if (file.path == "textures/maple-gone.png") {
+                EXPECT_EQ(file.users, std::vector<std::string>{"Maple"});
+                for (const TextureWindowRow& row : file.rows) {
+                    mapleRows.push_back(row.map + ":" + std::to_string(row.row));
+                }
+                EXPECT_FALSE(file.rows.empty());
+            }
+        }
+        EXPECT_EQ(mapleRows, step.mapleRows);
+    }
 }
 
 // Every file of the parquet scene reads: nothing is missing, and the status bar is ready.

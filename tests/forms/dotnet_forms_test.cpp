@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/dotnet/forms/QtDialogs.h"
@@ -145,6 +146,24 @@ TEST_F(DotNetForms, CloseBoxAsksClosingWhichMayRefuse) {
     EXPECT_TRUE(widget_of(form)->close());
     EXPECT_FALSE(widget_of(form)->isVisible());
     EXPECT_EQ(run(L"closings"), L"2");
+}
+
+// The window system's close (WM_DELETE_WINDOW on X11) closes the form; its native window and
+// the backing store it was drawn into go at once, long before the collector frees the form,
+// which scripts may still read.
+TEST_F(DotNetForms, TheCloseBoxGivesTheWindowsResourcesBackBeforeTheFormIsCollected) {
+    QWidget* window = widget_of(form);
+    QWindow* native = window->windowHandle();
+    ASSERT_NE(native, nullptr);
+    ASSERT_NE(window->backingStore(), nullptr);
+    EXPECT_TRUE(native->close());
+    EXPECT_EQ(run(L"closings"), L"1");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->backingStore(), nullptr);
+    EXPECT_EQ(run(L"theWindow.m_form.Text"), L"\"Manage Textures\"");
+    EXPECT_TRUE(script_error_log().empty());
 }
 
 TEST_F(DotNetForms, ClosedFormIsCollectedWithItsWindowState) {

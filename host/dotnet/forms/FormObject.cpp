@@ -118,6 +118,14 @@ void FormObject::set_dialog_result(std::int64_t result) {
     }
 }
 
+void FormObject::dispose() {
+    // First: disposing may release the last reference to this object.
+    if (auto* w = static_cast<FormWidget*>(widget())) {
+        w->release_window_later();
+    }
+    ControlObject::dispose();
+}
+
 void set_host_main_window(QWidget* w) {
     if (host_main_window().data() != w) {
         forget_host_form_places();  // another main window: another session

@@ -1,7 +1,7 @@
 // System.Windows.Forms.Form and the host's MaxCustomControls.MaxForm: a top-level Qt window.
 // Closing (by Close() or the window's close box) raises Closing with a CancelEventArgs; unless
 // a handler cancels, the window hides, Closed is raised and the form is disposed (the bridge no
-// longer keeps it).
+// longer keeps it, and its native window is destroyed: FormWidget.h).
 #pragma once
 
 #include <QEventLoop>
@@ -28,6 +28,7 @@ public:
     // Form.DialogResult; setting one other than None closes a form shown modal.
     std::int64_t dialog_result = 0;
     void set_dialog_result(std::int64_t result);
+    void dispose() override;
 
 private:
     QEventLoop* modal_loop = nullptr;

@@ -18,4 +18,15 @@ void FormWidget::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+void FormWidget::release_window_later() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible()) {
+                destroy();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace dotnet::forms

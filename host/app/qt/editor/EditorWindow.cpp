@@ -30,7 +30,6 @@
 #include "host/app/qt/editor/UndoKeys.h"
 #include "host/app/qt/editor/WarningBox.h"
 #include "host/app/session/MissingFiles.h"
-#include "host/app/session/SceneMaps.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -340,7 +339,8 @@ void EditorWindow::Refresh() {
 }
 
 void EditorWindow::CheckBitmaps() {
-    std::vector<MissingFile> missing = MissingFilesOf(ReachableMaps({&document_->GetScene()}));
+    std::vector<MissingFile> missing =
+        UsedMissingFiles({&document_->GetScene()}, PreviewSettings().time);
     // "Ready" stands only while nothing is missing; a message of the window's own (an error,
     // "Saved ...") stays until it times out.
     const QString now = statusBar()->currentMessage();

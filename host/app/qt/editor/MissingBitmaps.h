@@ -1,6 +1,7 @@
 // The status bar's note about bitmap files that could not be read: they render black in the
 // preview, which alone looks like a dark texture. The note says how many there are, its tooltip
-// names them, and a click opens the list: each file, the maps using it and why it did not read.
+// names them, and a click opens the list: each file, the maps using it, the texture-window rows
+// that show it (map and row number) and why it did not read.
 #pragma once
 
 #include <QPointer>
