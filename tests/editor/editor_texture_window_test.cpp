@@ -923,3 +923,34 @@ TEST_F(EditorTextureWindow, AnAddedBitmapIsSavedRelativeToTheScenesFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A row that follows the map is drawn anew: its new weight is what the person sees.
+TEST_F(WindowFollowsTheMap, ARowThatFollowsTheMapIsDrawnAgain) {
+    QWidget* rows = list->input_widget();
+    QTest::qWait(50);
+    PaintCounter counter;
+    rows->installEventFilter(&counter);
+    Eval(L"m.probability[2] = 7");
+    ASSERT_EQ(Eval(L"m.ListView.m_theListView.Items.Item[1].SubItems.Item[1].Text"), L"\"7\"");
+    QTest::qWait(50);
+    EXPECT_GT(counter.paints, 0);
+    rows->removeEventFilter(&counter);
+}
+
+}  // namespace

@@ -48,6 +48,16 @@ const Type& item_type() {
 
 SubItemObject::SubItemObject() : Object(sub_item_type()) {}
 
+void SubItemObject::set_text(std::wstring t) {
+    text = std::move(t);
+    const std::shared_ptr<Object> owner = item.lock();
+    if (owner != nullptr) {
+        if (ListViewObject* list = static_cast<ItemObject&>(*owner).list) {
+            list->changed();
+        }
+    }
+}
+
 void SubItemObject::each_child(const std::function<void(const ObjectRef&)>& visit) const {
     if (const ObjectRef t = object_of(tag)) {
         visit(t);

@@ -33,6 +33,8 @@ public:
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
     // Its Bounds in the list; empty when its item is in no list.
     QRect bounds() const;
+    // Text as a script sets it: a list showing it draws it anew.
+    void set_text(std::wstring t);
 };
 
 class ItemObject : public Object {

@@ -62,7 +62,7 @@ void define_sub_item_types() {
         .constructor({}, [](const auto&) -> ObjectRef { return std::make_shared<SubItemObject>(); })
         .property(
             L"Text", S, [](Object* s) -> NetValue { return sub_item(s).text; },
-            [](Object* s, const NetValue& v) { sub_item(s).text = string_of(v); })
+            [](Object* s, const NetValue& v) { sub_item(s).set_text(string_of(v)); })
         .property(
             L"Name", S, [](Object* s) -> NetValue { return sub_item(s).name; },
             [](Object* s, const NetValue& v) { sub_item(s).name = string_of(v); })
@@ -92,7 +92,7 @@ void define_item_type() {
         .constructor({S}, [](const auto& a) { return ItemObject::make(string_of(a[0])); })
         .property(
             L"Text", S, [](Object* s) -> NetValue { return item(s).sub(0).text; },
-            [](Object* s, const NetValue& v) { item(s).sub(0).text = string_of(v); })
+            [](Object* s, const NetValue& v) { item(s).sub(0).set_text(string_of(v)); })
         .property(
             L"Checked", B, [](Object* s) -> NetValue { return item(s).checked; },
             [](Object* s, const NetValue& v) { item(s).set_checked(bool_of(v)); })
