@@ -73,15 +73,20 @@ QString BusyFeedback::ProgressText() const {
     return caption_->text();
 }
 
+// Each pass of the event loop starts here: whatever ran before is over, and the clock starts
+// for what this pass runs.
 void BusyFeedback::Awake() {
-    if (busySince_.load() != 0) {
-        return;
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    if (busySince_.load() == 0) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            busySince_ = now;
+        }
+        wake_.notify_all();
+    } else {
+        busySince_ = now;  // the watcher looks again at the time it set for the old start
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        busySince_ = Clock::now().time_since_epoch().count();
-    }
-    wake_.notify_all();
+    Clear();
 }
 
 void BusyFeedback::AboutToBlock() {
@@ -89,6 +94,10 @@ void BusyFeedback::AboutToBlock() {
         std::lock_guard<std::mutex> lock(mutex_);
         busySince_ = 0;
     }
+    Clear();
+}
+
+void BusyFeedback::Clear() {
     due_ = false;
     if (cursorOn_) {
         QGuiApplication::restoreOverrideCursor();

@@ -4,7 +4,7 @@
 // the seconds so far. A thread of its own keeps the time; the interface thread shows what is
 // due wherever long work lets it: at a script's loop turns and calls (request_script_poll), at
 // each progressUpdate, and where the editor's own long loops call Poll(). Everything goes back
-// as soon as the thread returns to the event loop.
+// as soon as the thread returns to the event loop: its next pass, or its wait for events.
 #pragma once
 
 #include <QObject>
@@ -52,6 +52,8 @@ private:
     using Clock = std::chrono::steady_clock;
     void Awake();
     void AboutToBlock();
+    // Takes the cursor and the note away.
+    void Clear();
     void Watch();
     // Interface thread: the cursor and the note as the time since the action began asks.
     void Show();
