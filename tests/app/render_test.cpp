@@ -369,6 +369,50 @@ TEST_F(RenderTest, AStopRequestSkipsTheRemainingRows) {
     subs.clear();
 }
 
+// A draft shades one sample at the centre of each square of `block` pixels, the squares of the
+// right and bottom edges cut but sampled at their full square's centre. With an odd block that
+// centre is the centre of one pixel, which a full render of one sample per pixel shades at the
+// same place: the two agree bit for bit there (the sub-maps are solid colours, so the wider
+// footprint of a draft's sample changes nothing).
+TEST_F(RenderTest, ADraftShadesEachSquareAtItsCentre) {
+    Texmap* map = VariedMap(2);
+    RenderSettings settings;
+    settings.width = 95;  // neither side a multiple of the block
+    settings.height = 64;
+    settings.samplesPerAxis = 1;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        const FloatImage pixels = RenderUpdatedMap(scope, settings);
+        EXPECT_EQ(RenderDraft(scope, settings, 1).rgba, pixels.rgba) << "a block of one pixel";
+
+        const int block = 3;
+        const FloatImage draft = RenderDraft(scope, settings, block);
+        ASSERT_EQ(draft.width, 32);   // the last square holds two columns
+        ASSERT_EQ(draft.height, 22);  // the last row of squares holds one row
+        int compared = 0;
+        for (int row = 0; row < draft.height; ++row) {
+            for (int column = 0; column < draft.width; ++column) {
+                const int x = column * block + 1;
+                const int y = row * block + 1;
+                if (y >= settings.height) {
+                    continue;  // that square's centre lies below the picture
+                }
+                ASSERT_TRUE(std::equal(pixels.Texel(x, y), pixels.Texel(x, y) + 4,
+                                       draft.Texel(column, row)))
+                    << column << ", " << row;
+                ++compared;
+            }
+        }
+        EXPECT_EQ(compared, 32 * 21);
+
+        EXPECT_THROW(RenderDraft(scope, settings, 0), std::invalid_argument);
+        EXPECT_THROW(RenderDraft(scope, settings, kLargestDraftBlock + 1), std::invalid_argument);
+    }
+    map->DeleteThis();
+    subs.clear();
+}
+
 TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
     // 96x64 planks: rows of 6.4 px, boards 25.6 px. Inside one board the key is the same, so
     // the colour is; the map is keyed by tile, which only takes effect inside the render.
