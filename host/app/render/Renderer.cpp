@@ -68,9 +68,9 @@ void CheckSettings(const RenderSettings& settings) {
 }
 
 // Shades the picture in squares of `size` pixels, perAxis² samples each, rows of squares
-// top-down; the image holds one texel per square.
-FloatImage RenderSquares(const RenderScope& scope, const RenderSettings& settings, int size,
-                         int perAxis) {
+// top-down, into image: one texel per square. Its memory is kept when it has that size already.
+void RenderSquares(const RenderScope& scope, const RenderSettings& settings, int size, int perAxis,
+                   FloatImage& image) {
     CheckSettings(settings);
 
     const Layout layout(settings.layout, settings.width, settings.height);
@@ -80,7 +80,11 @@ FloatImage RenderSquares(const RenderScope& scope, const RenderSettings& setting
         nodes.emplace_back(static_cast<ULONG>(i));
     }
 
-    FloatImage image(DraftSide(settings.width, size), DraftSide(settings.height, size));
+    const int squareColumns = DraftSide(settings.width, size);
+    const int squareRows = DraftSide(settings.height, size);
+    if (image.width != squareColumns || image.height != squareRows) {
+        image = FloatImage(squareColumns, squareRows);
+    }
     const int threads = settings.threads > 0 ? settings.threads : tbb::task_arena::automatic;
     tbb::task_arena arena(threads);
     arena.execute([&] {
@@ -102,7 +106,6 @@ FloatImage RenderSquares(const RenderScope& scope, const RenderSettings& setting
                 }
             });
     });
-    return image;
 }
 
 }  // namespace
@@ -114,14 +117,23 @@ FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings) {
 }
 
 FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& settings) {
-    return RenderSquares(scope, settings, 1, settings.samplesPerAxis);
+    FloatImage image;
+    RenderUpdatedMapInto(scope, settings, image);
+    return image;
+}
+
+void RenderUpdatedMapInto(const RenderScope& scope, const RenderSettings& settings,
+                          FloatImage& image) {
+    RenderSquares(scope, settings, 1, settings.samplesPerAxis, image);
 }
 
 FloatImage RenderDraft(const RenderScope& scope, const RenderSettings& settings, int block) {
     if (block < 1 || block > kLargestDraftBlock) {
         throw std::invalid_argument("a draft block must be 1 to 64 pixels wide");
     }
-    return RenderSquares(scope, settings, block, 1);
+    FloatImage image;
+    RenderSquares(scope, settings, block, 1, image);
+    return image;
 }
 
 int DraftSide(int pixels, int block) {

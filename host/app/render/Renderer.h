@@ -33,6 +33,11 @@ FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings);
 // The same for a map already updated at the settings' time on the main thread: only evaluates,
 // so it may run on any thread while the main thread goes on (with a map nobody else touches).
 FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& settings);
+// The same into image, whose memory is reused when it has the picture's size already: a render
+// that may be stopped and started again saves the first touch of every page (tens of
+// milliseconds for the 64 MB of a 2048² picture). Rows a stop skips keep what they held.
+void RenderUpdatedMapInto(const RenderScope& scope, const RenderSettings& settings,
+                          FloatImage& image);
 
 // The widest block a draft may take, in pixels.
 constexpr int kLargestDraftBlock = 64;

@@ -104,9 +104,10 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
         if (settings.stopRequested()) {
             return result;
         }
-        result.image = RenderUpdatedMap(scope, settings);
+        RenderUpdatedMapInto(scope, settings, canvas_);
         result.complete = !stopped;
         if (result.complete) {
+            result.image = std::exchange(canvas_, FloatImage());
             result.picture = ToScreenImage(result.image);
         }
     } catch (const std::exception& e) {

@@ -122,6 +122,9 @@ private:
     std::atomic<bool> quitting_{false};
     std::function<void(int)> beforeRender_;
     DraftPace pace_;  // the worker's alone
+    // The worker's picture under refinement: a refinement stopped by a newer request leaves it
+    // here for the next one, which saves touching its memory anew; a finished one takes it.
+    FloatImage canvas_;
 
     std::atomic<int> latest_{0};
     std::atomic<int> ended_{0};
