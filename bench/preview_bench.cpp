@@ -12,7 +12,7 @@
 //   a mouse move every MS ms (30 as a hand makes them, 10 for a quick hand); the time is the
 //   longest stretch without a new picture on show (a draft or a full one), the mean over the
 //   iterations; counters worst_ms the longest of all iterations, pictures how many were shown
-//   per drag, ui_ms as below.
+//   per drag, ui_ms the longest the interface thread computed between two waits for events.
 // Counter ui_ms: the longest the interface thread computed at once during an iteration (the
 // click's own handling, or one pass of the event loop: the clone, its update, the delivery),
 // in thread CPU time; a person notices above about 50 ms.
@@ -22,10 +22,13 @@
 // benchmarks printed at the end do not.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -203,48 +206,83 @@ void BM_FirstPictureAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPictureAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The interface thread's longest stretch of work on the events of one wake-up, in thread CPU
+// time (ms), while it lives. The dispatcher announces a wait, then handles what woke it and
+// announces that it is awake for the next pass: the CPU time between the two is that work (a
+// wait costs none).
+class BusyStretches {
+public:
+    BusyStretches() {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        asleep_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                   [this] { start_ = ThreadMilliseconds(); });
+        awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
+            longest_ = std::max(longest_, ThreadMilliseconds() - start_);
+        });
+    }
+    ~BusyStretches() {
+        QObject::disconnect(awake_);
+        QObject::disconnect(asleep_);
+    }
+    BusyStretches(const BusyStretches&) = delete;
+    BusyStretches& operator=(const BusyStretches&) = delete;
+
+    double Longest() const { return longest_; }
+
+private:
+    QMetaObject::Connection awake_, asleep_;
+    double start_ = ThreadMilliseconds();
+    double longest_ = 0.0;
+};
+
+// The moves come from a timer and the window's event loop waits for events between them, as
+// it does in the kaleidra command: a loop that polled instead would take a core from the
+// renders.
 void BM_LongestWaitDuringDrag(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Editor& editor = TheEditor(static_cast<int>(state.range(0)));
-    const std::chrono::milliseconds interval(state.range(1));
     auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
     QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
     const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    PreviewRenderer& preview = editor.window->Preview();
     int pictures = 0;
     double worst = 0.0;
     double uiLongest = 0.0;
-    // One call on the interface thread, its CPU time counted in uiLongest.
-    auto onInterfaceThread = [&uiLongest](auto call) {
-        const double before = ThreadMilliseconds();
-        call();
-        uiLongest = std::max(uiLongest, ThreadMilliseconds() - before);
-    };
     for (auto _ : state) {
-        onInterfaceThread([&] { QTest::mousePress(spinner, Qt::LeftButton, {}, start); });
+        QTest::mousePress(spinner, Qt::LeftButton, {}, start);
         const auto begin = Clock::now();
         auto lastPicture = begin;
-        auto nextMove = begin;
         double longest = 0.0;
-        int shown = PicturesShown(*editor.window);
-        for (int dy = -1; Clock::now() - begin < std::chrono::seconds(2);) {
-            if (Clock::now() >= nextMove) {
-                QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
-                                 spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
-                                 Qt::LeftButton, Qt::NoModifier);
-                onInterfaceThread([&] { QApplication::sendEvent(spinner, &move); });
-                dy = dy == -1 ? -3 : -1;  // up and down: the seed keeps changing
-                nextMove += interval;
-            }
-            onInterfaceThread([] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
+        auto onPicture = [&] {
             const auto now = Clock::now();
-            if (PicturesShown(*editor.window) != shown) {
-                shown = PicturesShown(*editor.window);
-                ++pictures;
-                longest =
-                    std::max(longest, std::chrono::duration<double>(now - lastPicture).count());
-                lastPicture = now;
-            }
+            longest = std::max(longest, std::chrono::duration<double>(now - lastPicture).count());
+            lastPicture = now;
+            ++pictures;
+        };
+        const auto drafted =
+            QObject::connect(&preview, &PreviewRenderer::previewDrafted, onPicture);
+        const auto shown = QObject::connect(&preview, &PreviewRenderer::previewShown, onPicture);
+        int dy = -1;
+        QTimer moves;
+        moves.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&moves, &QTimer::timeout, [&] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                             spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(spinner, &move);
+            dy = dy == -1 ? -3 : -1;  // up and down: the seed keeps changing
+        });
+        QEventLoop drag;
+        QTimer::singleShot(2000, Qt::PreciseTimer, &drag, &QEventLoop::quit);
+        {
+            const BusyStretches busy;
+            moves.start(static_cast<int>(state.range(1)));
+            drag.exec();
+            moves.stop();
+            uiLongest = std::max(uiLongest, busy.Longest());
         }
+        QObject::disconnect(drafted);
+        QObject::disconnect(shown);
         longest =
             std::max(longest, std::chrono::duration<double>(Clock::now() - lastPicture).count());
         QTest::mouseRelease(spinner, Qt::LeftButton, {}, start);
