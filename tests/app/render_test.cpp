@@ -413,6 +413,35 @@ TEST_F(RenderTest, ADraftShadesEachSquareAtItsCentre) {
     subs.clear();
 }
 
+// A render into a picture of its size keeps that memory (a refinement stopped and started again
+// touches no new pages) and overwrites every texel; a picture of another size is made anew.
+TEST_F(RenderTest, ARenderIntoAPictureOfItsSizeKeepsItsMemory) {
+    Texmap* map = VariedMap(2);
+    RenderSettings settings;
+    settings.width = 96;
+    settings.height = 64;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        const FloatImage fresh = RenderUpdatedMap(scope, settings);
+
+        FloatImage reused(96, 64);
+        std::fill(reused.rgba.begin(), reused.rgba.end(), 0.5f);
+        const float* memory = reused.rgba.data();
+        RenderUpdatedMapInto(scope, settings, reused);
+        EXPECT_EQ(reused.rgba.data(), memory);
+        EXPECT_EQ(reused.rgba, fresh.rgba);
+
+        FloatImage other(10, 10);
+        RenderUpdatedMapInto(scope, settings, other);
+        EXPECT_EQ(other.width, 96);
+        EXPECT_EQ(other.height, 64);
+        EXPECT_EQ(other.rgba, fresh.rgba);
+    }
+    map->DeleteThis();
+    subs.clear();
+}
+
 TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
     // 96x64 planks: rows of 6.4 px, boards 25.6 px. Inside one board the key is the same, so
     // the colour is; the map is keyed by tile, which only takes effect inside the render.

@@ -129,7 +129,9 @@ void PreviewRenderer::Draft(const RenderScope& scope, const Job& job,
         return;
     }
     // Made here, not on the interface thread: at 2048² it is sixteen million bytes to write.
-    QImage picture = ToScreenImage(draft, block, settings.width, settings.height);
+    QImage picture = draftPictures_.Take(QSize(settings.width, settings.height));
+    ToScreenImage(draft, block, picture);
+    draftPictures_.Keep(picture);
     QMetaObject::invokeMethod(
         this,
         [this, generation = job.generation, requested = job.requested, block,

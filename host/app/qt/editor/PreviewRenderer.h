@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/app/qt/editor/ScreenImagePool.h"
 #include "host/app/render/DraftBlock.h"
 #include "host/app/render/Renderer.h"
 #include "host/classes/images/FloatImage.h"
@@ -121,7 +122,8 @@ private:
     std::optional<Job> pending_;
     std::atomic<bool> quitting_{false};
     std::function<void(int)> beforeRender_;
-    DraftPace pace_;  // the worker's alone
+    DraftPace pace_;  // the worker's alone, as the two below
+    ScreenImagePool draftPictures_;
     // The worker's picture under refinement: a refinement stopped by a newer request leaves it
     // here for the next one, which saves touching its memory anew; a finished one takes it.
     FloatImage canvas_;

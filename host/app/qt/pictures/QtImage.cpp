@@ -16,15 +16,21 @@ int EightBits(float value) {
 }  // namespace
 
 QImage ToScreenImage(const FloatImage& image) {
-    return ToScreenImage(image, 1, image.width, image.height);
+    QImage picture(image.width, image.height, QImage::Format_RGB32);
+    ToScreenImage(image, 1, picture);
+    return picture;
 }
 
-QImage ToScreenImage(const FloatImage& image, int block, int width, int height) {
+void ToScreenImage(const FloatImage& image, int block, QImage& picture) {
+    const int width = picture.width();
+    const int height = picture.height();
     if (block < 1 || image.width != DraftSide(width, block) ||
         image.height != DraftSide(height, block)) {
         throw std::invalid_argument("a draft's texels do not cover its picture");
     }
-    QImage picture(width, height, QImage::Format_RGB32);
+    if (picture.format() != QImage::Format_RGB32) {
+        throw std::invalid_argument("a screen image is RGB32");
+    }
     for (int row = 0; row < image.height; ++row) {
         // The squares' first line, then its copies below as far as the picture goes.
         const int top = row * block;
@@ -39,7 +45,6 @@ QImage ToScreenImage(const FloatImage& image, int block, int width, int height) 
             std::copy(first, first + width, reinterpret_cast<QRgb*>(picture.scanLine(y)));
         }
     }
-    return picture;
 }
 
 FloatImage FromScreenImage(const QImage& picture) {
