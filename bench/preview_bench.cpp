@@ -12,7 +12,8 @@
 //   a mouse move every MS ms (30 as a hand makes them, 10 for a quick hand); the time is the
 //   longest stretch without a new picture on show (a draft or a full one), the mean over the
 //   iterations; counters worst_ms the longest of all iterations, pictures how many were shown
-//   per drag, ui_ms the longest the interface thread computed between two waits for events.
+//   per drag, ui_lag_ms the longest a move came late because the interface thread was busy (or
+//   had no core), ui_share the interface thread's CPU time over the drag's.
 // Counter ui_ms: the longest the interface thread computed at once during an iteration (the
 // click's own handling, or one pass of the event loop: the clone, its update, the delivery),
 // in thread CPU time; a person notices above about 50 ms.
@@ -22,7 +23,6 @@
 // benchmarks printed at the end do not.
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -206,48 +206,21 @@ void BM_FirstPictureAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPictureAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// The interface thread's longest stretch of work on the events of one wake-up, in thread CPU
-// time (ms), while it lives. The dispatcher announces a wait, then handles what woke it and
-// announces that it is awake for the next pass: the CPU time between the two is that work (a
-// wait costs none).
-class BusyStretches {
-public:
-    BusyStretches() {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        asleep_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                   [this] { start_ = ThreadMilliseconds(); });
-        awake_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
-            longest_ = std::max(longest_, ThreadMilliseconds() - start_);
-        });
-    }
-    ~BusyStretches() {
-        QObject::disconnect(awake_);
-        QObject::disconnect(asleep_);
-    }
-    BusyStretches(const BusyStretches&) = delete;
-    BusyStretches& operator=(const BusyStretches&) = delete;
-
-    double Longest() const { return longest_; }
-
-private:
-    QMetaObject::Connection awake_, asleep_;
-    double start_ = ThreadMilliseconds();
-    double longest_ = 0.0;
-};
-
 // The moves come from a timer and the window's event loop waits for events between them, as
 // it does in the kaleidra command: a loop that polled instead would take a core from the
 // renders.
 void BM_LongestWaitDuringDrag(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Editor& editor = TheEditor(static_cast<int>(state.range(0)));
+    const std::chrono::milliseconds interval(state.range(1));
     auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
     QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
     const QPoint start(spinner->width() / 2, spinner->height() / 2);
     PreviewRenderer& preview = editor.window->Preview();
     int pictures = 0;
     double worst = 0.0;
-    double uiLongest = 0.0;
+    double lag = 0.0;
+    double uiMilliseconds = 0.0, dragMilliseconds = 0.0;
     for (auto _ : state) {
         QTest::mousePress(spinner, Qt::LeftButton, {}, start);
         const auto begin = Clock::now();
@@ -263,9 +236,14 @@ void BM_LongestWaitDuringDrag(benchmark::State& state) {
             QObject::connect(&preview, &PreviewRenderer::previewDrafted, onPicture);
         const auto shown = QObject::connect(&preview, &PreviewRenderer::previewShown, onPicture);
         int dy = -1;
+        auto lastMove = begin;
         QTimer moves;
         moves.setTimerType(Qt::PreciseTimer);
         QObject::connect(&moves, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            lag = std::max(
+                lag, std::chrono::duration<double, std::milli>(now - lastMove - interval).count());
+            lastMove = now;
             QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
                              spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
                              Qt::LeftButton, Qt::NoModifier);
@@ -274,13 +252,12 @@ void BM_LongestWaitDuringDrag(benchmark::State& state) {
         });
         QEventLoop drag;
         QTimer::singleShot(2000, Qt::PreciseTimer, &drag, &QEventLoop::quit);
-        {
-            const BusyStretches busy;
-            moves.start(static_cast<int>(state.range(1)));
-            drag.exec();
-            moves.stop();
-            uiLongest = std::max(uiLongest, busy.Longest());
-        }
+        const double cpuBefore = ThreadMilliseconds();
+        moves.start(interval);
+        drag.exec();
+        moves.stop();
+        uiMilliseconds += ThreadMilliseconds() - cpuBefore;
+        dragMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         QObject::disconnect(drafted);
         QObject::disconnect(shown);
         longest =
@@ -292,7 +269,8 @@ void BM_LongestWaitDuringDrag(benchmark::State& state) {
     }
     state.counters["pictures"] = benchmark::Counter(pictures, benchmark::Counter::kAvgIterations);
     state.counters["worst_ms"] = worst;
-    state.counters["ui_ms"] = uiLongest;
+    state.counters["ui_lag_ms"] = lag;
+    state.counters["ui_share"] = uiMilliseconds / dragMilliseconds;
     theHold.ClearUndoStack();
 }
 BENCHMARK(BM_LongestWaitDuringDrag)
