@@ -104,6 +104,7 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
         if (settings.stopRequested()) {
             return result;
         }
+        TakeSpareCanvas(settings);
         RenderUpdatedMapInto(scope, settings, canvas_);
         result.complete = !stopped;
         if (result.complete) {
@@ -139,6 +140,24 @@ void PreviewRenderer::Draft(const RenderScope& scope, const Job& job,
         Qt::QueuedConnection);
 }
 
+void PreviewRenderer::TakeSpareCanvas(const RenderSettings& settings) {
+    if (canvas_.width == settings.width && canvas_.height == settings.height) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareCanvas_.width == settings.width && spareCanvas_.height == settings.height) {
+        canvas_ = std::exchange(spareCanvas_, FloatImage());
+    }
+}
+
+void PreviewRenderer::KeepAsSpare(FloatImage image) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(spareCanvas_, image);
+    }
+    // `image` holds the older spare now, if there was one: freed here, outside the lock.
+}
+
 void PreviewRenderer::DeliverDraft(int generation, const QImage& picture, int block,
                                    Clock::time_point requested) {
     if (generation <= pictureGeneration_) {
@@ -157,6 +176,7 @@ void PreviewRenderer::Deliver(Result result) {
     if (result.generation != LatestGeneration()) {
         if (result.complete) {
             ++discarded_;
+            KeepAsSpare(std::move(result.image));
         }
         return;
     }
@@ -173,6 +193,6 @@ void PreviewRenderer::Deliver(Result result) {
     shownGeneration_ = result.generation;
     settledGeneration_ = result.generation;
     pictureGeneration_ = result.generation;
-    shownImage_ = std::move(result.image);
+    KeepAsSpare(std::exchange(shownImage_, std::move(result.image)));
     emit previewShown(shownGeneration_, result.picture, milliseconds);
 }

@@ -111,6 +111,11 @@ private:
     // thread.
     void Draft(const RenderScope& scope, const Job& job,
                const std::function<bool()>& stopRequested);
+    // Worker thread: makes the spare canvas the canvas when the canvas has not the picture's
+    // size and the spare has.
+    void TakeSpareCanvas(const RenderSettings& settings);
+    // Interface thread: keeps a picture no longer needed as the spare canvas.
+    void KeepAsSpare(FloatImage image);
     // Interface thread: shows a draft when no picture of its request or a newer one is on show.
     void DeliverDraft(int generation, const QImage& picture, int block,
                       Clock::time_point requested);
@@ -127,6 +132,10 @@ private:
     // The worker's picture under refinement: a refinement stopped by a newer request leaves it
     // here for the next one, which saves touching its memory anew; a finished one takes it.
     FloatImage canvas_;
+    // The picture a newer full one replaced on show (under mutex_): the first refinement of the
+    // next drag renders into it rather than into fresh memory, whose first touch at 2048² takes
+    // longer than the next request takes to come.
+    FloatImage spareCanvas_;
 
     std::atomic<int> latest_{0};
     std::atomic<int> ended_{0};
