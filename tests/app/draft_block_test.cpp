@@ -2,6 +2,8 @@
 // render rate, so that a draft's samples fit its time at every size.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "host/app/render/DraftBlock.h"
 #include "host/app/render/Renderer.h"
 
@@ -33,7 +35,7 @@ TEST(DraftBlock, GrowsWithThePictureAndTheSlownessAndIsTheFinestThatFits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.width << "x" << c.height << " at " << c.samplesPerSecond << "/s");
-        EXPECT_EQ(DraftBlockFor(c.width, c.height, c.samplesPerSecond), c.block);
+        EXPECT_EQ(DraftBlockFor(c.width, c.height, c.samplesPerSecond, 0.03), c.block);
     }
 
     // Over sizes and rates: never finer for a larger picture or a slower rate, and a finer
@@ -60,7 +62,7 @@ TEST(DraftBlock, GrowsWithThePictureAndTheSlownessAndIsTheFinestThatFits) {
 
 // Before any draft the block comes from the picture's size at a guessed rate; then from the
 // slowest of the last few drafts: a slow draft coarsens the next one at once and is forgotten
-// once three quicker ones follow. Measurements that say nothing are ignored.
+// once kRecentDrafts quicker ones follow. Measurements that say nothing are ignored.
 TEST(DraftPace, StartsFromTheSizeAndFollowsTheRecentDrafts) {
     DraftPace pace;
     EXPECT_EQ(pace.SamplesPerSecond(), DraftPace::kGuessedSamplesPerSecond);
@@ -83,9 +85,10 @@ TEST(DraftPace, StartsFromTheSizeAndFollowsTheRecentDrafts) {
     pace.Measured(1000, -1.0);
     EXPECT_EQ(pace.SamplesPerSecond(), 4e5) << "empty or timeless drafts change nothing";
 
-    pace.Measured(4'000'000, 1.0);
-    pace.Measured(4'000'000, 1.0);
-    EXPECT_EQ(pace.SamplesPerSecond(), 4e5) << "the slow draft is among the last three";
+    for (std::size_t i = 1; i < DraftPace::kRecentDrafts; ++i) {
+        pace.Measured(4'000'000, 1.0);
+    }
+    EXPECT_EQ(pace.SamplesPerSecond(), 4e5) << "the slow draft is among the recent ones";
     pace.Measured(4'000'000, 1.0);
     EXPECT_EQ(pace.SamplesPerSecond(), 4e6);
     EXPECT_EQ(pace.Block(2048, 2048), quick);

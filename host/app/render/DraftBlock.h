@@ -11,7 +11,7 @@ constexpr int kSmallestDraftBlock = 4;
 // The time a draft's samples may take, in seconds: a few tens of milliseconds, so that the
 // draft, its picture and its painting together come well within the ~100 ms after which a
 // moving picture is seen to lag the hand.
-constexpr double kDraftSeconds = 0.03;
+constexpr double kDraftSeconds = 0.025;
 
 // The smallest block from kSmallestDraftBlock to kLargestDraftBlock whose samples (one per
 // block) for a width × height picture, shaded at samplesPerSecond, take at most `seconds`. When
@@ -27,7 +27,7 @@ public:
     // quickly; the measured rate takes over from the second draft on.
     static constexpr double kGuessedSamplesPerSecond = 500000.0;
     // How many recent drafts the rate is taken from.
-    static constexpr std::size_t kRecentDrafts = 3;
+    static constexpr std::size_t kRecentDrafts = 5;
 
     // The block for a width × height draft at the rate measured so far.
     int Block(int width, int height) const;
