@@ -1,5 +1,5 @@
-// The editor's preview responsiveness on the demo floor at 512×512, in the real window on Qt's
-// offscreen platform:
+// The editor's preview responsiveness on the demo floor (at 512×512 unless said otherwise), in
+// the real window on Qt's offscreen platform:
 // BM_PreviewAfterEdit: a click on the seed spinner's up arrow until the preview of the new seed
 //   is on show (the edit, the clone, its update, the background render, the delivery).
 // BM_PreviewAfterFrameChange: the same for a move of the frame slider.
@@ -8,9 +8,12 @@
 //   renders are; tells the editor's own cost from what a render off the main thread costs.
 // BM_FirstPictureAfterEdit: the same click, until the first picture of the new seed is on show
 //   (the render's quick draft).
-// BM_LongestWaitDuringDrag: the seed spinner dragged for 1.5 s, a mouse move every 30 ms as a
-//   hand makes them; the time is the longest stretch without a new picture on show (a draft or
-//   a full one), counter pictures how many were shown.
+// BM_LongestWaitDuringDrag/SIDE/MS: the seed spinner dragged for 2 s in a preview of SIDE×SIDE,
+//   a mouse move every MS ms (30 as a hand makes them, 10 for a quick hand); the time is the
+//   longest stretch without a new picture on show (a draft or a full one), the mean over the
+//   iterations; counters worst_ms the longest of all iterations, pictures how many were shown
+//   per drag, ui_lag_ms the longest a move came late because the interface thread was busy (or
+//   had no core), ui_share the interface thread's CPU time over the drag's.
 // Counter ui_ms: the longest the interface thread computed at once during an iteration (the
 // click's own handling, or one pass of the event loop: the clone, its update, the delivery),
 // in thread CPU time; a person notices above about 50 ms.
@@ -21,11 +24,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -52,18 +58,26 @@ double ThreadMilliseconds() {
 }
 
 struct Editor {
-    Editor() : session(KALEIDRA_PLUGIN_2025) {
+    Editor() : session(KALEIDRA_PLUGIN_2025) { Open(kSide); }
+    ~Editor() { Close(); }
+
+    // A window on the demo floor with a preview of side × side pixels, the one before closed.
+    void Open(int previewSide) {
+        Close();
         EditorOptions options;
-        options.width = kSide;
-        options.height = kSide;
+        options.width = previewSide;
+        options.height = previewSide;
         window =
             OpenEditorWindow(session, std::make_unique<EditorDocument>(session, "", ""), options);
         window->show();
+        side = previewSide;
         WaitForPreview();  // the first preview loads the demo's textures
     }
-    ~Editor() {
-        window->askToSaveChanges = [] { return QMessageBox::Discard; };
-        window.reset();
+    void Close() {
+        if (window) {
+            window->askToSaveChanges = [] { return QMessageBox::Discard; };
+            window.reset();
+        }
     }
 
     // Handles events until the newest preview is on show; the most CPU time of a single pass,
@@ -80,6 +94,7 @@ struct Editor {
 
     HostSession session;
     std::unique_ptr<EditorWindow> window;
+    int side = 0;
 };
 
 // Made on first use; main ends it while Qt still runs.
@@ -111,9 +126,13 @@ double PlainRenderMilliseconds(EditorWindow& window) {
     return milliseconds;
 }
 
-Editor& TheEditor() {
+// The editor with a preview of side × side pixels.
+Editor& TheEditor(int side = kSide) {
     if (!EditorSlot()) {
         EditorSlot() = std::make_unique<Editor>();
+    }
+    if (EditorSlot()->side != side) {
+        EditorSlot()->Open(side);
     }
     return *EditorSlot();
 }
@@ -187,49 +206,79 @@ void BM_FirstPictureAfterEdit(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPictureAfterEdit)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The moves come from a timer and the window's event loop waits for events between them, as
+// it does in the kaleidra command: a loop that polled instead would take a core from the
+// renders.
 void BM_LongestWaitDuringDrag(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    Editor& editor = TheEditor();
+    Editor& editor = TheEditor(static_cast<int>(state.range(0)));
+    const std::chrono::milliseconds interval(state.range(1));
     auto* dialog = qobject_cast<DialogWindow*>(editor.window->Rollout());
     QWidget* spinner = dialog->Control(IDC_SEED_SPIN);
     const QPoint start(spinner->width() / 2, spinner->height() / 2);
+    PreviewRenderer& preview = editor.window->Preview();
     int pictures = 0;
+    double worst = 0.0;
+    double lag = 0.0;
+    double uiMilliseconds = 0.0, dragMilliseconds = 0.0;
     for (auto _ : state) {
         QTest::mousePress(spinner, Qt::LeftButton, {}, start);
         const auto begin = Clock::now();
         auto lastPicture = begin;
-        auto nextMove = begin;
         double longest = 0.0;
-        int shown = PicturesShown(*editor.window);
-        for (int dy = -1; Clock::now() - begin < std::chrono::milliseconds(1500);) {
-            if (Clock::now() >= nextMove) {
-                QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
-                                 spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
-                                 Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(spinner, &move);
-                dy = dy == -1 ? -3 : -1;  // up and down: the seed keeps changing
-                nextMove += std::chrono::milliseconds(30);
-            }
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        auto onPicture = [&] {
             const auto now = Clock::now();
-            if (PicturesShown(*editor.window) != shown) {
-                shown = PicturesShown(*editor.window);
-                ++pictures;
-                longest =
-                    std::max(longest, std::chrono::duration<double>(now - lastPicture).count());
-                lastPicture = now;
-            }
-        }
+            longest = std::max(longest, std::chrono::duration<double>(now - lastPicture).count());
+            lastPicture = now;
+            ++pictures;
+        };
+        const auto drafted =
+            QObject::connect(&preview, &PreviewRenderer::previewDrafted, onPicture);
+        const auto shown = QObject::connect(&preview, &PreviewRenderer::previewShown, onPicture);
+        int dy = -1;
+        auto lastMove = begin;
+        QTimer moves;
+        moves.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&moves, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            lag = std::max(
+                lag, std::chrono::duration<double, std::milli>(now - lastMove - interval).count());
+            lastMove = now;
+            QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, dy)),
+                             spinner->mapToGlobal(QPointF(start + QPoint(0, dy))), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(spinner, &move);
+            dy = dy == -1 ? -3 : -1;  // up and down: the seed keeps changing
+        });
+        QEventLoop drag;
+        QTimer::singleShot(2000, Qt::PreciseTimer, &drag, &QEventLoop::quit);
+        const double cpuBefore = ThreadMilliseconds();
+        moves.start(interval);
+        drag.exec();
+        moves.stop();
+        uiMilliseconds += ThreadMilliseconds() - cpuBefore;
+        dragMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        QObject::disconnect(drafted);
+        QObject::disconnect(shown);
         longest =
             std::max(longest, std::chrono::duration<double>(Clock::now() - lastPicture).count());
         QTest::mouseRelease(spinner, Qt::LeftButton, {}, start);
         state.SetIterationTime(longest);
+        worst = std::max(worst, longest * 1e3);
         editor.WaitForPreview();
     }
     state.counters["pictures"] = benchmark::Counter(pictures, benchmark::Counter::kAvgIterations);
+    state.counters["worst_ms"] = worst;
+    state.counters["ui_lag_ms"] = lag;
+    state.counters["ui_share"] = uiMilliseconds / dragMilliseconds;
     theHold.ClearUndoStack();
 }
-BENCHMARK(BM_LongestWaitDuringDrag)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestWaitDuringDrag)
+    ->ArgNames({"side", "ms"})
+    ->ArgsProduct({{256, 512, 1024, 2048}, {10, 30}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A copy of the window's map, so that its update changes nothing the window watches. Made with
 // undo recording suspended.
@@ -280,8 +329,20 @@ BENCHMARK(BM_PlainRenderOnAnotherThread)->UseRealTime()->Unit(benchmark::kMillis
 
 }  // namespace
 
+// Qt's offscreen platform warns on every drag step that it keeps no size hints; the table
+// would drown in it.
+void QuietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints"))) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietOffscreenWarnings);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     const int code = RunWithRatios(
@@ -292,8 +353,12 @@ int main(int argc, char** argv) {
           "BM_PreviewAfterFrameChange/iterations:5/real_time", "BM_PlainRender/real_time"},
          {"first picture after an edit / plain render (at most 0.125)",
           "BM_FirstPictureAfterEdit/iterations:5/real_time", "BM_PlainRender/real_time"},
-         {"longest wait for a picture during a drag / plain render",
-          "BM_LongestWaitDuringDrag/iterations:3/manual_time", "BM_PlainRender/real_time"},
+         {"longest wait for a picture during a drag at 512² / plain render",
+          "BM_LongestWaitDuringDrag/side:512/ms:30/iterations:3/manual_time",
+          "BM_PlainRender/real_time"},
+         {"longest wait for a picture during a quick drag, 2048² / 256²",
+          "BM_LongestWaitDuringDrag/side:2048/ms:10/iterations:3/manual_time",
+          "BM_LongestWaitDuringDrag/side:256/ms:10/iterations:3/manual_time"},
          {"plain render on another thread / plain render",
           "BM_PlainRenderOnAnotherThread/real_time", "BM_PlainRender/real_time"}});
     EditorSlot().reset();

@@ -369,6 +369,79 @@ TEST_F(RenderTest, AStopRequestSkipsTheRemainingRows) {
     subs.clear();
 }
 
+// A draft shades one sample at the centre of each square of `block` pixels, the squares of the
+// right and bottom edges cut but sampled at their full square's centre. With an odd block that
+// centre is the centre of one pixel, which a full render of one sample per pixel shades at the
+// same place: the two agree bit for bit there (the sub-maps are solid colours, so the wider
+// footprint of a draft's sample changes nothing).
+TEST_F(RenderTest, ADraftShadesEachSquareAtItsCentre) {
+    Texmap* map = VariedMap(2);
+    RenderSettings settings;
+    settings.width = 95;  // neither side a multiple of the block
+    settings.height = 64;
+    settings.samplesPerAxis = 1;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        const FloatImage pixels = RenderUpdatedMap(scope, settings);
+        EXPECT_EQ(RenderDraft(scope, settings, 1).rgba, pixels.rgba) << "a block of one pixel";
+
+        const int block = 3;
+        const FloatImage draft = RenderDraft(scope, settings, block);
+        ASSERT_EQ(draft.width, 32);   // the last square holds two columns
+        ASSERT_EQ(draft.height, 22);  // the last row of squares holds one row
+        int compared = 0;
+        for (int row = 0; row < draft.height; ++row) {
+            for (int column = 0; column < draft.width; ++column) {
+                const int x = column * block + 1;
+                const int y = row * block + 1;
+                if (y >= settings.height) {
+                    continue;  // that square's centre lies below the picture
+                }
+                ASSERT_TRUE(std::equal(pixels.Texel(x, y), pixels.Texel(x, y) + 4,
+                                       draft.Texel(column, row)))
+                    << column << ", " << row;
+                ++compared;
+            }
+        }
+        EXPECT_EQ(compared, 32 * 21);
+
+        EXPECT_THROW(RenderDraft(scope, settings, 0), std::invalid_argument);
+        EXPECT_THROW(RenderDraft(scope, settings, kLargestDraftBlock + 1), std::invalid_argument);
+    }
+    map->DeleteThis();
+    subs.clear();
+}
+
+// A render into a picture of its size keeps that memory (a refinement stopped and started again
+// touches no new pages) and overwrites every texel; a picture of another size is made anew.
+TEST_F(RenderTest, ARenderIntoAPictureOfItsSizeKeepsItsMemory) {
+    Texmap* map = VariedMap(2);
+    RenderSettings settings;
+    settings.width = 96;
+    settings.height = 64;
+    {
+        RenderScope scope(*map, ReachableMaps({map}), settings.time);
+        scope.Update(settings.time);
+        const FloatImage fresh = RenderUpdatedMap(scope, settings);
+
+        FloatImage reused(96, 64);
+        std::fill(reused.rgba.begin(), reused.rgba.end(), 0.5f);
+        const float* memory = reused.rgba.data();
+        RenderUpdatedMapInto(scope, settings, reused);
+        EXPECT_EQ(reused.rgba.data(), memory);
+        EXPECT_EQ(reused.rgba, fresh.rgba);
+
+        FloatImage other(10, 10);
+        RenderUpdatedMapInto(scope, settings, other);
+        EXPECT_EQ(other.width, 96);
+        EXPECT_EQ(other.height, 64);
+        EXPECT_EQ(other.rgba, fresh.rgba);
+    }
+    map->DeleteThis();
+    subs.clear();
+}
+
 TEST_F(RenderTest, EachElementKeepsOneLookByItsKey) {
     // 96x64 planks: rows of 6.4 px, boards 25.6 px. Inside one board the key is the same, so
     // the colour is; the map is keyed by tile, which only takes effect inside the render.

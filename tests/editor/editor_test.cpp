@@ -585,7 +585,8 @@ TEST_F(PreviewRendererTest, ARenderOvertakenWhileRunningStopsAndIsNeverShown) {
     EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
 }
 
-// Every render shows a draft first (each 4×4 block of one colour), then the full picture.
+// Every render shows a draft first (each block of one colour; 4×4 pixels for a small picture),
+// then the full picture.
 TEST_F(PreviewRendererTest, ADraftComesFirstThenTheFullPicture) {
     PreviewRenderer preview;
     std::vector<std::pair<char, int>> events;
@@ -606,7 +607,8 @@ TEST_F(PreviewRendererTest, ADraftComesFirstThenTheFullPicture) {
     });
     EXPECT_EQ(events, (std::vector<std::pair<char, int>>{{'d', generation}, {'s', generation}}));
     ASSERT_EQ(draft.size(), QSize(settings.width, settings.height));
-    const int block = PreviewRenderer::kDraftBlock;
+    const int block = preview.ShownDraftBlock();
+    EXPECT_EQ(block, kSmallestDraftBlock) << "a small picture's draft is the finest";
     int blocksWithDetail = 0;
     for (int y = 0; y < draft.height(); ++y) {
         for (int x = 0; x < draft.width(); ++x) {
@@ -646,6 +648,48 @@ TEST_F(PreviewRendererTest, AnOvertakenRenderHasShownItsDraft) {
     });
     EXPECT_EQ(events,
               (std::vector<std::pair<char, int>>{{'d', first}, {'d', second}, {'s', second}}));
+    EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
+}
+
+// A draft once started is finished and shown although a newer request came while it rendered:
+// however quickly the requests come, the hand sees pictures. The newer request stops only the
+// refinement; its own draft and full picture follow, and nothing older shows after them.
+TEST_F(PreviewRendererTest, AStartedDraftIsShownThoughANewerRequestCameWhileItRendered) {
+    PreviewRenderer preview;
+    std::vector<std::pair<char, int>> events;
+    std::vector<QImage> drafts;
+    QObject::connect(&preview, &PreviewRenderer::previewDrafted,
+                     [&](int generation, const QImage& picture, double) {
+                         events.emplace_back('d', generation);
+                         drafts.push_back(picture);
+                     });
+    QObject::connect(
+        &preview, &PreviewRenderer::previewShown,
+        [&](int generation, const QImage&, double) { events.emplace_back('s', generation); });
+    std::atomic<bool> started{false}, release{false};
+    preview.SetBeforeRenderHook([&](int generation) {
+        if (generation == 1) {
+            started = true;
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    SetSeed(1);
+    const int first = preview.Request(*map, settings);
+    WaitUntil([&] { return started.load(); });
+    SetSeed(2);
+    const int second = preview.Request(*map, settings);  // while the first render runs
+    release = true;
+    WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !preview.Busy();
+    });
+    EXPECT_EQ(events,
+              (std::vector<std::pair<char, int>>{{'d', first}, {'d', second}, {'s', second}}));
+    ASSERT_EQ(drafts.size(), 2u);
+    EXPECT_NE(drafts[0], drafts[1]) << "the first draft shows the first request's state";
+    EXPECT_EQ(preview.DiscardedRenders(), 0) << "the first render stopped before refining";
     EXPECT_TRUE(preview.ShownImage().rgba == RenderDirectly(*map, settings).rgba);
 }
 

@@ -65,19 +65,47 @@ void CheckSettings(const RenderSettings& settings) {
     if (settings.samplesPerAxis < 1 || settings.samplesPerAxis > 16) {
         throw std::invalid_argument("samples per axis must be 1 to 16");
     }
-    if (settings.draftBlock < 1 || settings.draftBlock > 64) {
-        throw std::invalid_argument("a draft block must be 1 to 64 pixels wide");
-    }
 }
 
-// Copies the block's colour at (x, y) to the rest of the block, as far as the image goes.
-void FillBlock(FloatImage& image, int x, int y, int block) {
-    const float* colour = image.Texel(x, y);
-    for (int by = y; by < std::min(y + block, image.height); ++by) {
-        for (int bx = x; bx < std::min(x + block, image.width); ++bx) {
-            std::copy(colour, colour + 4, image.Texel(bx, by));
-        }
+// Shades the picture in squares of `size` pixels, perAxis² samples each, rows of squares
+// top-down, into image: one texel per square. Its memory is kept when it has that size already.
+void RenderSquares(const RenderScope& scope, const RenderSettings& settings, int size, int perAxis,
+                   FloatImage& image) {
+    CheckSettings(settings);
+
+    const Layout layout(settings.layout, settings.width, settings.height);
+    std::vector<SimpleNode> nodes;
+    nodes.reserve(static_cast<std::size_t>(layout.NodeCount()));
+    for (int i = 1; i <= layout.NodeCount(); ++i) {
+        nodes.emplace_back(static_cast<ULONG>(i));
     }
+
+    const int squareColumns = DraftSide(settings.width, size);
+    const int squareRows = DraftSide(settings.height, size);
+    if (image.width != squareColumns || image.height != squareRows) {
+        image = FloatImage(squareColumns, squareRows);
+    }
+    const int threads = settings.threads > 0 ? settings.threads : tbb::task_arena::automatic;
+    tbb::task_arena arena(threads);
+    arena.execute([&] {
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, image.height), [&](const tbb::blocked_range<int>& rows) {
+                ClearUpperVectorState();
+                SimpleShadeContext sc;
+                for (int row = rows.begin(); row != rows.end(); ++row) {
+                    if (settings.stopRequested && settings.stopRequested()) {
+                        return;
+                    }
+                    for (int column = 0; column < image.width; ++column) {
+                        ShadeSquare(scope, layout, nodes, sc, settings.time, column * size,
+                                    row * size, size, perAxis, image.Texel(column, row));
+                    }
+                    if (settings.progress && size == 1) {
+                        settings.progress->Advance(1);
+                    }
+                }
+            });
+    });
 }
 
 }  // namespace
@@ -89,44 +117,25 @@ FloatImage RenderMap(RenderScope& scope, const RenderSettings& settings) {
 }
 
 FloatImage RenderUpdatedMap(const RenderScope& scope, const RenderSettings& settings) {
-    CheckSettings(settings);
-
-    const Layout layout(settings.layout, settings.width, settings.height);
-    std::vector<SimpleNode> nodes;
-    nodes.reserve(static_cast<std::size_t>(layout.NodeCount()));
-    for (int i = 1; i <= layout.NodeCount(); ++i) {
-        nodes.emplace_back(static_cast<ULONG>(i));
-    }
-
-    FloatImage image(settings.width, settings.height);
-    // A row of squares: pixels, or the blocks of a draft.
-    const int block = settings.draftBlock;
-    const int perAxis = block > 1 ? 1 : settings.samplesPerAxis;
-    const int squareRows = (settings.height + block - 1) / block;
-    const int threads = settings.threads > 0 ? settings.threads : tbb::task_arena::automatic;
-    tbb::task_arena arena(threads);
-    arena.execute([&] {
-        tbb::parallel_for(tbb::blocked_range<int>(0, squareRows),
-                          [&](const tbb::blocked_range<int>& rows) {
-                              ClearUpperVectorState();
-                              SimpleShadeContext sc;
-                              for (int row = rows.begin(); row != rows.end(); ++row) {
-                                  if (settings.stopRequested && settings.stopRequested()) {
-                                      return;
-                                  }
-                                  const int y = row * block;
-                                  for (int x = 0; x < settings.width; x += block) {
-                                      ShadeSquare(scope, layout, nodes, sc, settings.time, x, y,
-                                                  block, perAxis, image.Texel(x, y));
-                                      if (block > 1) {
-                                          FillBlock(image, x, y, block);
-                                      }
-                                  }
-                                  if (settings.progress && block == 1) {
-                                      settings.progress->Advance(1);
-                                  }
-                              }
-                          });
-    });
+    FloatImage image;
+    RenderUpdatedMapInto(scope, settings, image);
     return image;
+}
+
+void RenderUpdatedMapInto(const RenderScope& scope, const RenderSettings& settings,
+                          FloatImage& image) {
+    RenderSquares(scope, settings, 1, settings.samplesPerAxis, image);
+}
+
+FloatImage RenderDraft(const RenderScope& scope, const RenderSettings& settings, int block) {
+    if (block < 1 || block > kLargestDraftBlock) {
+        throw std::invalid_argument("a draft block must be 1 to 64 pixels wide");
+    }
+    FloatImage image;
+    RenderSquares(scope, settings, block, 1, image);
+    return image;
+}
+
+int DraftSide(int pixels, int block) {
+    return (pixels + block - 1) / block;
 }

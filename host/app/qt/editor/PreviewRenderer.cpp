@@ -82,8 +82,14 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
     result.clone = std::move(job.clone);
     result.requested = job.requested;
     const int generation = job.generation;
-    // Asked before every row: a newer request (or the renderer going away) stops the render,
-    // and a stopped render is never complete, even when it got to its last row.
+    const RenderScope& scope = result.clone->Scope();
+    // The draft stops only for the renderer going away: a newer request waits for it, so that
+    // the hand sees a picture however quickly the requests come.
+    const std::function<bool()> quitting = [this] {
+        return quitting_.load(std::memory_order_relaxed);
+    };
+    // Asked before every row of the refinement: a newer request (or the renderer going away)
+    // stops it, and a stopped render is never complete, even when it got to its last row.
     std::atomic<bool> stopped{false};
     RenderSettings settings = job.settings;
     settings.stopRequested = [this, generation, &stopped] {
@@ -94,35 +100,75 @@ PreviewRenderer::Result PreviewRenderer::Render(Job job) {
         return stopped.load(std::memory_order_relaxed);
     };
     try {
-        RenderSettings draftSettings = settings;
-        draftSettings.draftBlock = kDraftBlock;
-        FloatImage draft = RenderUpdatedMap(result.clone->Scope(), draftSettings);
-        if (stopped) {
+        Draft(scope, job, quitting);
+        if (settings.stopRequested()) {
             return result;
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, requested = job.requested, draft = std::move(draft)] {
-                DeliverDraft(generation, draft, requested);
-            },
-            Qt::QueuedConnection);
-        result.image = RenderUpdatedMap(result.clone->Scope(), settings);
+        TakeSpareCanvas(settings);
+        RenderUpdatedMapInto(scope, settings, canvas_);
         result.complete = !stopped;
+        if (result.complete) {
+            result.image = std::exchange(canvas_, FloatImage());
+            result.picture = ToScreenImage(result.image);
+        }
     } catch (const std::exception& e) {
         result.error = e.what();
     }
     return result;
 }
 
-void PreviewRenderer::DeliverDraft(int generation, const FloatImage& draft,
-                                   Clock::time_point requested) {
-    if (generation != LatestGeneration() || generation == shownGeneration_) {
+void PreviewRenderer::Draft(const RenderScope& scope, const Job& job,
+                            const std::function<bool()>& stopRequested) {
+    RenderSettings settings = job.settings;
+    settings.stopRequested = stopRequested;
+    const int block = pace_.Block(settings.width, settings.height);
+    const auto start = Clock::now();
+    const FloatImage draft = RenderDraft(scope, settings, block);
+    pace_.Measured(static_cast<long long>(draft.width) * draft.height,
+                   std::chrono::duration<double>(Clock::now() - start).count());
+    if (stopRequested()) {
         return;
     }
+    // Made here, not on the interface thread: at 2048² it is sixteen million bytes to write.
+    QImage picture = draftPictures_.Take(QSize(settings.width, settings.height));
+    ToScreenImage(draft, block, picture);
+    draftPictures_.Keep(picture);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = job.generation, requested = job.requested, block,
+         picture = std::move(picture)] { DeliverDraft(generation, picture, block, requested); },
+        Qt::QueuedConnection);
+}
+
+void PreviewRenderer::TakeSpareCanvas(const RenderSettings& settings) {
+    if (canvas_.width == settings.width && canvas_.height == settings.height) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareCanvas_.width == settings.width && spareCanvas_.height == settings.height) {
+        canvas_ = std::exchange(spareCanvas_, FloatImage());
+    }
+}
+
+void PreviewRenderer::KeepAsSpare(FloatImage image) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(spareCanvas_, image);
+    }
+    // `image` holds the older spare now, if there was one: freed here, outside the lock.
+}
+
+void PreviewRenderer::DeliverDraft(int generation, const QImage& picture, int block,
+                                   Clock::time_point requested) {
+    if (generation <= pictureGeneration_) {
+        return;
+    }
+    pictureGeneration_ = generation;
     ++shownDrafts_;
+    shownDraftBlock_ = block;
     const double milliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - requested).count();
-    emit previewDrafted(generation, ToScreenImage(draft), milliseconds);
+    emit previewDrafted(generation, picture, milliseconds);
 }
 
 void PreviewRenderer::Deliver(Result result) {
@@ -130,6 +176,7 @@ void PreviewRenderer::Deliver(Result result) {
     if (result.generation != LatestGeneration()) {
         if (result.complete) {
             ++discarded_;
+            KeepAsSpare(std::move(result.image));
         }
         return;
     }
@@ -145,6 +192,7 @@ void PreviewRenderer::Deliver(Result result) {
         std::chrono::duration<double, std::milli>(Clock::now() - result.requested).count();
     shownGeneration_ = result.generation;
     settledGeneration_ = result.generation;
-    shownImage_ = std::move(result.image);
-    emit previewShown(shownGeneration_, ToScreenImage(shownImage_), milliseconds);
+    pictureGeneration_ = result.generation;
+    KeepAsSpare(std::exchange(shownImage_, std::move(result.image)));
+    emit previewShown(shownGeneration_, result.picture, milliseconds);
 }
