@@ -122,15 +122,7 @@ void ExpectEveryBitmapFound(const std::string& path, const ClassDirectory& direc
 // sub-folder, a sibling or the parent folder, each scene finds every bitmap from its new place,
 // and the one saved into the parent still does once the whole tree is moved.
 TEST_F(ScenePluginTest, BitmapsAreSavedForTheFolderTheSceneIsSavedIn) {
-    std::filesystem::create_directories(folder.path / "project");
-    for (const char* example : {"manager", "scene"}) {
-        std::filesystem::copy(std::string(KALEIDRA_EXAMPLES_DIR) + "/" + example,
-                              folder.path / "project" / example,
-                              std::filesystem::copy_options::recursive);
-    }
-    std::filesystem::create_directories(folder.path / "project/manager/sub");
-    std::filesystem::create_directories(folder.path / "project/sibling");
-    const std::string root = folder.File("project");
+    const std::string root = MakeExampleProject(folder, KALEIDRA_EXAMPLES_DIR);
     std::unique_ptr<Scene> scene = LoadScene(root + "/manager/parquet.json", directory);
     const std::vector<BitmapTexture*> bitmaps = ParquetBitmaps(*scene);
     ASSERT_EQ(bitmaps.size(), 4u);

@@ -40,15 +40,7 @@ void ExpectRendersEveryBitmap(const TempFolder& folder, const std::string& scene
 // a sibling folder and the parent folder.
 TEST(CliScenePaths, AScriptsBitmapsAreSavedForTheFolderTheSceneIsSavedIn) {
     TempFolder folder;
-    std::filesystem::create_directories(folder.path / "project");
-    for (const char* example : {"manager", "scene"}) {
-        std::filesystem::copy(std::string(KALEIDRA_EXAMPLES_DIR) + "/" + example,
-                              folder.path / "project" / example,
-                              std::filesystem::copy_options::recursive);
-    }
-    std::filesystem::create_directories(folder.path / "project/manager/sub");
-    std::filesystem::create_directories(folder.path / "project/sibling");
-    const std::string root = folder.File("project");
+    const std::string root = MakeExampleProject(folder, KALEIDRA_EXAMPLES_DIR);
     const std::string script =
         "m = (getClassInstances Kaleidra)[1]\n"
         "append m.submaps (BitmapTex filename:\"" +

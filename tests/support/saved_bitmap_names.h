@@ -1,6 +1,7 @@
 // The bitmap file names a saved scene file holds, read from its JSON text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,4 +29,17 @@ inline std::vector<std::string> UnderRoot(std::vector<std::string> names, const 
         }
     }
     return names;
+}
+
+// The example scenes `manager` and `scene` copied into folder/project, with an empty sub-folder
+// of manager and a sibling folder to save into; returns the project's path.
+inline std::string MakeExampleProject(const TempFolder& folder, const std::string& examples) {
+    std::filesystem::create_directories(folder.path / "project");
+    for (const char* example : {"manager", "scene"}) {
+        std::filesystem::copy(examples + "/" + example, folder.path / "project" / example,
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::create_directories(folder.path / "project/manager/sub");
+    std::filesystem::create_directories(folder.path / "project/sibling");
+    return folder.File("project");
 }
