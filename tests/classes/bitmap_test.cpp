@@ -566,6 +566,41 @@ TEST_F(BitmapFiles, AFileIsReadOnceHoweverManyMapsUseIt) {
     ExpectColorEq(Sample(c, 0.5, 0.5), AColor(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
+// Files chosen together are read at once on every core, each once: the maps made of them find
+// their images read, a file that is no image is missing with its reason, and one named twice or
+// already held is not read again.
+TEST_F(BitmapFiles, PreloadedFilesAreReadOnceAndFoundByTheMaps) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(WriteFlat("flat" + std::to_string(i) + ".png", i % 2 == 0 ? 0 : 255, 0,
+                                  static_cast<std::uint8_t>(i)));
+    }
+    const std::string garbage = PathOf("garbage.png");
+    std::ofstream(garbage) << "not an image";
+    files.push_back(garbage);
+    files.push_back(files[3]);
+    BitmapTexture held;
+    Configure(held, files[0]);  // in the cache before the preload
+    ASSERT_EQ(ImageCache::Global().LoadCount(), 1);
+
+    std::size_t lastDone = 0;
+    std::size_t reported = 0;
+    ImageCache::Global().Preload(files, [&](std::size_t done, std::size_t total) {
+        EXPECT_GT(done, lastDone) << "the count only grows";
+        EXPECT_EQ(total, 12u) << "twelve files not held yet";
+        lastDone = done;
+        ++reported;
+    });
+    EXPECT_GT(reported, 0u);
+    EXPECT_EQ(ImageCache::Global().LoadCount(), 13);
+    EXPECT_EQ(ImageCache::Global().MissingFiles(), std::vector<std::string>{garbage});
+    EXPECT_FALSE(ImageCache::Global().MissingReason(garbage).empty());
+    BitmapTexture map;
+    Configure(map, files[11]);
+    EXPECT_EQ(ImageCache::Global().LoadCount(), 13) << "found read";
+    EXPECT_EQ(Sample(map, 0.5, 0.5).r, 1.0f);
+}
+
 // Two scenes in two folders, each naming its own "wood.png": a scene opened after the other
 // reads its own file, and the first scene's maps keep theirs.
 TEST_F(BitmapFiles, ARelativeNameFindsTheFileOfTheSceneOpenedLast) {

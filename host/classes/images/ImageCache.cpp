@@ -1,6 +1,8 @@
 #include "host/classes/images/ImageCache.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "host/classes/images/FileLookup.h"
 
@@ -24,7 +26,11 @@ void ImageCache::AddSearchFolder(const std::string& folder) {
 }
 
 void ImageCache::Load(const std::string& path, const std::string& file, Slot& slot) {
-    auto image = std::make_unique<const LoadedImage>(file);
+    Install(path, slot, std::make_unique<const LoadedImage>(file));
+}
+
+void ImageCache::Install(const std::string& path, Slot& slot,
+                         std::unique_ptr<const LoadedImage> image) {
     ++loads;
     const auto listed = std::find(missing.begin(), missing.end(), path);
     if (image->Missing() && listed == missing.end()) {
@@ -39,7 +45,7 @@ void ImageCache::Load(const std::string& path, const std::string& file, Slot& sl
 std::shared_ptr<const ImageCache::Slot> ImageCache::Acquire(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string file = Locate(path);
-    auto& slot = slots[file];
+    auto& slot = fileSlots[file];
     if (!slot) {
         slot = std::make_shared<Slot>();
         Load(path, file, *slot);
@@ -50,11 +56,82 @@ std::shared_ptr<const ImageCache::Slot> ImageCache::Acquire(const std::string& p
 void ImageCache::Reload(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string file = Locate(path);
-    auto& slot = slots[file];
+    auto& slot = fileSlots[file];
     if (!slot) {
         slot = std::make_shared<Slot>();
     }
     Load(path, file, *slot);
+}
+
+void ImageCache::Preload(const std::vector<std::string>& paths,
+                         const std::function<void(std::size_t, std::size_t)>& onProgress) {
+    struct Read {
+        std::string path;
+        std::string file;
+        std::unique_ptr<const LoadedImage> image;
+    };
+    std::vector<Read> reads;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const std::string& path : paths) {
+            std::string file = Locate(path);
+            const bool listed = std::any_of(reads.begin(), reads.end(),
+                                            [&file](const Read& r) { return r.file == file; });
+            if (fileSlots.count(file) == 0 && !listed) {
+                reads.push_back({path, std::move(file), nullptr});
+            }
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    // Reads the next file not taken yet; false when none is left or a read failed.
+    const auto readOne = [&] {
+        const std::size_t i = next.fetch_add(1);
+        if (i >= reads.size()) {
+            return false;
+        }
+        try {
+            reads[i].image = std::make_unique<const LoadedImage>(reads[i].file);
+        } catch (...) {  // out of memory: every read stops, the first failure is raised
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            next = reads.size();
+            return false;
+        }
+        done.fetch_add(1);
+        return true;
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < std::min(cores, reads.size()); ++k) {
+        helpers.emplace_back([&readOne] {
+            while (readOne()) {
+            }
+        });
+    }
+    while (readOne()) {
+        if (onProgress) {
+            onProgress(done.load(), reads.size());
+        }
+    }
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Read& read : reads) {
+        auto& slot = fileSlots[read.file];
+        if (!slot) {
+            slot = std::make_shared<Slot>();
+            Install(read.path, *slot, std::move(read.image));
+        }
+    }
 }
 
 std::vector<std::string> ImageCache::MissingFiles() const {
@@ -64,8 +141,8 @@ std::vector<std::string> ImageCache::MissingFiles() const {
 
 std::string ImageCache::MissingReason(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex);
-    const auto found = slots.find(Locate(path));
-    if (found == slots.end()) {
+    const auto found = fileSlots.find(Locate(path));
+    if (found == fileSlots.end()) {
         return std::string();
     }
     const LoadedImage* image = found->second->Current();
@@ -79,7 +156,7 @@ int ImageCache::LoadCount() const {
 
 void ImageCache::Clear() {
     std::lock_guard<std::mutex> lock(mutex);
-    slots.clear();
+    fileSlots.clear();
     missing.clear();
     searchFolders.clear();
     loads = 0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +39,12 @@ public:
     // Reads path again and points its slot (every user's) at the result. A file that now reads
     // leaves MissingFiles; one that no longer reads joins it.
     void Reload(const std::string& path);
+    // Reads every file of paths that the cache does not hold yet, on all cores at once, and
+    // keeps each as Acquire would (a file that does not read is missing, with its reason). The
+    // calling thread reads too, and between its files calls onProgress(files read, files to
+    // read). For many files chosen at once: each is read once, and the reads overlap.
+    void Preload(const std::vector<std::string>& paths,
+                 const std::function<void(std::size_t, std::size_t)>& onProgress = {});
 
     // Files that could not be read, each once, in the order first met.
     std::vector<std::string> MissingFiles() const;
@@ -61,12 +69,14 @@ public:
 private:
     // Reads file (what path names) into slot; path is the name the missing list keeps.
     void Load(const std::string& path, const std::string& file, Slot& slot);
-    // The file to read for path, and its key in slots: path itself unless it is relative, absent,
-    // and present in a search folder.
+    // Points slot at image, read for path. Called with the mutex held.
+    void Install(const std::string& path, Slot& slot, std::unique_ptr<const LoadedImage> image);
+    // The file to read for path, and its key in fileSlots: path itself unless it is relative,
+    // absent, and present in a search folder.
     std::string Locate(const std::string& path) const;
 
     mutable std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Slot>> slots;
+    std::map<std::string, std::shared_ptr<Slot>> fileSlots;
     std::vector<std::string> missing;
     std::vector<std::string> searchFolders;
     int loads = 0;

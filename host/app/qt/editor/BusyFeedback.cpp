@@ -1,6 +1,7 @@
 #include "host/app/qt/editor/BusyFeedback.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,12 +14,16 @@
 
 namespace {
 
-BusyFeedback*& Current() {
-    static BusyFeedback* current = nullptr;
-    return current;
+BusyFeedback*& Installed() {
+    static BusyFeedback* installed = nullptr;
+    return installed;
 }
 
 }  // namespace
+
+BusyFeedback* BusyFeedback::Current() {
+    return Installed();
+}
 
 BusyFeedback::BusyFeedback(QStatusBar& bar) : QObject(&bar) {
     note_ = new QWidget(&bar);
@@ -39,7 +44,7 @@ BusyFeedback::BusyFeedback(QStatusBar& bar) : QObject(&bar) {
             Qt::DirectConnection);
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &BusyFeedback::AboutToBlock,
             Qt::DirectConnection);
-    Current() = this;
+    Installed() = this;
     set_script_poll_handler([] { Poll(); });
     dotnet::set_progress_presenter(this);
     watcher_ = std::thread([this] { Watch(); });
@@ -52,8 +57,8 @@ BusyFeedback::~BusyFeedback() {
     }
     wake_.notify_all();
     watcher_.join();
-    if (Current() == this) {
-        Current() = nullptr;
+    if (Installed() == this) {
+        Installed() = nullptr;
         set_script_poll_handler({});
         dotnet::set_progress_presenter(nullptr);
     }
@@ -63,7 +68,7 @@ BusyFeedback::~BusyFeedback() {
 }
 
 void BusyFeedback::Poll() {
-    BusyFeedback* current = Current();
+    BusyFeedback* current = Installed();
     if (current != nullptr && current->due_.exchange(false) && OnInterfaceThread()) {
         current->Show();
     }
@@ -141,6 +146,12 @@ void BusyFeedback::Show() {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         cursorOn_ = true;
         ++cursorsShown_;
+        // What a closed dialog or menu uncovered is drawn now, not when the action is over.
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->isWindow() && widget->isVisible()) {
+                widget->repaint();
+            }
+        }
     }
     if (busy < kProgressAfter) {
         return;
@@ -150,7 +161,7 @@ void BusyFeedback::Show() {
         noteOn_ = true;
         ++progressShown_;
     }
-    const double seconds = std::chrono::duration<double>(busy).count();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(busy).count();
     if (scriptProgress_ && percent_ >= 0.0) {
         caption_->setText(step_.isEmpty() ? scriptCaption_
                                           : tr("%1: %2").arg(scriptCaption_, step_));
@@ -158,8 +169,8 @@ void BusyFeedback::Show() {
         bar_->show();
     } else {
         caption_->setText(scriptProgress_ && !scriptCaption_.isEmpty()
-                              ? tr("%1 (%2 s)").arg(scriptCaption_).arg(seconds, 0, 'f', 0)
-                              : tr("Working… %1 s").arg(seconds, 0, 'f', 0));
+                              ? tr("%1 (%2 s)").arg(scriptCaption_).arg(seconds)
+                              : tr("Working… %1 s").arg(seconds));
         bar_->hide();
     }
     // The event loop is not running: the note is laid out and painted here and now.

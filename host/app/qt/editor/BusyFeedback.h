@@ -37,6 +37,9 @@ public:
 
     // From long loops on the interface thread: shows what is due. Cheap when nothing is.
     static void Poll();
+    // The editor's busy feedback, for native work that reports its progress through the
+    // ProgressPresenter calls below; null when no editor is open.
+    static BusyFeedback* Current();
 
     // What a person saw, for tests: how often the busy cursor and the progress note came up.
     int CursorsShown() const { return cursorsShown_; }

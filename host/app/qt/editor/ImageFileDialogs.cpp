@@ -8,7 +8,7 @@
 
 #include "host/app/qt/editor/BusyFeedback.h"
 #include "host/app/qt/editor/WarningBox.h"
-#include "host/classes/images/ImageFile.h"
+#include "host/classes/images/ImageCache.h"
 #include "host/text/Utf8.h"
 
 namespace {
@@ -24,19 +24,34 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-// The reason the image module gives for not reading path; empty when it reads.
-QString WhyNotAnImage(const std::wstring& path) {
-    const std::string file = ToUtf8(path);
-    FloatImage image;
-    std::string error;
-    if (ReadImageFile(file, image, error)) {
+// The reason the image cache gives for not reading file; empty when it reads.
+QString WhyNotAnImage(const std::string& file) {
+    if (!ImageCache::Global().Acquire(file)->Current()->Missing()) {
         return QString();
     }
+    std::string error = ImageCache::Global().MissingReason(file);
     // The reason names the file itself most of the time; the message names it once.
     if (error.rfind(file + ": ", 0) == 0) {
         error.erase(0, file.size() + 2);
     }
     return error.empty() ? QStringLiteral("it is no image") : QString::fromStdString(error);
+}
+
+// Reads the chosen files into the image cache, on every core: the bitmaps made of them find
+// their images there. A long read shows its progress.
+void ReadChosenImages(const std::vector<std::string>& files) {
+    BusyFeedback* busy = BusyFeedback::Current();
+    if (busy != nullptr) {
+        busy->started(L"Reading images");
+    }
+    ImageCache::Global().Preload(files, [busy](std::size_t done, std::size_t total) {
+        if (busy != nullptr) {
+            busy->updated(100.0 * static_cast<double>(done) / static_cast<double>(total), L"");
+        }
+    });
+    if (busy != nullptr) {
+        busy->ended();
+    }
 }
 
 }  // namespace
@@ -80,9 +95,14 @@ dotnet::FileDialogAnswer ImageFileDialogs::open_file_dialog(
     }
     QStringList refused;
     std::vector<std::wstring> images;
+    std::vector<std::string> files;
     for (const std::wstring& file : answer.files) {
-        BusyFeedback::Poll();
-        const QString why = WhyNotAnImage(file);
+        files.push_back(ToUtf8(file));
+    }
+    ReadChosenImages(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::wstring& file = answer.files[i];
+        const QString why = WhyNotAnImage(files[i]);
         if (why.isEmpty()) {
             images.push_back(file);
         } else {
