@@ -8,8 +8,9 @@
 // Each is timed from the person's last input (Open in the dialog, the menu item, the click) until
 // the editor is free again: the window's handlers have run and the editor has taken in the change
 // (its title, menus, missing-bitmap note, and the preview's request: the clone of the map and
-// its update); the preview then renders in the background. The state each starts from is made
-// outside the timing. Run with interleaved repetitions and read the medians.
+// its update); the preview then renders in the background (counter until_preview_ms: from the
+// input to the new state's full preview on show). The state each starts from is made outside
+// the timing. Run with interleaved repetitions and read the medians.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -199,17 +200,24 @@ Editor& TheEditor() {
 template <typename Prepare, typename Act>
 void Measure(benchmark::State& state, Prepare prepare, Act act, int rowsAfter) {
     Editor& editor = TheEditor();
+    double untilPreview = 0.0;
     for (auto _ : state) {
         editor.Reset();
         prepare(editor);
         editor.WaitForPreview();
-        state.SetIterationTime(act(editor));
+        const double seconds = act(editor);
+        state.SetIterationTime(seconds);
         if (editor.Rows() != rowsAfter) {
             state.SkipWithError("the window does not show what the map holds");
             break;
         }
+        const Clock::time_point free = Clock::now();
         editor.WaitForPreview();
+        untilPreview += seconds + std::chrono::duration<double>(Clock::now() - free).count();
     }
+    // From the input to the new state's full preview on show (rendered in the background).
+    state.counters["until_preview_ms"] =
+        benchmark::Counter(untilPreview * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void BM_AddFiles(benchmark::State& state) {
