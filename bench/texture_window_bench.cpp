@@ -1,14 +1,15 @@
-// The texture-manager window on a map with many bitmap entries, in one run:
+// The texture-manager window on a map with many bitmap entries, in one run, outside the editor:
 // BM_OpenWindow/N: "Manage Textures" on a map of N entries, until the window is shown with its N
 // rows (closing it again is not timed);
 // BM_AddFilesInOneAction/N: Add Bitmaps clicked on an empty map's window, N image files chosen
-// in its file dialog, until the window lists them all (each file added refills the list).
+// in its file dialog, until the window lists them all (the rows follow once, when the add is
+// done).
 // BM_RemoveRowsInOneAction/N: every row of a window on N entries selected and Remove clicked,
-// until the window lists none (each entry removed refills the list with the rows left).
+// until the window lists none.
 // BM_RefillAfterAdd/N: one bitmap appended to the map by a script while its window is open, until
-// the list shows N + 1 rows again (the map's refresh refills the whole list; removing the entry
-// again is not timed). BM_OpenWindow and BM_RefillAfterAdd report the time per row, flat when the
-// ratios printed at the end, 1,000 rows against 100, are near 1.
+// the list shows N + 1 rows again (the rows follow the map: each is compared, one is added;
+// removing the entry again is not timed). BM_OpenWindow and BM_RefillAfterAdd report the time
+// per row, flat when the ratios printed at the end, 1,000 rows against 100, are near 1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
