@@ -17,6 +17,11 @@ public:
 
     static constexpr int kMaxDraw = 32767;
 
+    // A draw as a float in [0, 1]: divided in double precision, then rounded once.
+    static float Uniform(int draw) {
+        return static_cast<float>(static_cast<double>(draw) / 32767.0);
+    }
+
 private:
     std::uint32_t state;
 };

@@ -40,30 +40,16 @@ inline Color Gamma(const Color& c, float power) {
     return Color(GammaStep(c.r), GammaStep(c.g), GammaStep(c.b));
 }
 
-float UniformDraw(int draw) {
-    return static_cast<float>(static_cast<double>(draw) / 32767.0);
-}
-
 }  // namespace
-
-std::int32_t TileKey(float tile) {
-    const double d = tile;
-    if (!(d > -2147483649.0 && d < 2147483648.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<std::int32_t>(d);
-}
 
 std::int32_t SampleKey(ShadeContext& sc, const ShadeSettings& settings, int forceMaterialIdKey) {
     if (settings.keyMode == 0 || forceMaterialIdKey != 0) {
         return sc.mtlNum;
     }
-    if (settings.keyMode == 1) {
-        INode* node = sc.Node();
-        // A sample outside any node (a swatch, say) is keyed by its material ID instead.
-        return node ? static_cast<std::int32_t>(node->GetHandle()) : sc.mtlNum;
-    }
-    return TileKey(sc.UVW(99).z);
+    // Key modes beyond object key by tile, whatever their number.
+    const SampleKeySource source =
+        settings.keyMode == 1 ? SampleKeySource::Object : SampleKeySource::Tile;
+    return ReadSampleKey(sc, source, 0);
 }
 
 float SkewedRandom(float distribution, float uniform) {
@@ -83,9 +69,9 @@ SampleDraws DrawSample(std::uint32_t generatorSeed) {
     SampleRandom random(generatorSeed);
     SampleDraws draws{};
     draws.pick = random.Next();
-    draws.gamma = UniformDraw(random.Next());
-    draws.hue = UniformDraw(random.Next());
-    draws.sat = UniformDraw(random.Next());
+    draws.gamma = SampleRandom::Uniform(random.Next());
+    draws.hue = SampleRandom::Uniform(random.Next());
+    draws.sat = SampleRandom::Uniform(random.Next());
     return draws;
 }
 

@@ -6,6 +6,7 @@
 
 #include "acolor.h"
 #include "color.h"
+#include "core/SampleKey.h"
 #include "core/ShadeSettings.h"
 #include "imtl.h"
 
@@ -14,16 +15,6 @@
 // ID), or else the third coordinate of channel 99 truncated toward zero, where a value outside
 // the 32-bit range or NaN gives -2147483648.
 std::int32_t SampleKey(ShadeContext& sc, const ShadeSettings& settings, int forceMaterialIdKey);
-
-// Truncates a tile value from channel 99 to a key, as SampleKey does in tile mode.
-std::int32_t TileKey(float tile);
-
-// The generator seed of a key: k = key * seed, then k * (k * k * 15731 + 789221), all modulo 2^32.
-// Inline, so tools that reason about picks from outside the map share this one definition.
-inline std::uint32_t SampleSeed(std::int32_t key, std::int32_t seed) {
-    const std::uint32_t k = static_cast<std::uint32_t>(key) * static_cast<std::uint32_t>(seed);
-    return k * (k * k * 15731u + 789221u);
-}
 
 // Maps a uniform draw u in [0, 1] to [-1, 1] with skew d: the result is at or above 2d - 1
 // with probability d. d below 0.00001 gives -1, above 0.99999 gives +1.
