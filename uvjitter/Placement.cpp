@@ -9,25 +9,35 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Taylor series on [-pi/4, pi/4]: the first omitted terms are below 1e-17.
+// Taylor series on [-pi/4, pi/4], through x^19 and x^18: the first omitted terms are below
+// 1e-19, far under a double's last bit.
 double SinSmall(double x) {
     const double x2 = x * x;
-    return x * (1.0 + x2 * (-1.0 / 6 +
-                            x2 * (1.0 / 120 +
-                                  x2 * (-1.0 / 5040 +
-                                        x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 +
-                                                                   x2 * (1.0 / 6227020800.0)))))));
+    return x *
+           (1.0 +
+            x2 * (-0.16666666666666666 +
+                  x2 * (0.008333333333333333 +
+                        x2 * (-0.0001984126984126984 +
+                              x2 * (2.7557319223985893e-06 +
+                                    x2 * (-2.505210838544172e-08 +
+                                          x2 * (1.6059043836821613e-10 +
+                                                x2 * (-7.647163731819816e-13 +
+                                                      x2 * (2.8114572543455206e-15 +
+                                                            x2 * (-8.22063524662433e-18))))))))));
 }
 
 double CosSmall(double x) {
     const double x2 = x * x;
     return 1.0 +
            x2 * (-0.5 +
-                 x2 * (1.0 / 24 +
-                       x2 * (-1.0 / 720 +
-                             x2 * (1.0 / 40320 +
-                                   x2 * (-1.0 / 3628800 +
-                                         x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0)))))));
+                 x2 * (0.041666666666666664 +
+                       x2 * (-0.001388888888888889 +
+                             x2 * (2.48015873015873e-05 +
+                                   x2 * (-2.755731922398589e-07 +
+                                         x2 * (2.08767569878681e-09 +
+                                               x2 * (-1.1470745597729725e-11 +
+                                                     x2 * (4.779477332387385e-14 +
+                                                           x2 * (-1.5619206968586225e-16)))))))));
 }
 
 // The angle of a draw: any angle in [-rotate, rotate], or the quarter turns within it (the
