@@ -14,24 +14,38 @@ double Luminance(const AColor& c) {
     return y > 1.0 ? 1.0 : (y > 0.0 ? y : 0.0);
 }
 
-}  // namespace
-
-double HexBlendExponent(float blendWidth) {
-    const double width =
-        blendWidth > 1.0f / 64.0f ? (blendWidth < 1.0f ? blendWidth : 1.0f) : 1.0 / 64.0;
-    return 1.0 / width;
+// w to the power p: by multiplications when p is a whole number (widths such as 0.25 or 0.1),
+// which is exact enough and several times faster than a general power.
+double PowerOfWeight(double w, float p) {
+    const int whole = static_cast<int>(p);
+    if (static_cast<float>(whole) == p) {
+        double result = 1.0, square = w;
+        for (int n = whole; n > 0; n >>= 1) {
+            if ((n & 1) != 0) {
+                result *= square;
+            }
+            square *= square;
+        }
+        return result;
+    }
+    return static_cast<double>(PowFloat(static_cast<float>(w), p));
 }
 
-std::array<double, 3> HexShares(const std::array<double, 3>& barycentric, double exponent) {
+}  // namespace
+
+float HexBlendExponent(float blendWidth) {
+    const float width =
+        blendWidth > 1.0f / 64.0f ? (blendWidth < 1.0f ? blendWidth : 1.0f) : 1.0f / 64.0f;
+    return 1.0f / width;
+}
+
+std::array<double, 3> HexShares(const std::array<double, 3>& barycentric, float exponent) {
     std::array<double, 3> shares{};
     double sum = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const double w = barycentric[static_cast<std::size_t>(k)];
-        const double s =
-            w > 0.0
-                ? static_cast<double>(PowFloat(static_cast<float>(w), static_cast<float>(exponent)))
-                : 0.0;
-        shares[static_cast<std::size_t>(k)] = s;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double w = barycentric[k];
+        const double s = w > 0.0 ? PowerOfWeight(w, exponent) : 0.0;
+        shares[k] = s;
         sum += s;
     }
     if (!(sum > 0.0)) {

@@ -15,11 +15,11 @@
 // How sharply a blend width in (0, 1] separates the copies: the power the barycentric weights
 // are raised to. A width of 1 blends linearly across whole cells; narrower widths give shorter
 // transitions.
-double HexBlendExponent(float blendWidth);
+float HexBlendExponent(float blendWidth);
 
 // The barycentric weights raised to the power and normalised: the copies' shares before their
 // colours are known. A copy whose share is negligible need not be sampled.
-std::array<double, 3> HexShares(const std::array<double, 3>& barycentric, double exponent);
+std::array<double, 3> HexShares(const std::array<double, 3>& barycentric, float exponent);
 
 // A share below this changes no 8-bit colour: the copy is left out and the rest renormalised.
 constexpr double kNegligibleShare = 1.0 / 4096.0;

@@ -40,6 +40,12 @@ double CosSmall(double x) {
                                                            x2 * (-1.5619206968586225e-16)))))))));
 }
 
+// A draw as a number in [0, 1]. A multiplication, not the division the MultiMap's colour draws
+// use: this runs up to eighteen times per sample.
+float Uniform(int draw) {
+    return static_cast<float>(static_cast<double>(draw) * (1.0 / SampleRandom::kMaxDraw));
+}
+
 // The angle of a draw: any angle in [-rotate, rotate], or the quarter turns within it (the
 // half turn counted once).
 double DrawAngle(const JitterSettings& s, float uniform) {
@@ -141,27 +147,35 @@ void Placement::ApplyToBasis(const Point3& dPdu, const Point3& dPdv, Point3& dPd
 Placement DrawPlacement(const JitterSettings& s, std::uint32_t generatorSeed, double pivotU,
                         double pivotV) {
     SampleRandom random(generatorSeed);
-    const float offsetDrawU = SampleRandom::Uniform(random.Next());
-    const float offsetDrawV = SampleRandom::Uniform(random.Next());
-    const float angleDraw = SampleRandom::Uniform(random.Next());
-    const float scaleDraw = SampleRandom::Uniform(random.Next());
-    const float flipDrawU = SampleRandom::Uniform(random.Next());
-    const float flipDrawV = SampleRandom::Uniform(random.Next());
+    const int offsetDrawU = random.Next();
+    const int offsetDrawV = random.Next();
+    const int angleDraw = random.Next();
+    const int scaleDraw = random.Next();
+    const int flipDrawU = random.Next();
+    const int flipDrawV = random.Next();
 
+    // Only the draws a setting uses become numbers: every sample pays for this.
     Placement p;
     p.pivotU = pivotU;
     p.pivotV = pivotV;
-    p.offsetU = static_cast<double>(offsetDrawU) * static_cast<double>(s.offsetU);
-    p.offsetV = static_cast<double>(offsetDrawV) * static_cast<double>(s.offsetV);
-
-    double c = 1.0, sn = 0.0;
-    const double angle = DrawAngle(s, angleDraw);
-    if (angle != 0.0) {
-        CosSinDegrees(angle, c, sn);
+    if (s.offsetU != 0.0f) {
+        p.offsetU = static_cast<double>(Uniform(offsetDrawU)) * static_cast<double>(s.offsetU);
     }
-    const double scale = DrawScale(s, scaleDraw);
-    const double fu = Flips(s.flipU, flipDrawU) ? -1.0 : 1.0;
-    const double fv = Flips(s.flipV, flipDrawV) ? -1.0 : 1.0;
+    if (s.offsetV != 0.0f) {
+        p.offsetV = static_cast<double>(Uniform(offsetDrawV)) * static_cast<double>(s.offsetV);
+    }
+    double c = 1.0, sn = 0.0;
+    if (s.rotate > 0.0f) {
+        const double angle = DrawAngle(s, Uniform(angleDraw));
+        if (angle != 0.0) {
+            CosSinDegrees(angle, c, sn);
+        }
+    }
+    // A copy drawn at scale 2 looks twice as large: its coordinates shrink by half.
+    const double scale =
+        1.0 / (s.scaleMin != s.scaleMax ? DrawScale(s, Uniform(scaleDraw)) : DrawScale(s, 0.0f));
+    const double fu = s.flipU > 0.0f && Flips(s.flipU, Uniform(flipDrawU)) ? -1.0 : 1.0;
+    const double fv = s.flipV > 0.0f && Flips(s.flipV, Uniform(flipDrawV)) ? -1.0 : 1.0;
     // M = R * scale * F: the coordinates turn counter-clockwise by angle.
     p.m00 = c * scale * fu;
     p.m01 = -sn * scale * fv;

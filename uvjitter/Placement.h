@@ -2,7 +2,9 @@
 // from the key's generator. The copy turns, scales and mirrors about a pivot (the centre of
 // the key's cell) and then moves by an offset:
 //
-//     uv' = M (uv - pivot) + pivot + offset,   M = R(angle) * scale * F(flipU, flipV)
+//     uv' = M (uv - pivot) + pivot + offset,   M = R(angle) * F(flipU, flipV) / scale
+//
+// (a copy at scale 2 looks twice as large)
 //
 // and everything that measures the coordinates follows: the footprint (DUVW) becomes the
 // bounding box of the transformed footprint, the bump basis dP/du' = dP/duv * inverse(M).
