@@ -2,15 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-// floor(x) as a 32-bit integer, saturating like TileKey.
-std::int32_t FloorCell(float x) {
-    return TileKey(std::floor(x));
-}
-
-}  // namespace
-
 std::int32_t TileKey(float tile) {
     const double d = tile;
     if (!(d > -2147483649.0 && d < 2147483648.0)) {
@@ -19,14 +10,25 @@ std::int32_t TileKey(float tile) {
     return static_cast<std::int32_t>(d);
 }
 
-std::int32_t UVCellKey(float u, float v) {
+std::int32_t CellIndex(double x) {
+    const double cell = std::floor(x);
+    if (!(cell >= -2147483648.0 && cell < 2147483648.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<std::int32_t>(cell);
+}
+
+std::int32_t CellKey(std::int32_t cu, std::int32_t cv) {
     // Two odd multipliers: the nearest pair of cells with the same key is (29758, 19566) apart
     // (found by solving du * A + dv * B = 0 modulo 2^32). The offset keeps the cell at the
     // origin away from key 0, which would seed alike under every seed.
-    const std::uint32_t cu = static_cast<std::uint32_t>(FloorCell(u));
-    const std::uint32_t cv = static_cast<std::uint32_t>(FloorCell(v));
-    const std::uint32_t key = cu * 0x9E3779B1u + cv * 0x85EBCA77u + 0x27D4EB2Fu;
+    const std::uint32_t key = static_cast<std::uint32_t>(cu) * 0x9E3779B1u +
+                              static_cast<std::uint32_t>(cv) * 0x85EBCA77u + 0x27D4EB2Fu;
     return static_cast<std::int32_t>(key);
+}
+
+std::int32_t UVCellKey(float u, float v) {
+    return CellKey(CellIndex(u), CellIndex(v));
 }
 
 std::int32_t ReadSampleKey(ShadeContext& sc, SampleKeySource source, int uvChannel) {

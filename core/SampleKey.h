@@ -19,9 +19,14 @@ enum class SampleKeySource : int {
 // gives -2147483648.
 std::int32_t TileKey(float tile);
 
-// One key for the cell (floor u, floor v): neighbouring cells get unrelated keys, and two cells
-// share a key only when they lie at least 29,758 repeats apart in u or in v. A coordinate that is
-// NaN or beyond the 32-bit range counts as cell -2147483648.
+// floor(x) as a 32-bit integer; NaN and values beyond the range give -2147483648.
+std::int32_t CellIndex(double x);
+
+// One key for the integer cell (cu, cv): neighbouring cells get unrelated keys, and two cells
+// share a key only when they lie at least 29,758 cells apart along one axis.
+std::int32_t CellKey(std::int32_t cu, std::int32_t cv);
+
+// CellKey of the cell (floor u, floor v).
 std::int32_t UVCellKey(float u, float v);
 
 // The key of a sample; `uvChannel` names the channel UVCell reads (ignored otherwise).

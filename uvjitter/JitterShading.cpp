@@ -1,0 +1,136 @@
+#include "uvjitter/JitterShading.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/SampleKey.h"
+#include "uvjitter/HexBlend.h"
+#include "uvjitter/HexGrid.h"
+#include "uvjitter/PlacedShadeContext.h"
+
+namespace {
+
+void SetGBufferIdOf(ShadeContext& sc, const Texmap* self) {
+    if (self->gbufID != 0) {
+        sc.SetGBufferID(static_cast<int>(self->gbufID));
+    }
+}
+
+// The placement of the sample's key: about the centre of its UV cell when keyed by cell (so a
+// scaled or turned copy stays centred on its repeat), else about the centre of the repeat.
+Placement KeyPlacement(ShadeContext& sc, const JitterSettings& s) {
+    if (s.keyBy == SampleKeySource::UVCell) {
+        const Point3 uvw = sc.UVW(s.channel);
+        const std::int32_t cu = CellIndex(uvw.x), cv = CellIndex(uvw.y);
+        return DrawPlacement(s, SampleSeed(CellKey(cu, cv), s.seed), static_cast<double>(cu) + 0.5,
+                             static_cast<double>(cv) + 0.5);
+    }
+    return DrawPlacement(s, SampleSeed(ReadSampleKey(sc, s.keyBy, s.channel), s.seed), 0.5, 0.5);
+}
+
+// The three cells of the hex blend around the sample, each with its placement and share.
+struct HexCopies {
+    std::array<Placement, 3> placements;
+    std::array<double, 3> shares;
+};
+
+HexCopies HexCopiesAt(ShadeContext& sc, const JitterSettings& s) {
+    const Point3 uvw = sc.UVW(s.channel);
+    const std::array<HexCorner, 3> corners = HexCornersAt(uvw.x, uvw.y);
+    // The hex cells are the cells when keyed by cell; any other key varies the whole grid.
+    const std::uint32_t baseKey =
+        s.keyBy == SampleKeySource::UVCell
+            ? 0u
+            : static_cast<std::uint32_t>(ReadSampleKey(sc, s.keyBy, s.channel));
+    HexCopies copies;
+    const std::array<double, 3> barycentric = {corners[0].weight, corners[1].weight,
+                                               corners[2].weight};
+    copies.shares = HexShares(barycentric, HexBlendExponent(s.blendWidth));
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (copies.shares[k] > 0.0) {
+            const std::int32_t key = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(CellKey(corners[k].i, corners[k].j)) +
+                baseKey * 0xC2B2AE3Du);
+            copies.placements[k] =
+                DrawPlacement(s, SampleSeed(key, s.seed), corners[k].u, corners[k].v);
+        }
+    }
+    return copies;
+}
+
+}  // namespace
+
+AColor JitterShading::EvalColor(ShadeContext& sc, Texmap* texture, Texmap* self) const {
+    AColor result(0.0f, 0.0f, 0.0f, 1.0f);
+    if (sc.GetCache(self, result)) {
+        return result;
+    }
+    SetGBufferIdOf(sc, self);
+    if (texture != nullptr) {
+        if (settings.blend == JitterBlend::Hex) {
+            const HexCopies copies = HexCopiesAt(sc, settings);
+            std::array<AColor, 3> colors{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (copies.shares[k] > 0.0) {
+                    PlacedShadeContext placed(sc, settings.channel, copies.placements[k]);
+                    colors[k] = texture->EvalColor(placed);
+                }
+            }
+            const std::array<double, 3> w = HexBlendWeights(copies.shares, colors);
+            double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (w[k] > 0.0) {
+                    r += w[k] * colors[k].r;
+                    g += w[k] * colors[k].g;
+                    b += w[k] * colors[k].b;
+                    a += w[k] * colors[k].a;
+                }
+            }
+            result = AColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                            static_cast<float>(a));
+        } else {
+            PlacedShadeContext placed(sc, settings.channel, KeyPlacement(sc, settings));
+            result = texture->EvalColor(placed);
+        }
+    }
+    sc.PutCache(self, result);
+    return result;
+}
+
+Point3 JitterShading::EvalNormalPerturb(ShadeContext& sc, Texmap* texture, Texmap* self) const {
+    Point3 result(0.0f, 0.0f, 0.0f);
+    if (sc.GetCache(self, result)) {
+        return result;
+    }
+    SetGBufferIdOf(sc, self);
+    if (texture != nullptr) {
+        if (settings.blend == JitterBlend::Hex) {
+            // The bump blends with the colour's weights, so bump and colour seams coincide.
+            const HexCopies copies = HexCopiesAt(sc, settings);
+            std::array<AColor, 3> colors{};
+            std::array<Point3, 3> bumps{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (copies.shares[k] > 0.0) {
+                    PlacedShadeContext placed(sc, settings.channel, copies.placements[k]);
+                    colors[k] = texture->EvalColor(placed);
+                    bumps[k] = texture->EvalNormalPerturb(placed);
+                }
+            }
+            const std::array<double, 3> w = HexBlendWeights(copies.shares, colors);
+            double x = 0.0, y = 0.0, z = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (w[k] > 0.0) {
+                    x += w[k] * bumps[k].x;
+                    y += w[k] * bumps[k].y;
+                    z += w[k] * bumps[k].z;
+                }
+            }
+            result = Point3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        } else {
+            PlacedShadeContext placed(sc, settings.channel, KeyPlacement(sc, settings));
+            result = texture->EvalNormalPerturb(placed);
+        }
+    }
+    sc.PutCache(self, result);
+    return result;
+}
