@@ -9,6 +9,7 @@
 #include "hold.h"
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/SimpleMaterial.h"
+#include "host/classes/SimpleShadeContext.h"
 #include "host/classes/SolidColorMap.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
@@ -270,4 +271,28 @@ TEST_F(UVJitterMapTest, ScriptsSeeTheBlockByName) {
         L"#(m.key_by, m.seed, m.channel, m.rotate, m.blend, m.scale_min, m.flip_v)");
     EXPECT_EQ(edited.error, L"");
     EXPECT_EQ(edited.result, L"#(1, 99, 3, 90.0, 1, 4.0, 0.5)");
+}
+
+// Evaluation goes through the texture the last update found: a uniform texture comes back
+// unchanged wherever it is placed, EvalMono is its intensity, and an empty slot is opaque black.
+TEST_F(UVJitterMapTest, EvaluatesTheTextureTheUpdateFound) {
+    MapHandle map(NewMap());
+    map.Block()->SetValue(jp_rotate, 0, 90.0f);
+    map.Block()->SetValue(jp_flip_u, 0, 0.5f);
+    map->SetSubTexmap(0, new SolidColorMap(AColor(0.2f, 0.4f, 0.9f, 1.0f)));
+    Interval valid = FOREVER;
+    map->Update(0, valid);
+    SimpleShadeContext sc;
+    for (float u : {0.25f, 3.5f, -7.75f}) {
+        sc.NewSample();
+        sc.SetUVW(1, Point3(u, 0.5f * u, 0.0f));
+        const AColor c = map->EvalColor(sc);
+        EXPECT_EQ(c, AColor(0.2f, 0.4f, 0.9f, 1.0f)) << u;
+        sc.NewSample();
+        EXPECT_EQ(map->EvalMono(sc), ((0.4f + 0.2f) + 0.9f) / 3.0f);
+    }
+    map->SetSubTexmap(0, nullptr);
+    map->Update(0, valid);
+    sc.NewSample();
+    EXPECT_EQ(map->EvalColor(sc), AColor(0.0f, 0.0f, 0.0f, 1.0f));
 }
