@@ -21,6 +21,7 @@ enum UVJitterParamID : ParamID {
     jp_blend_width = 13,
 };
 
-// The block's ID and the map's reference that holds it; the texture is reference 1.
+// The block's ID and the map's reference that holds it; the texture is the block's own
+// parameter (jp_texture), not a reference of the map.
 constexpr BlockID kUVJitterParamsBlockID = 0;
 constexpr int kUVJitterParamsRef = 0;

@@ -104,7 +104,12 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
     dotnet::install_dotnet_bridge();
     for (int i = 0; i < directory.Count(); ++i) {
         ClassDesc* cd = directory.GetEntry(i).desc;
-        const MCHAR* name = cd->NonLocalizedClassName();
+        // Scripts know a class by its internal name; a class without one that is a plain
+        // identifier goes by its non-localised class name.
+        const MCHAR* name = cd->InternalName();
+        if (!is_identifier(name)) {
+            name = cd->NonLocalizedClassName();
+        }
         if (!is_identifier(name) || globals->get(Name::intern(name))) {
             continue;  // the first class of a name wins; built-in globals stay as they are
         }

@@ -11,6 +11,9 @@ CustEditWidget::CustEditWidget(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(0, 0, 0, 0);
 }
 
+CustButtonWidget::CustButtonWidget(const QString& text, QWidget* parent)
+    : QPushButton(text, parent) {}
+
 SpinnerWidget::SpinnerWidget(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::SizeVerCursor);
 }

@@ -1,18 +1,26 @@
 // The host's registered custom control classes as Qt widgets: CustEdit (number field),
-// SpinnerControl (arrows that step on a click and change continuously on a drag) and
-// ColorSwatch (shows a colour; a click opens a colour picker).
+// SpinnerControl (arrows that step on a click and change continuously on a drag), ColorSwatch
+// (shows a colour; a click opens a colour picker) and CustButton (a push button; bound to a map
+// parameter it shows the map's name).
 #pragma once
 
 #include <QColor>
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 class CustEditWidget : public QLineEdit {
     Q_OBJECT
 public:
     explicit CustEditWidget(QWidget* parent);
+};
+
+class CustButtonWidget : public QPushButton {
+    Q_OBJECT
+public:
+    CustButtonWidget(const QString& text, QWidget* parent);
 };
 
 class SpinnerWidget : public QWidget {

@@ -156,6 +156,11 @@ CreatedControl CreateDialogControl(const DialogItemTemplate& item, const QRect& 
         QObject::connect(spinner, &SpinnerWidget::valueChanged, &dialog,
                          [&dialog, spinner] { dialog.Notify(spinner, EN_CHANGE); });
         created = {spinner, false};
+    } else if (ClassIs(item.windowClass, u"CustButton")) {
+        auto* button = new CustButtonWidget(Caption(item), &dialog);
+        QObject::connect(button, &QPushButton::clicked, &dialog,
+                         [&dialog, button] { dialog.Notify(button, BN_CLICKED); });
+        created = {button, false};
     } else if (ClassIs(item.windowClass, u"ColorSwatch")) {
         auto* swatch = new ColorSwatchWidget(&dialog);
         QObject::connect(swatch, &ColorSwatchWidget::colorChanged, &dialog,

@@ -10,6 +10,7 @@
 #include "host/ui/DialogWindow.h"
 #include "host/ui/OpenRollouts.h"
 #include "host/ui/WindowHandles.h"
+#include "imtl.h"
 #include "winuser.h"
 
 namespace {
@@ -34,6 +35,17 @@ double StepOf(const ParamDef& def) {
 QString Shown(const ParamDef& def, double value) {
     return IsIntegerEdit(def) ? QString::number(std::lround(value))
                               : QString::number(value, 'f', 3);
+}
+
+// "Oak (Bitmap)": the map's name and its class name; "None" without a map.
+QString MapButtonText(Texmap* map) {
+    if (map == nullptr) {
+        return QStringLiteral("None");
+    }
+    MSTR className;
+    map->GetClassName(className);
+    return QString::fromWCharArray(map->GetName().data()) + QStringLiteral(" (") +
+           QString::fromWCharArray(className.data()) + QStringLiteral(")");
 }
 
 }  // namespace
@@ -270,6 +282,15 @@ void RolloutParamMap::Show(const ParamDef& def) {
                 if (auto* spinner = qobject_cast<SpinnerWidget*>(control(1))) {
                     spinner->SetValue(value);
                 }
+            }
+            break;
+        }
+        case TYPE_TEXMAPBUTTON: {
+            // The map's name and class, as the material editor labels a map button; "None"
+            // for an empty slot. Choosing a map is the map browser's job, which the stand-in
+            // host does not have: a click only reaches the map's own procedure.
+            if (auto* button = qobject_cast<QAbstractButton*>(control(0))) {
+                button->setText(MapButtonText(block_->GetTexmap(def.ID, time_)));
             }
             break;
         }

@@ -42,7 +42,7 @@ const std::set<std::string> kStandardHeaders = {
 };
 
 // The plug-in's folders and the files in them that are scanned.
-const char* const kPluginFolders[] = {"core", "map", "ui", "resources"};
+const char* const kPluginFolders[] = {"core", "map", "ui", "uvjitter", "resources"};
 
 bool IsScanned(const fs::path& file) {
     const std::string ext = file.extension().string();

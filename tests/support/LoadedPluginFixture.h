@@ -1,5 +1,5 @@
-// Loads the 2025 build of Kaleidra.dlt once per test program, as the host does, and creates
-// maps through its class descriptor.
+// Loads the 2025 build of a plug-in file (Kaleidra.dlt, KaleidraUVJitter.dlt) once per test
+// program, as the host does, and creates maps through its class descriptor.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include "imtl.h"
 #include "iparamb2.h"
 
-inline std::string PluginPath(int year) {
-    return std::string(KALEIDRA_PLUGIN_DIR) + "/" + std::to_string(year) + "/Kaleidra.dlt";
+inline std::string PluginPath(int year, const std::string& file = "Kaleidra.dlt") {
+    return std::string(KALEIDRA_PLUGIN_DIR) + "/" + std::to_string(year) + "/" + file;
 }
 
 // Owns a map for the length of a test.
@@ -26,11 +26,13 @@ struct MapHandle {
     Texmap* map;
 };
 
-class LoadedPluginTest : public ::testing::Test {
+// PluginFile::kName names the file in plugins/<year>/.
+template <class PluginFile>
+class LoadedPluginFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!plugin) {
-            plugin = PluginLoader(2025).Load(PluginPath(2025)).release();
+            plugin = PluginLoader(2025).Load(PluginPath(2025, PluginFile::kName)).release();
         }
     }
 
@@ -45,3 +47,12 @@ protected:
     // failed test would be worse than leaking the library once.
     static inline LoadedPlugin* plugin = nullptr;
 };
+
+struct KaleidraPluginFile {
+    static constexpr const char* kName = "Kaleidra.dlt";
+};
+struct UVJitterPluginFile {
+    static constexpr const char* kName = "KaleidraUVJitter.dlt";
+};
+using LoadedPluginTest = LoadedPluginFileTest<KaleidraPluginFile>;
+using LoadedUVJitterTest = LoadedPluginFileTest<UVJitterPluginFile>;

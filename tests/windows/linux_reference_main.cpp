@@ -1,6 +1,7 @@
 // Writes the Linux build's reference for the Windows build to compare with: the sample set of
 // each Kaleidra.dlt, the string table and the bytes of dialog 114, bitmap 103 and script 253,
-// all read from the loaded plug-in as the host reads them.
+// and KaleidraUVJitter.dlt's string table and dialog 120, all read from the loaded plug-in files
+// as the host reads them.
 //   kaleidra_linux_reference OUTPUT_DIR
 #include <cstdio>
 #include <string>
@@ -11,8 +12,15 @@
 
 namespace {
 
-std::string PluginPath(int year) {
-    return std::string(KALEIDRA_PLUGIN_DIR) + "/" + std::to_string(year) + "/Kaleidra.dlt";
+std::string PluginPath(int year, const char* file = "Kaleidra.dlt") {
+    return std::string(KALEIDRA_PLUGIN_DIR) + "/" + std::to_string(year) + "/" + file;
+}
+
+Bytes StringsOf(HINSTANCE module) {
+    wchar_t buffer[512];
+    return StringTableDump([&](int id) {
+        return LoadStringW(module, static_cast<UINT>(id), buffer, 512) != 0 ? buffer : nullptr;
+    });
 }
 
 Bytes ResourceBytes(HINSTANCE module, int id, LPCWSTR type) {
@@ -40,12 +48,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             const HINSTANCE module = plugin->Module();
-            wchar_t buffer[512];
-            written &= WriteFileBytes(
-                out + "/strings.bin", StringTableDump([&](int id) {
-                    return LoadStringW(module, static_cast<UINT>(id), buffer, 512) != 0 ? buffer
-                                                                                        : nullptr;
-                }));
+            written &= WriteFileBytes(out + "/strings.bin", StringsOf(module));
             written &=
                 WriteFileBytes(out + "/dialog-114.bin", ResourceBytes(module, 114, RT_DIALOG));
             written &=
@@ -53,6 +56,11 @@ int main(int argc, char** argv) {
             written &=
                 WriteFileBytes(out + "/script-253.bin", ResourceBytes(module, 253, L"MAXSCRIPT"));
         }
+        LoadedPlugin* jitter =
+            PluginLoader(2025).Load(PluginPath(2025, "KaleidraUVJitter.dlt")).release();
+        written &= WriteFileBytes(out + "/uvjitter-strings.bin", StringsOf(jitter->Module()));
+        written &= WriteFileBytes(out + "/uvjitter-dialog-120.bin",
+                                  ResourceBytes(jitter->Module(), 120, RT_DIALOG));
     } catch (const PluginLoadError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,6 +1,6 @@
-// Each Kaleidra.dlt of the Windows build, loaded with LoadLibraryW as the host loads it: its
-// exports, strings and resources through the platform's own calls, and the sample set, each
-// compared with what the Linux build gives.
+// Each Kaleidra.dlt and KaleidraUVJitter.dlt of the Windows build, loaded with LoadLibraryW as
+// the host loads it: their exports, strings and resources through the platform's own calls, and
+// Kaleidra's sample set, each compared with what the Linux build gives.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "imtl.h"
 #include "iparamb2.h"
@@ -33,16 +34,16 @@ std::string Reference(const std::string& name) {
     return TestPaths().reference + "/" + name;
 }
 
-// One Kaleidra.dlt, loaded by full path once per program and kept loaded, as the host keeps
+// One plug-in file, loaded by full path once per program and kept loaded, as the host keeps
 // its plug-ins: maps a failed test left behind must not outlive their code.
 class Plugin {
 public:
-    explicit Plugin(int year) {
-        static std::map<int, HMODULE> loaded;
-        HMODULE& cached = loaded[year];
+    explicit Plugin(int year, const std::wstring& file = L"Kaleidra.dlt") {
+        static std::map<std::wstring, HMODULE> loaded;
+        HMODULE& cached = loaded[std::to_wstring(year) + L"\\" + file];
         if (cached == nullptr) {
             const std::wstring relative =
-                Widen(TestPaths().plugins) + L"\\" + std::to_wstring(year) + L"\\Kaleidra.dlt";
+                Widen(TestPaths().plugins) + L"\\" + std::to_wstring(year) + L"\\" + file;
             wchar_t full[MAX_PATH];
             if (GetFullPathNameW(relative.c_str(), MAX_PATH, full, nullptr) != 0) {
                 cached = LoadLibraryW(full);
@@ -203,6 +204,72 @@ TEST(WindowsPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
         EXPECT_GT(samples.size(), 4000u * 8u * 4u) << "several thousand samples";
         EXPECT_EQ(FirstDifference(fromLinux, samples), "equal");
     }
+}
+
+// KaleidraUVJitter.dlt, the second plug-in file of the family: its own exports, class, string
+// table and dialog, the same as the Linux build's.
+const wchar_t* const kUVJitterFile = L"KaleidraUVJitter.dlt";
+
+TEST(WindowsUVJitterPlugin, EveryBuildLoadsWithItsSixExportsAndItsOneClass) {
+    for (const HostVersion& host : kHostVersions) {
+        SCOPED_TRACE(host.year);
+        Plugin plugin(host.year, kUVJitterFile);
+        ASSERT_NE(plugin.module, nullptr) << "LoadLibraryW failed: " << GetLastError();
+        EXPECT_NE(plugin.module, Plugin(host.year).module);
+        for (const char* name : {"LibDescription", "LibNumberClasses", "LibClassDesc", "LibVersion",
+                                 "LibInitialize", "LibShutdown"}) {
+            EXPECT_NE(GetProcAddress(plugin.module, name), nullptr) << name;
+        }
+        EXPECT_EQ(plugin.Export<ULONG (*)()>("LibVersion")(), host.libVersion);
+        EXPECT_EQ(plugin.Export<int (*)()>("LibNumberClasses")(), 1);
+        EXPECT_EQ(plugin.Export<int (*)()>("LibInitialize")(), TRUE);
+        EXPECT_EQ(plugin.Export<int (*)()>("LibShutdown")(), TRUE);
+        const MCHAR* description = plugin.Export<const MCHAR* (*)()>("LibDescription")();
+        ASSERT_NE(description, nullptr);
+        EXPECT_STREQ(description, L"Brindle Kaleidra UV Jitter");
+
+        ClassDesc* cd = plugin.MapClass();
+        ASSERT_NE(cd, nullptr);
+        EXPECT_EQ(cd->HInstance(), plugin.module);
+        EXPECT_STREQ(cd->ClassName(), L"Kaleidra UV Jitter");
+        EXPECT_STREQ(cd->InternalName(), L"KaleidraUVJitter");
+        EXPECT_TRUE(cd->ClassID() == Class_ID(0xF1ED2B76, 0x264A68E2));
+        EXPECT_EQ(cd->SuperClassID(), static_cast<SClass_ID>(TEXMAP_CLASS_ID));
+        // Kaleidra.dlt's strings stay its own.
+        EXPECT_STREQ(Plugin(host.year).MapClass()->ClassName(), L"Kaleidra");
+    }
+}
+
+TEST(WindowsUVJitterPlugin, StringsAndDialogAsTheLinuxBuildHasThem) {
+    Plugin plugin(2025, kUVJitterFile);
+    ASSERT_NE(plugin.module, nullptr);
+    wchar_t buffer[512];
+    const Bytes strings = StringTableDump([&](int id) -> const wchar_t* {
+        return LoadStringW(plugin.module, static_cast<UINT>(id), buffer, 512) != 0 ? buffer
+                                                                                   : nullptr;
+    });
+    bool ok = false;
+    const Bytes stringsFromLinux = ReadFileBytes(Reference("uvjitter-strings.bin"), &ok);
+    ASSERT_TRUE(ok) << "no Linux reference in " << TestPaths().reference;
+    EXPECT_EQ(FirstDifference(stringsFromLinux, strings), "equal");
+
+    bool found = false;
+    const Bytes dialog = ResourceBytes(plugin.module, 120, RT_DIALOG, &found);
+    ASSERT_TRUE(found);
+    const Bytes dialogFromLinux = ReadFileBytes(Reference("uvjitter-dialog-120.bin"), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Describe(dialog), Describe(dialogFromLinux));
+    // Only its own resources: none of Kaleidra.dlt's.
+    EXPECT_TRUE(ResourceBytes(plugin.module, 114, RT_DIALOG, &found).empty());
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(ResourceBytes(plugin.module, 253, L"MAXSCRIPT", &found).empty());
+    EXPECT_FALSE(found);
+
+    auto* map = static_cast<Texmap*>(plugin.MapClass()->Create(FALSE));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->SubAnimName(0, true), MSTR(L"Parameters"));
+    EXPECT_EQ(map->GetSubTexmapSlotName(0, true), MSTR(L"Texture"));
+    map->DeleteThis();
 }
 
 }  // namespace
