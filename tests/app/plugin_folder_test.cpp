@@ -82,7 +82,7 @@ TEST_F(PluginFolderTest, AClassOfferedTwiceStaysWithTheFirstLoadedAndTheSecondIs
                   main + "; that one is kept and this one is not used"}));
 }
 
-TEST_F(PluginFolderTest, FilesThatCannotBeUsedAreSkippedWithTheirReasonInNameOrder) {
+TEST_F(PluginFolderTest, FilesThatCannotBeUsedAreSkippedWithTheirReasonUnlessTheMainOne) {
     const std::string main = Kaleidra();
     const std::string tile = TileTest("Zebra.dlt");
     const std::string text = files.Broken("A-text.dlt");
@@ -102,18 +102,15 @@ TEST_F(PluginFolderTest, FilesThatCannotBeUsedAreSkippedWithTheirReasonInNameOrd
     EXPECT_EQ(warnings[2], older +
                                ": built for host version 2024 (0x65904000); this host is version "
                                "2025 (0x69784200); the plug-in is skipped");
-}
 
-TEST_F(PluginFolderTest, TheMainFileFailingIsAnErrorWhateverElseTheFolderHolds) {
-    TileTest();
-    Kaleidra();
-    for (const std::string& main : {files.Broken("Main.dlt"), files.File("Absent.dlt")}) {
-        SCOPED_TRACE(main);
+    // The main file failing stays an error, however many files beside it would load.
+    for (const std::string& failing : {text, files.File("Absent.dlt")}) {
+        SCOPED_TRACE(failing);
         try {
-            HostSession session(main);
+            HostSession without(failing);
             ADD_FAILURE() << "a session started without its main plug-in";
         } catch (const PluginLoadError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(main + ": cannot be loaded: ", 0), 0u)
+            EXPECT_EQ(std::string(e.what()).rfind(failing + ": cannot be loaded: ", 0), 0u)
                 << e.what();
         }
     }
