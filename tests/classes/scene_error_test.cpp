@@ -92,11 +92,6 @@ const RefusedFile kRefusedFiles[] = {
      ": version: version 2 is not supported (this host reads version 1)"},
     {"NoObjects", R"({"format": "kaleidra-scene", "version": 1, "roots": []})",
      ": document: missing \"objects\""},
-    {"UnknownClass",
-     Doc("[]", R"([{"id": 1, "class": {"name": "Mystery", "superClassID": "0x00000C10",
-                                       "classID": ["0x1", "0x2"]}}])"),
-     ": objects[0].class: unknown class \"Mystery\" (super class 0x00000C10, class 0x00000001 "
-     "0x00000002)"},
     {"BadClassID", Doc("[]", R"([{"id": 1, "class": {"superClassID": 3088, "classID": []}}])"),
      ": objects[0].class.superClassID: expected a hex word \"0x...\", found the number 3088"},
     {"UnknownParameter", Doc("[]", "[" + Map(1, R"({"seed": 3, "sede": 1})") + "]"),

@@ -56,8 +56,12 @@ int RunScript(const std::string& pluginPath, const ScriptRequest& request) {
         return 1;
     }
     if (!request.outPath.empty()) {
-        ReportingOutOfMemory("saving scene " + request.outPath,
-                             [&] { SaveScene(request.outPath, *scene, session.Classes()); });
+        const std::vector<std::string> warnings = ReportingOutOfMemory(
+            "saving scene " + request.outPath,
+            [&] { return SaveScene(request.outPath, *scene, session.Classes()); });
+        for (const std::string& warning : warnings) {
+            std::cerr << "warning: " << warning << '\n';
+        }
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "host/classes/images/ImageCache.h"
 #include "host/classes/scene/HostClasses.h"
 #include "host/classes/scene/SceneFile.h"
+#include "host/classes/scene/SceneIds.h"
 #include "host/text/Utf8.h"
 
 HostSession::HostSession(const std::string& pluginPath, int hostYear) {
@@ -19,14 +20,16 @@ HostSession::HostSession(const std::string& pluginPath, int hostYear) {
     // Ignored, the write fails with EFBIG instead, and every writer reports that as it reports
     // a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    plugin = PluginLoader(hostYear).Load(pluginPath.empty() ? DefaultPluginPath() : pluginPath);
+    plugins = std::make_unique<PluginFolder>(PluginLoader(hostYear),
+                                             pluginPath.empty() ? DefaultPluginPath() : pluginPath);
     RegisterHostClasses(directory);
-    for (ClassDesc* cd : plugin->Classes()) {
-        directory.Register(cd);
+    plugins->RegisterClasses(directory);
+    for (const std::string& warning : plugins->Warnings()) {
+        std::cerr << "warning: " << warning << "\n";
     }
 }
 
-// Members go in reverse order: the directory only points into the plug-in, which unloads last.
+// Members go in reverse order: the directory only points into the plug-ins, which unload last.
 HostSession::~HostSession() = default;
 
 std::unique_ptr<Scene> HostSession::OpenScene(const std::string& path) {
@@ -57,11 +60,25 @@ Texmap* HostSession::FindMap(Scene& scene, const std::wstring& name) {
 }
 
 Texmap* HostSession::NewMultiMap() {
-    return static_cast<Texmap*>(plugin->Classes().at(0)->Create(FALSE));
+    return NewMap(KALEIDRA_MULTIMAP_CLASS_ID);
+}
+
+Texmap* HostSession::NewMap(const Class_ID& classID) {
+    const ClassEntry* entry = directory.Find(TEXMAP_CLASS_ID, classID);
+    if (!entry) {
+        throw std::runtime_error("no loaded plug-in offers the texture map class (" +
+                                 HexId(classID.PartA()) + ", " + HexId(classID.PartB()) + ")");
+    }
+    void* made = entry->desc->Create(FALSE);
+    if (!made) {
+        throw std::runtime_error("the texture map class (" + HexId(classID.PartA()) + ", " +
+                                 HexId(classID.PartB()) + ") could not create a map");
+    }
+    return static_cast<Texmap*>(static_cast<Animatable*>(made));
 }
 
 bool HostSession::IsPluginMap(Texmap& map) {
-    return map.ClassID() == plugin->Classes().at(0)->ClassID();
+    return map.SuperClassID() == TEXMAP_CLASS_ID && map.ClassID() == KALEIDRA_MULTIMAP_CLASS_ID;
 }
 
 std::vector<std::string> HostSession::MissingFiles() const {

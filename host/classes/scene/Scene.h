@@ -29,6 +29,17 @@ public:
     const std::vector<std::string>& LoadWarnings() const { return loadWarnings; }
     void AddLoadWarning(const std::string& warning) { loadWarnings.push_back(warning); }
 
+    // The objects of the file whose class no loaded plug-in offers, one description each
+    // ("objects[2] (class \"Tile Test\", super class ..., class ...)"), in file order. They were
+    // left out of the scene: every reference to them is empty. Saving over the file they were
+    // read from would lose them, so SaveScene refuses it.
+    const std::vector<std::string>& MissingObjects() const { return missingObjects; }
+    void AddMissingObject(const std::string& description) { missingObjects.push_back(description); }
+    // The file the scene was read from, absolute from the working folder of the load; empty for
+    // a scene made in memory.
+    const std::string& SourceFile() const { return sourceFile; }
+    void SetSourceFile(const std::string& absolutePath) { sourceFile = absolutePath; }
+
     // The absolute folder of the file the scene was read from, its links kept as the path named
     // them; empty for a scene made in memory. Its relative file names belong there: the renderer
     // looks for them from the working folder, then there. Saving elsewhere leaves it as it is,
@@ -48,5 +59,7 @@ private:
     std::vector<MSTR> names;
     std::vector<RefTargetHandle> roots;
     std::vector<std::string> loadWarnings;
+    std::vector<std::string> missingObjects;
+    std::string sourceFile;
     std::string folder;
 };

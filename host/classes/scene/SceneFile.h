@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/scene/Scene.h"
@@ -32,12 +33,21 @@ constexpr std::uintmax_t kMaxSceneFileBytes = std::uintmax_t{64} << 20;
 // in directory, and no chain may be longer than kMaxSceneReferenceChain (what is saved loads
 // again). Throws SceneError ("<path>: <place>: <reason>") and leaves an existing file untouched
 // on failure.
-void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory);
+//
+// A scene loaded with objects whose plug-in is missing (Scene::MissingObjects) has lost them:
+// saving it over the file it was read from would destroy the only copy, so that is refused
+// (SceneError naming them); saved anywhere else, the file lacks them and the returned warnings
+// ("<path>: saved without ...") say so. Otherwise no warnings.
+std::vector<std::string> SaveScene(const std::string& path, Scene& scene,
+                                   const ClassDirectory& directory);
 
 // Reads the scene at path (a regular file of at most kMaxSceneFileBytes), creating each object
 // through its class descriptor in directory (Create(TRUE)) and filling it through the reference
 // protocol, its parameter blocks and the material-base setters, with undo recording and animate
-// mode suspended; the scene's Folder() is path's folder. Throws SceneError
+// mode suspended; the scene's Folder() is path's folder. An object whose class is not in
+// directory (a plug-in that is not loaded) is left out: every reference to it stays empty, the
+// scene lists it in MissingObjects() and reports it in LoadWarnings() with the places that
+// refer to it; what it alone referred to is not kept. Throws SceneError
 // ("<path>: <place>: <reason>", or "<path>:<line>:<column>: ..." for a file that is not JSON);
 // a failed load deletes everything it created.
 std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& directory);

@@ -17,11 +17,19 @@
 
 namespace {
 
-// The folder of the scene file at path, absolute from the working folder of the load.
-std::string AbsoluteFolderOf(const std::string& path) {
+// The scene file at path, absolute from the working folder of the load.
+std::filesystem::path AbsoluteFile(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : file).parent_path().string();
+    return error ? std::filesystem::path(path) : file;
+}
+
+std::string AbsolutePathOf(const std::string& path) {
+    return AbsoluteFile(path).string();
+}
+
+std::string AbsoluteFolderOf(const std::string& path) {
+    return AbsoluteFile(path).parent_path().string();
 }
 
 std::string Item(const std::string& place, std::size_t i) {
@@ -68,8 +76,18 @@ void CheckHeader(const SceneJson& doc) {
     }
 }
 
-const ClassEntry& FindClass(const SceneJson& cls, const ClassDirectory& directory,
-                            const std::string& place) {
+// The class an object names, as the file writes it.
+struct ClassIdentity {
+    SClass_ID superClassID = 0;
+    Class_ID classID;
+    std::string shownName;  // the file's "name" quoted with a space after it, or empty
+
+    std::string Describe() const {
+        return shownName + "(" + DescribeClass(superClassID, classID) + ")";
+    }
+};
+
+ClassIdentity ReadClassIdentity(const SceneJson& cls, const std::string& place) {
     CheckMembers(cls, {"name", "superClassID", "classID"}, place);
     ULONG superClassID = 0, a = 0, b = 0;
     const SceneJson& super = JsonMember(cls, "superClassID", place);
@@ -83,14 +101,12 @@ const ClassEntry& FindClass(const SceneJson& cls, const ClassDirectory& director
         throw SceneErrorAt(place + ".classID",
                            "expected [\"0x...\", \"0x...\"], found " + DescribeJson(id));
     }
-    const ClassEntry* entry = directory.Find(superClassID, Class_ID(a, b));
-    if (!entry) {
-        const auto name = cls.find("name");
-        const std::string shown = name != cls.end() ? ShortDump(*name) + " " : std::string();
-        throw SceneErrorAt(place, "unknown class " + shown + "(" +
-                                      DescribeClass(superClassID, Class_ID(a, b)) + ")");
+    ClassIdentity identity{superClassID, Class_ID(a, b), std::string()};
+    const auto name = cls.find("name");
+    if (name != cls.end()) {
+        identity.shownName = ShortDump(*name) + " ";
     }
-    return *entry;
+    return identity;
 }
 
 // Reference messages are off while the objects are filled: nothing outside the load refers to
@@ -135,12 +151,14 @@ public:
         std::vector<const ClassEntry*> classes = IndexObjects(objects);
         graph = ReferenceGraph(objects.size());
         for (std::size_t i = 0; i < objects.size(); ++i) {
-            Create(*classes[i], Item("objects", i));
+            Create(classes[i], Item("objects", i));
         }
         {
             const RefMsgsOff quiet;
             for (std::size_t i = 0; i < objects.size(); ++i) {
-                Fill(i, *classes[i], objects[i], Item("objects", i));
+                if (classes[i]) {
+                    Fill(i, *classes[i], objects[i], Item("objects", i));
+                }
             }
         }
         CheckReferences(objects);
@@ -150,6 +168,31 @@ public:
             AddRoot(*scene, roots[r], Item("roots", r));
         }
         return scene;
+    }
+
+    // An object whose class no loaded plug-in offers: where it is, its name, and every place
+    // of the file that refers to it (each left empty).
+    struct MissingObject {
+        std::string description;
+        std::string name;
+        std::vector<std::string> referencedFrom;
+    };
+
+    // The file's objects of missing classes by index, for the scene's report.
+    void ReportMissing(Scene& scene, const std::string& path) const {
+        for (const auto& [index, object] : missing) {
+            std::string refs;
+            for (const std::string& place : object.referencedFrom) {
+                refs += (refs.empty() ? "" : ", ") + place;
+            }
+            scene.AddMissingObject(object.description);
+            scene.AddLoadWarning(
+                path + ": " + object.description + ": no loaded plug-in offers this class; " +
+                (object.name.empty() ? std::string("the object") : "the object " + object.name) +
+                " is missing and " +
+                (refs.empty() ? std::string("nothing refers to it")
+                              : "its place is left empty (referenced from " + refs + ")"));
+        }
     }
 
     // Everything created and not reachable from the returned scene is deleted.
@@ -177,13 +220,33 @@ private:
             if (!indexOfId.emplace(id, i).second) {
                 throw SceneErrorAt(place + ".id", "a second object with id " + std::to_string(id));
             }
-            classes.push_back(
-                &FindClass(JsonMember(obj, "class", place), directory, place + ".class"));
+            const ClassIdentity identity =
+                ReadClassIdentity(JsonMember(obj, "class", place), place + ".class");
+            const ClassEntry* entry = directory.Find(identity.superClassID, identity.classID);
+            // A class no loaded plug-in offers leaves its object out, as the host loads a scene
+            // whose plug-in is missing: the rest of the scene still loads.
+            if (!entry) {
+                missing[i] = MissingObject{
+                    place + " (class " + identity.Describe() + ")", ObjectName(obj), {}};
+            }
+            classes.push_back(entry);
         }
         return classes;
     }
 
-    void Create(const ClassEntry& cls, const std::string& place) {
+    static std::string ObjectName(const SceneJson& obj) {
+        const auto name = obj.find("name");
+        return name != obj.end() && name->is_string() ? ShortDump(*name) : std::string();
+    }
+
+    // An object of a missing class has no place in created but null.
+    void Create(const ClassEntry* entry, const std::string& place) {
+        if (!entry) {
+            created.push_back(nullptr);
+            classNames.push_back("missing class");
+            return;
+        }
+        const ClassEntry& cls = *entry;
         void* made = cls.desc->Create(TRUE);
         if (!made) {
             throw SceneErrorAt(place, "the class could not create an object");
@@ -209,6 +272,10 @@ private:
         const auto it = indexOfId.find(JsonToInt(id, place));
         if (it == indexOfId.end()) {
             throw SceneErrorAt(place, "no object has id " + id.dump());
+        }
+        const auto gone = missing.find(it->second);
+        if (gone != missing.end()) {
+            gone->second.referencedFrom.push_back(place);
         }
         return it->second;
     }
@@ -417,6 +484,7 @@ private:
     const SceneJson& doc;
     const ClassDirectory& directory;
     std::map<int, std::size_t> indexOfId;
+    std::map<std::size_t, MissingObject> missing;
     std::vector<ReferenceTarget*> created;
     // Each created object's class name, for messages.
     std::vector<std::string> classNames;
@@ -434,6 +502,8 @@ std::unique_ptr<Scene> LoadScene(const std::string& path, const ClassDirectory& 
         std::unique_ptr<Scene> scene = loader.Load();
         loader.holder.Release();
         scene->SetFolder(AbsoluteFolderOf(path));
+        scene->SetSourceFile(AbsolutePathOf(path));
+        loader.ReportMissing(*scene, path);
         for (const std::string& warning : loader.warnings) {
             scene->AddLoadWarning(path + ": " + warning);
         }

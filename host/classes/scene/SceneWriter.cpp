@@ -24,7 +24,9 @@
 // from 1 in that order. Loading: members missing from an object, a block or "data" keep the
 // values the class's Create(TRUE) gave; unknown members are errors. Objects no root reaches are
 // deleted after loading.
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "host/classes/scene/AtomicFile.h"
 #include "host/classes/scene/ObjectPersistence.h"
@@ -179,7 +181,33 @@ SceneJson SceneToJson(Scene& scene, const ClassDirectory& directory,
 
 }  // namespace
 
-void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& directory) {
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::string ListMissing(const Scene& scene) {
+    std::string list;
+    for (const std::string& object : scene.MissingObjects()) {
+        list += (list.empty() ? "" : "; ") + object;
+    }
+    return list;
+}
+
+}  // namespace
+
+std::vector<std::string> SaveScene(const std::string& path, Scene& scene,
+                                   const ClassDirectory& directory) {
+    const std::size_t missing = scene.MissingObjects().size();
+    // The file the scene came from is the only place where those objects still exist.
+    if (missing != 0 && !scene.SourceFile().empty() && SameFile(path, scene.SourceFile())) {
+        throw SceneError(path + ": not saved over the file the scene was read from: it holds " +
+                         std::to_string(missing) + (missing == 1 ? " object" : " objects") +
+                         " whose plug-in is missing (" + ListMissing(scene) +
+                         "), which saving would lose; save the scene to another file");
+    }
     std::string text;
     try {
         text = LayOutScene(SceneToJson(scene, directory, SavedFileNames(scene.Folder(), path)));
@@ -187,4 +215,11 @@ void SaveScene(const std::string& path, Scene& scene, const ClassDirectory& dire
         throw SceneError(path + ": " + e.what());
     }
     WriteFileAtomically(path, text);
+    std::vector<std::string> warnings;
+    if (missing != 0) {
+        warnings.push_back(path + ": saved without the " + std::to_string(missing) +
+                           (missing == 1 ? " object" : " objects") + " whose plug-in is missing (" +
+                           ListMissing(scene) + "); " + scene.SourceFile() + " still holds them");
+    }
+    return warnings;
 }

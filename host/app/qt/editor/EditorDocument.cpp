@@ -37,23 +37,26 @@ std::string EditorDocument::MapName() const {
     return ToUtf8(preview_.map->GetName().data());
 }
 
-void EditorDocument::Save() {
+std::vector<std::string> EditorDocument::Save() {
     if (path_.empty()) {
         throw std::logic_error("the scene has no file yet: save it as a new file");
     }
-    SaveTo(path_);
+    std::vector<std::string> warnings = SaveTo(path_);
     MarkSaved();
+    return warnings;
 }
 
-void EditorDocument::SaveAs(const std::string& path) {
-    SaveTo(path);
+std::vector<std::string> EditorDocument::SaveAs(const std::string& path) {
+    std::vector<std::string> warnings = SaveTo(path);
     path_ = path;
     MarkSaved();
+    return warnings;
 }
 
-void EditorDocument::SaveTo(const std::string& path) {
-    ReportingOutOfMemory("saving scene " + path,
-                         [&] { SaveScene(path, *preview_.scene, session_.Classes()); });
+std::vector<std::string> EditorDocument::SaveTo(const std::string& path) {
+    return ReportingOutOfMemory("saving scene " + path, [&] {
+        return SaveScene(path, *preview_.scene, session_.Classes());
+    });
 }
 
 void EditorDocument::NoteChange() {

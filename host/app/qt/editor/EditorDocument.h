@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/app/render/PreviewScene.h"
 #include "host/app/session/HostSession.h"
@@ -35,11 +36,12 @@ public:
     std::string MapName() const;
 
     // Writes the scene to Path() (atomically: the old file stays whole on failure). Throws
-    // std::logic_error without a path, SceneError when the file cannot be written.
-    void Save();
+    // std::logic_error without a path, SceneError when the file cannot be written (or would
+    // lose objects whose plug-in is missing: SaveScene). Returns SaveScene's warnings.
+    std::vector<std::string> Save();
     // Writes the scene to path and makes it the document's file. On failure nothing is
     // written and the document keeps its old file.
-    void SaveAs(const std::string& path);
+    std::vector<std::string> SaveAs(const std::string& path);
 
     // Tells the document that its map changed (the editor's watcher calls it on every change,
     // also while a hold is open or a step is undone).
@@ -47,7 +49,7 @@ public:
     bool Modified() const;
 
 private:
-    void SaveTo(const std::string& path);
+    std::vector<std::string> SaveTo(const std::string& path);
     void MarkSaved();
 
     HostSession& session_;

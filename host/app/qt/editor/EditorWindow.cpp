@@ -360,15 +360,25 @@ bool EditorWindow::Save() {
     if (document_->Path().empty()) {
         return SaveAs();
     }
+    std::vector<std::string> warnings;
     try {
-        document_->Save();
+        warnings = document_->Save();
     } catch (const std::exception& e) {
         ShowError(tr("Could not save: %1").arg(FromStd(e.what())));
         return false;
     }
-    statusBar()->showMessage(tr("Saved %1").arg(FromStd(document_->Path())), 5000);
-    Refresh();
+    ShowSaved(FromStd(document_->Path()), warnings);
     return true;
+}
+
+// A save that left objects out (their plug-in is missing) says so where it is seen.
+void EditorWindow::ShowSaved(const QString& path, const std::vector<std::string>& warnings) {
+    if (warnings.empty()) {
+        statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+    } else {
+        statusBar()->showMessage(FromStd(warnings.front()));
+    }
+    Refresh();
 }
 
 bool EditorWindow::SaveAs() {
@@ -381,14 +391,14 @@ bool EditorWindow::SaveAs() {
     if (path.isEmpty()) {
         return false;
     }
+    std::vector<std::string> warnings;
     try {
-        document_->SaveAs(path.toStdString());
+        warnings = document_->SaveAs(path.toStdString());
     } catch (const std::exception& e) {
         ShowError(tr("Could not save: %1").arg(FromStd(e.what())));
         return false;
     }
-    statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
-    Refresh();
+    ShowSaved(path, warnings);
     return true;
 }
 

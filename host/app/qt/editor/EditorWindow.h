@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/app/qt/editor/EditorDocument.h"
 #include "host/app/qt/editor/MapWatcher.h"
@@ -115,6 +117,8 @@ private:
     // those that do not read instead of saying "Ready".
     void CheckBitmaps();
     void ShowError(const QString& message);
+    // After a save to path: "Saved ..." in the status bar, or its first warning.
+    void ShowSaved(const QString& path, const std::vector<std::string>& warnings);
     // Shows seed instead of the map's own in the preview's renders, until called with none.
     void PreviewSeed(std::optional<std::int32_t> seed);
 
