@@ -1,5 +1,9 @@
 #include "host/classes/SimpleShadeContext.h"
 
+#include <cmath>
+
+SimpleShadeContext::SimpleShadeContext() = default;
+
 void SimpleShadeContext::NewSample() {
     cacheUsed = 0;
     cacheNext = 0;
@@ -8,20 +12,91 @@ void SimpleShadeContext::NewSample() {
 }
 
 void SimpleShadeContext::SetUVW(int channel, const Point3& p) {
-    if (channel >= 0 && channel < kChannels) {
-        uvw[static_cast<std::size_t>(channel)] = p;
+    if (Channel* c = At(channel)) {
+        c->uvw = p;
+    }
+}
+
+void SimpleShadeContext::SetDUVW(int channel, const Point3& d) {
+    if (Channel* c = At(channel)) {
+        c->duvw = d;
+    }
+}
+
+void SimpleShadeContext::SetUVWBasis(int channel, const Point3& dPdu, const Point3& dPdv,
+                                     const Point3& dPdw) {
+    if (Channel* c = At(channel)) {
+        c->basis[0] = dPdu;
+        c->basis[1] = dPdv;
+        c->basis[2] = dPdw;
     }
 }
 
 Point3 SimpleShadeContext::UVW(int channel) {
-    if (channel < 0 || channel >= kChannels) {
-        return Point3(0.0f, 0.0f, 0.0f);
-    }
-    return uvw[static_cast<std::size_t>(channel)];
+    const Channel* c = At(channel);
+    return c ? c->uvw : Point3(0.0f, 0.0f, 0.0f);
 }
 
-Point3 SimpleShadeContext::DUVW(int) {
-    return duvw;
+Point3 SimpleShadeContext::DUVW(int channel) {
+    const Channel* c = At(channel);
+    return c ? c->duvw : Point3(0.0f, 0.0f, 0.0f);
+}
+
+void SimpleShadeContext::DPdUVW(Point3 dP[3], int channel) {
+    const Channel plain;
+    const Channel* c = At(channel);
+    for (int i = 0; i < 3; ++i) {
+        dP[i] = (c ? c : &plain)->basis[i];
+    }
+}
+
+int SimpleShadeContext::BumpBasisVectors(Point3 dP[2], int axis, int channel) {
+    if (axis < AXIS_UV || axis > AXIS_WU) {
+        return 0;
+    }
+    Point3 all[3];
+    DPdUVW(all, channel);
+    // UV takes u and v, VW takes v and w, WU takes w and u.
+    dP[0] = all[axis];
+    dP[1] = all[(axis + 1) % 3];
+    return 1;
+}
+
+Point3 SimpleShadeContext::ReflectVector() {
+    return view - normal * (2.0f * DotProd(view, normal));
+}
+
+Point3 SimpleShadeContext::RefractVector(float index) {
+    const float eta = index > 0.0f ? 1.0f / index : 1.0f;
+    const float cosIn = -DotProd(view, normal);
+    const float sin2Out = eta * eta * (1.0f - cosIn * cosIn);
+    if (sin2Out > 1.0f) {
+        return ReflectVector();
+    }
+    return view * eta + normal * (eta * cosIn - std::sqrt(1.0f - sin2Out));
+}
+
+Point3 SimpleShadeContext::DP() {
+    return Point3(std::fabs(dPdx.x) + std::fabs(dPdy.x), std::fabs(dPdx.y) + std::fabs(dPdy.y),
+                  std::fabs(dPdx.z) + std::fabs(dPdy.z));
+}
+
+Point3 SimpleShadeContext::PObjRelBox() {
+    const Point3 centre = objectBox.Center(), half = objectBox.Width() * 0.5f;
+    Point3 r;
+    for (int i = 0; i < 3; ++i) {
+        r[i] = half[i] != 0.0f ? (position[i] - centre[i]) / half[i] : 0.0f;
+    }
+    return r;
+}
+
+Point3 SimpleShadeContext::DPObjRelBox() {
+    const Point3 half = objectBox.Width() * 0.5f, footprint = DP();
+    Point3 r;
+    for (int i = 0; i < 3; ++i) {
+        r[i] = half[i] != 0.0f ? footprint[i] / half[i] : 0.0f;
+    }
+    return r;
 }
 
 void SimpleShadeContext::Store(Texmap* map, Kind kind, const AColor& value) {

@@ -6,11 +6,12 @@
 #include <new>
 
 #include "imtl.h"
+#include "standin/PlainShadeContext.h"
 
 namespace {
 
 // A viewport sample: coordinates only. It keeps no cache, which costs only speed.
-class SwatchShadeContext : public ShadeContext {
+class SwatchShadeContext : public PlainShadeContext {
 public:
     SwatchShadeContext(TimeValue t, const Point3& uvw, const Point3& duvw)
         : time(t), coords(uvw), footprint(duvw) {}

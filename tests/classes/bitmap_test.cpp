@@ -67,7 +67,7 @@ void Configure(BitmapTexture& map, const std::string& path, const Settings& s = 
 AColor Sample(BitmapTexture& map, double u, double v, double du = 0.0, double dv = 0.0) {
     SimpleShadeContext sc;
     sc.SetUVW(0, Point3(u, v, 0.0));
-    sc.SetDUVW(Point3(du, dv, 0.0));
+    sc.SetDUVW(0, Point3(du, dv, 0.0));
     return map.EvalColor(sc);
 }
 
@@ -684,7 +684,7 @@ TEST_F(BitmapFiles, ConcurrentEvaluationMatchesSerialEvaluation) {
                 sc.NewSample();
                 sc.SetUVW(0, Point3(static_cast<float>(k % 20) * 0.07f,
                                     static_cast<float>(k / 20) * 0.09f, 0.0f));
-                sc.SetDUVW(Point3(static_cast<float>(k % 7) * 0.03f, 0.02f, 0.0f));
+                sc.SetDUVW(0, Point3(static_cast<float>(k % 7) * 0.03f, 0.02f, 0.0f));
                 const AColor c = map.EvalColor(sc);
                 out.insert(out.end(), {c.r, c.g, c.b, c.a});
             }

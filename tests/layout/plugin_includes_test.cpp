@@ -18,12 +18,16 @@ namespace {
 
 // The SDK headers the plug-in may include, by the SDK's own file names.
 const std::set<std::string> kSdkHeaders = {
-    "acolor.h",   "animtbl.h",  "baseinterface.h", "color.h",  "containers/Array.h",
-    "hold.h",     "hsv.h",      "ifnpub.h",        "imtl.h",   "inode.h",
-    "interval.h", "iparamb2.h", "iparamm2.h",      "max.h",    "maxapi.h",
-    "maxheap.h",  "maxtypes.h", "maxversion.h",    "notify.h", "paramtype.h",
-    "plugapi.h",  "point3.h",   "ref.h",           "stdmat.h", "strclass.h",
-    "tab.h",
+    "acolor.h",    "animtbl.h",    "baseinterface.h",
+    "box3.h",      "color.h",      "containers/Array.h",
+    "hold.h",      "hsv.h",        "ifnpub.h",
+    "imtl.h",      "inode.h",      "interval.h",
+    "ipoint2.h",   "iparamb2.h",   "iparamm2.h",
+    "max.h",       "maxapi.h",     "maxheap.h",
+    "maxtypes.h",  "maxversion.h", "notify.h",
+    "paramtype.h", "plugapi.h",    "point2.h",
+    "point3.h",    "ref.h",        "stdmat.h",
+    "strclass.h",  "tab.h",
 };
 
 // The script runtime's SDK headers, for the bridge to the embedded script: MAXClass is declared

@@ -12,6 +12,7 @@
 #include "animtbl.h"
 #include "imtl.h"
 #include "inode.h"
+#include "standin/PlainShadeContext.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ private:
 
 // One sample: material ID, node, time and the coordinates of channels 0 and 99. No result
 // cache, so every call evaluates.
-class SampleContext : public ShadeContext {
+class SampleContext : public PlainShadeContext {
 public:
     TimeValue CurTime() override { return time; }
     INode* Node() override { return node; }

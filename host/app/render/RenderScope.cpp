@@ -9,7 +9,7 @@ void StartSample(SimpleShadeContext& sc, const SampleKeys& keys) {
     sc.SetNode(keys.node);
     sc.SetUVW(0, keys.uvw);
     sc.SetUVW(99, keys.uvw99);
-    sc.SetDUVW(keys.duvw);
+    sc.SetDUVW(0, keys.duvw);
 }
 
 }  // namespace
