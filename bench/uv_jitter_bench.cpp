@@ -54,7 +54,7 @@ void SetSample(SimpleShadeContext& sc, unsigned k) {
     sc.NewSample();
     sc.SetUVW(kChannel, Point3(static_cast<float>(k & 255u) * step + 0.013f,
                                static_cast<float>((k >> 8) & 255u) * step + 0.021f, 0.0f));
-    sc.SetDUVW(Point3(step, step, 0.0f));
+    sc.SetDUVW(kChannel, Point3(step, step, 0.0f));
 }
 
 void ReportAllocations(benchmark::State& state, long before) {

@@ -51,7 +51,8 @@ std::vector<float> LuminanceOver(Scene& scene, Texmap& map,
         sc.SetUVW(0, uvw);
         sc.SetUVW(1, uvw);
         sc.SetUVW(99, Point3(p.u, p.v, static_cast<float>(p.tile)));
-        sc.SetDUVW(Point3(p.du, p.dv, 0.0f));
+        sc.SetDUVW(0, Point3(p.du, p.dv, 0.0f));
+        sc.SetDUVW(1, Point3(p.du, p.dv, 0.0f));
         out.push_back(Luminance(map.EvalColor(sc)));
     }
     return out;

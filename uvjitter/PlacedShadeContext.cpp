@@ -1,20 +1,53 @@
 #include "uvjitter/PlacedShadeContext.h"
 
-// The base copy takes every data member of the sample (material ID, mode, flags, output), so
-// the texture reads them as the sample holds them.
-PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int placedChannel,
+// The base copy takes every data member of the sample (material ID, mode, flags, lights,
+// output), so the texture reads them as the sample holds them.
+PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int channel,
                                        const Placement& placed)
     : ShadeContext(sampleContext),
       sample(sampleContext),
-      channel(placedChannel),
+      placedChannel(channel),
       placement(placed) {}
 
 Point3 PlacedShadeContext::UVW(int ch) {
     const Point3 uvw = sample.UVW(ch);
-    return ch == channel ? placement.Apply(uvw) : uvw;
+    return ch == placedChannel ? placement.Apply(uvw) : uvw;
 }
 
 Point3 PlacedShadeContext::DUVW(int ch) {
     const Point3 duvw = sample.DUVW(ch);
-    return ch == channel ? placement.ApplyToFootprint(duvw) : duvw;
+    return ch == placedChannel ? placement.ApplyToFootprint(duvw) : duvw;
+}
+
+void PlacedShadeContext::DPdUVW(Point3 dP[3], int ch) {
+    sample.DPdUVW(dP, ch);
+    if (ch == placedChannel) {
+        placement.ApplyToBasis(dP[0], dP[1], dP[0], dP[1]);
+    }
+}
+
+int PlacedShadeContext::BumpBasisVectors(Point3 dP[2], int axis, int ch) {
+    if (ch != placedChannel) {
+        return sample.BumpBasisVectors(dP, axis, ch);
+    }
+    // The placement mixes u and v, so every pair needs both; w is never placed.
+    Point3 uv[2];
+    if (!sample.BumpBasisVectors(uv, AXIS_UV, ch)) {
+        return 0;
+    }
+    Point3 du, dv;
+    placement.ApplyToBasis(uv[0], uv[1], du, dv);
+    if (axis == AXIS_UV) {
+        dP[0] = du;
+        dP[1] = dv;
+        return 1;
+    }
+    Point3 other[2];
+    if (!sample.BumpBasisVectors(other, axis, ch)) {
+        return 0;
+    }
+    // AXIS_VW gives (dP/dv, dP/dw), AXIS_WU (dP/dw, dP/du).
+    dP[0] = axis == AXIS_VW ? dv : other[0];
+    dP[1] = axis == AXIS_VW ? other[1] : du;
+    return 1;
 }

@@ -78,7 +78,7 @@ TEST(JitterShading, OnlyTheChosenChannelIsPlacedAndItsFootprintFollows) {
         sc.mtlNum = key;
         sc.SetUVW(1, Point3(0.25f, 0.5f, 0.75f));
         sc.SetUVW(2, Point3(7.0f, 8.0f, 9.0f));
-        sc.SetDUVW(Point3(0.01f, 0.04f, 0.0f));
+        sc.SetDUVW(1, Point3(0.01f, 0.04f, 0.0f));
         shading.EvalColor(sc, &texture, &owner);
         EXPECT_EQ(texture.lastOtherChannel, Point3(7.0f, 8.0f, 9.0f));
         EXPECT_EQ(texture.lastUVW.z, 0.75f);
