@@ -35,7 +35,10 @@ inline float GammaStep(float x) {
 
 inline Color Gamma(const Color& c, float power) {
     if (power > 0.0f) {
-        return Color(PowFloat(c.r, power), PowFloat(c.g, power), PowFloat(c.b, power));
+        const float channels[3] = {c.r, c.g, c.b};
+        float powers[3];
+        PowFloat3(channels, power, powers);
+        return Color(powers[0], powers[1], powers[2]);
     }
     return Color(GammaStep(c.r), GammaStep(c.g), GammaStep(c.b));
 }
