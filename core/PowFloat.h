@@ -9,11 +9,31 @@
 // squared, and pairs whose power lies that close to a rounding boundary).
 #pragma once
 
+#include <cstdint>
+
+#include "core/PowFloatKernel.h"
+
 // base raised to exponent, with std::pow's results for the special cases: NaN for a NaN base
 // or a negative base under a non-integer exponent, the sign of a negative base kept under an
 // odd integer exponent.
 float PowFloat(float base, float exponent);
 
 // The three channels of a colour under one exponent: each result is PowFloat(base[i],
-// exponent), in one call instead of three on the per-sample path.
-void PowFloat3(const float base[3], float exponent, float result[3]);
+// exponent). Inline: the per-sample path takes the usual case without a call.
+inline void PowFloat3(const float base[3], float exponent, float result[3]) {
+    using namespace pow_float_kernel;
+    const std::uint32_t b0 = FloatBits(base[0]);
+    const std::uint32_t b1 = FloatBits(base[1]);
+    const std::uint32_t b2 = FloatBits(base[2]);
+    if (IsPositiveNormal(b0) && IsPositiveNormal(b1) && IsPositiveNormal(b2) &&
+        IsFinite(FloatBits(exponent))) {
+        // Three independent chains in one body, which the processor overlaps.
+        result[0] = PositivePow(b0, 0, exponent);
+        result[1] = PositivePow(b1, 0, exponent);
+        result[2] = PositivePow(b2, 0, exponent);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        result[i] = PowFloat(base[i], exponent);
+    }
+}
