@@ -29,13 +29,24 @@ Color FiniteColor(const Color& c) {
     return Color(FiniteChannel(c.r), FiniteChannel(c.g), FiniteChannel(c.b));
 }
 
+// Limits a channel to [0, 1] as AColor::ClampMinMax does: for the finite channels that the
+// HSV step returns the two agree bit for bit (-0 stays -0). Done here, the result stays in
+// registers; the host's clamp writes it to memory channel by channel and the return then
+// reads it back whole, which the processor cannot forward from the narrower stores.
+inline float ClampUnit(float x) {
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+
 inline float GammaStep(float x) {
     return x == 0.0f ? 0.0f : 1.0f;
 }
 
 inline Color Gamma(const Color& c, float power) {
     if (power > 0.0f) {
-        return Color(PowFloat(c.r, power), PowFloat(c.g, power), PowFloat(c.b, power));
+        const float channels[3] = {c.r, c.g, c.b};
+        float powers[3];
+        PowFloat3(channels, power, powers);
+        return Color(powers[0], powers[1], powers[2]);
     }
     return Color(GammaStep(c.r), GammaStep(c.g), GammaStep(c.b));
 }
@@ -122,7 +133,6 @@ AColor VaryColor(Color base, const ShadeSettings& s, const SampleDraws& draws) {
     const float sat = ClampSaturation(SaturationFactor(s, draws.sat) * hsv.g);
     hsv.g = sat == sat ? sat : 0.0f;
 
-    AColor result(HSVtoRGB(hsv), 1.0f);
-    result.ClampMinMax();
-    return result;
+    const Color rgb = HSVtoRGB(hsv);
+    return AColor(ClampUnit(rgb.r), ClampUnit(rgb.g), ClampUnit(rgb.b), 1.0f);
 }
