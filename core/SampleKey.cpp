@@ -11,11 +11,14 @@ std::int32_t TileKey(float tile) {
 }
 
 std::int32_t CellIndex(double x) {
-    const double cell = std::floor(x);
-    if (!(cell >= -2147483648.0 && cell < 2147483648.0)) {
+    if (!(x >= -2147483648.0 && x < 2147483648.0)) {
         return INT32_MIN;
     }
-    return static_cast<std::int32_t>(cell);
+    // floor by truncation: the library's floor is a call on the baseline instruction set, and
+    // this runs for every sample of a map keyed by cell.
+    const auto truncated = static_cast<std::int64_t>(x);
+    return static_cast<std::int32_t>(static_cast<double>(truncated) > x ? truncated - 1
+                                                                        : truncated);
 }
 
 std::int32_t CellKey(std::int32_t cu, std::int32_t cv) {

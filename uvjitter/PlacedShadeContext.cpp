@@ -1,13 +1,30 @@
 #include "uvjitter/PlacedShadeContext.h"
 
-// The base copy takes every data member of the sample (material ID, mode, flags, lights,
-// output), so the texture reads them as the sample holds them.
+// The texture reads the sample's data members as the sample holds them. Its output starts as
+// the sample's, without render elements: a texture writes none, and copying their 32 slots
+// would cost more than the placement itself.
 PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int channel,
                                        const Placement& placed)
-    : ShadeContext(sampleContext),
-      sample(sampleContext),
-      placedChannel(channel),
-      placement(placed) {}
+    : sample(sampleContext), placedChannel(channel), placement(placed) {
+    mode = sample.mode;
+    doMaps = sample.doMaps;
+    filterMaps = sample.filterMaps;
+    shadow = sample.shadow;
+    backFace = sample.backFace;
+    mtlNum = sample.mtlNum;
+    ambientLight = sample.ambientLight;
+    nLights = sample.nLights;
+    rayLevel = sample.rayLevel;
+    xshadeID = sample.xshadeID;
+    atmosSkipLight = sample.atmosSkipLight;
+    globContext = sample.globContext;
+    out.flags = sample.out.flags;
+    out.c = sample.out.c;
+    out.t = sample.out.t;
+    out.ior = sample.out.ior;
+    out.gbufId = sample.out.gbufId;
+    out.nElements = 0;
+}
 
 Point3 PlacedShadeContext::UVW(int ch) {
     const Point3 uvw = sample.UVW(ch);

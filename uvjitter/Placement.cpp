@@ -9,35 +9,22 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Taylor series on [-pi/4, pi/4], through x^19 and x^18: the first omitted terms are below
-// 1e-19, far under a double's last bit.
+// Taylor series on [-pi/4, pi/4], through x^11 and x^12: the first omitted terms are below
+// 1e-11, far under what a float coordinate resolves. Evaluated in pairs of powers (Estrin's
+// scheme), so the multiplications overlap instead of waiting on each other.
 double SinSmall(double x) {
-    const double x2 = x * x;
-    return x *
-           (1.0 +
-            x2 * (-0.16666666666666666 +
-                  x2 * (0.008333333333333333 +
-                        x2 * (-0.0001984126984126984 +
-                              x2 * (2.7557319223985893e-06 +
-                                    x2 * (-2.505210838544172e-08 +
-                                          x2 * (1.6059043836821613e-10 +
-                                                x2 * (-7.647163731819816e-13 +
-                                                      x2 * (2.8114572543455206e-15 +
-                                                            x2 * (-8.22063524662433e-18))))))))));
+    const double x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+    const double a = 1.0 + -0.16666666666666666 * x2,
+                 b = 0.008333333333333333 + -0.0001984126984126984 * x2,
+                 c = 2.7557319223985893e-06 + -2.505210838544172e-08 * x2;
+    return x * ((a + b * x4) + c * x8);
 }
 
 double CosSmall(double x) {
-    const double x2 = x * x;
-    return 1.0 +
-           x2 * (-0.5 +
-                 x2 * (0.041666666666666664 +
-                       x2 * (-0.001388888888888889 +
-                             x2 * (2.48015873015873e-05 +
-                                   x2 * (-2.755731922398589e-07 +
-                                         x2 * (2.08767569878681e-09 +
-                                               x2 * (-1.1470745597729725e-11 +
-                                                     x2 * (4.779477332387385e-14 +
-                                                           x2 * (-1.5619206968586225e-16)))))))));
+    const double x2 = x * x, x4 = x2 * x2, x8 = x4 * x4;
+    const double a = 1.0 + -0.5 * x2, b = 0.041666666666666664 + -0.001388888888888889 * x2,
+                 c = 2.48015873015873e-05 + -2.755731922398589e-07 * x2;
+    return (a + b * x4) + (c + 2.08767569878681e-09 * x4) * x8;
 }
 
 // A draw as a number in [0, 1]. A multiplication, not the division the MultiMap's colour draws
@@ -83,18 +70,19 @@ bool Flips(float chance, float uniform) {
 }  // namespace
 
 void CosSinDegrees(double degrees, double& cosine, double& sine) {
-    if (!std::isfinite(degrees)) {
+    // Beyond a million turns (or NaN) an angle has no meaningful direction left.
+    if (!(std::fabs(degrees) < 4e8)) {
         cosine = 1.0;
         sine = 0.0;
         return;
     }
-    // Quarter turns split off exactly; what remains is within 45 degrees.
-    const double quarters = std::nearbyint(degrees / 90.0);
-    const double x = (degrees - 90.0 * quarters) * (kPi / 180.0);
+    // Quarter turns split off exactly; what remains is within 45 degrees. Integer rounding
+    // rather than the library's nearbyint and fmod, which are calls and several times slower.
+    const double scaled = degrees * (1.0 / 90.0);
+    const auto quarters = static_cast<std::int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
+    const double x = (degrees - 90.0 * static_cast<double>(quarters)) * (kPi / 180.0);
     const double c = CosSmall(x), s = SinSmall(x);
-    // fmod is exact: the quadrant of any finite angle, in -3 .. 3.
-    const int q = static_cast<int>(std::fmod(quarters, 4.0));
-    switch ((q + 4) % 4) {
+    switch (static_cast<int>(((quarters % 4) + 4) % 4)) {
         case 0:
             cosine = c;
             sine = s;
@@ -146,13 +134,12 @@ void Placement::ApplyToBasis(const Point3& dPdu, const Point3& dPdv, Point3& dPd
 
 Placement DrawPlacement(const JitterSettings& s, std::uint32_t generatorSeed, double pivotU,
                         double pivotV) {
-    SampleRandom random(generatorSeed);
-    const int offsetDrawU = random.Next();
-    const int offsetDrawV = random.Next();
-    const int angleDraw = random.Next();
-    const int scaleDraw = random.Next();
-    const int flipDrawU = random.Next();
-    const int flipDrawV = random.Next();
+    const int offsetDrawU = SampleRandom::DrawAt<1>(generatorSeed);
+    const int offsetDrawV = SampleRandom::DrawAt<2>(generatorSeed);
+    const int angleDraw = SampleRandom::DrawAt<3>(generatorSeed);
+    const int scaleDraw = SampleRandom::DrawAt<4>(generatorSeed);
+    const int flipDrawU = SampleRandom::DrawAt<5>(generatorSeed);
+    const int flipDrawV = SampleRandom::DrawAt<6>(generatorSeed);
 
     // Only the draws a setting uses become numbers: every sample pays for this.
     Placement p;

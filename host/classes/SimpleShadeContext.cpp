@@ -8,7 +8,8 @@ void SimpleShadeContext::NewSample() {
     cacheUsed = 0;
     cacheNext = 0;
     gbufferIdCalls = 0;
-    out = ShadeOutput();
+    // Reset, not a fresh ShadeOutput: that would clear every render element slot each sample.
+    out.Reset(0);
 }
 
 void SimpleShadeContext::SetUVW(int channel, const Point3& p) {

@@ -45,6 +45,20 @@ TEST(SampleRandom, DrawsStayWithin15Bits) {
     }
 }
 
+TEST(SampleRandom, DrawAtGivesTheDrawTheRecurrenceReachesThere) {
+    for (std::uint32_t seed : {0u, 1u, 12345u, 0x80000000u, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+        SampleRandom random(seed);
+        const int first[6] = {random.Next(), random.Next(), random.Next(),
+                              random.Next(), random.Next(), random.Next()};
+        EXPECT_EQ(SampleRandom::DrawAt<1>(seed), first[0]) << seed;
+        EXPECT_EQ(SampleRandom::DrawAt<2>(seed), first[1]) << seed;
+        EXPECT_EQ(SampleRandom::DrawAt<3>(seed), first[2]) << seed;
+        EXPECT_EQ(SampleRandom::DrawAt<4>(seed), first[3]) << seed;
+        EXPECT_EQ(SampleRandom::DrawAt<5>(seed), first[4]) << seed;
+        EXPECT_EQ(SampleRandom::DrawAt<6>(seed), first[5]) << seed;
+    }
+}
+
 TEST(SampleSeed, WorkedExamples) {
     struct Case {
         std::int32_t key, seed;

@@ -52,7 +52,9 @@ public:
     Color t{0.0f, 0.0f, 0.0f};  // transparency
     float ior = 1.0f;           // index of refraction
     int gbufId = 0;             // effects channel of the map or material that wrote it
-    AColor elementVals[N_MAX_RENDER_ELEMENTS] = {};
+    // Only the first nElements hold values (Reset clears them): a context is made per sample,
+    // and clearing all 32 each time would cost more than many a texture's evaluation.
+    AColor elementVals[N_MAX_RENDER_ELEMENTS];
     int nElements = 0;
 
     // Clears the result; n >= 0 also sets how many render elements are in use.
