@@ -133,7 +133,10 @@ void EvaluateAll(Scene& scene) {
             SimpleShadeContext sc;
             sc.mtlNum = key;
             sc.SetNode(key == 1 ? &node : nullptr);
-            sc.SetUVW(0, Point3(0.25f * static_cast<float>(key), 0.5f, 0.0f));
+            // Channel 1 is the one a bitmap reads unless its generator names another.
+            for (int channel : {0, 1}) {
+                sc.SetUVW(channel, Point3(0.25f * static_cast<float>(key), 0.5f, 0.0f));
+            }
             sc.SetUVW(99, Point3(0.0f, 0.0f, 3.5f * static_cast<float>(key)));
             (void)map->EvalColor(sc);
             (void)map->EvalMono(sc);

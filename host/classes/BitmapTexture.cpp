@@ -67,50 +67,96 @@ int BitmapTexture::GetFilterType() {
 
 // The image turns counter-clockwise by W about the centre (0.5, 0.5), moves by the offsets and
 // repeats U/V scale times about the centre; the footprint turns and scales with it.
+BitmapTexture::Placement BitmapTexture::Place(ShadeContext& sc) const {
+    const Settings& s = settings;
+    const Point3 uvw = sc.UVW(s.channel);
+    const double cu = uvw.x - 0.5, cv = uvw.y - 0.5;
+    Placement p;
+    p.u = (s.cosW * cu + s.sinW * cv - s.uOffset) * s.uScale + 0.5;
+    p.v = (s.cosW * cv - s.sinW * cu - s.vOffset) * s.vScale + 0.5;
+    p.onImage = std::isfinite(p.u) && std::isfinite(p.v);
+    // The footprint's extent along u and v after the turn (its bounding box), scaled by the
+    // tiling and by blur.
+    const Point3 d = sc.DUVW(s.channel);
+    const double du = BoundedFootprint(std::fabs(d.x)), dv = BoundedFootprint(std::fabs(d.y));
+    const double ac = std::fabs(s.cosW), as = std::fabs(s.sinW);
+    p.width = BoundedFootprint((ac * du + as * dv) * std::fabs(s.uScale) * s.blur);
+    p.height = BoundedFootprint((as * du + ac * dv) * std::fabs(s.vScale) * s.blur);
+    return p;
+}
+
+void BitmapTexture::Sample(const LoadedImage& loaded, double u, double v, double width,
+                           double height, float out[4]) const {
+    // One repeat, so texel indices stay small however far out the coordinates are.
+    u -= std::floor(u);
+    v -= std::floor(v);
+    const FloatImage& texels = loaded.Texels();
+    if (settings.filtering == FILTER_NADA) {
+        SampleNearest(texels, u, v, out);
+    } else if (settings.filtering == FILTER_SAT) {
+        // At least one texel wide: a smaller box would be the nearest texel, not bilinear.
+        const double halfW = 0.5 * std::max(width, 1.0 / texels.width);
+        const double halfH = 0.5 * std::max(height, 1.0 / texels.height);
+        loaded.SummedArea().BoxAverage(u - halfW, v - halfH, u + halfW, v + halfH, out);
+    } else {
+        const double texelsAcross = std::max(width * texels.width, height * texels.height);
+        loaded.Pyramid().Sample(u, v, texelsAcross, out);
+    }
+}
+
 AColor BitmapTexture::EvalColor(ShadeContext& sc) {
     const LoadedImage* loaded = image ? image->Current() : nullptr;
     if (loaded == nullptr || loaded->Missing()) {
         return AColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
-    const Settings& s = settings;
-    const Point3 uvw = sc.UVW(0);
-    const double cu = uvw.x - 0.5, cv = uvw.y - 0.5;
-    double u = (s.cosW * cu + s.sinW * cv - s.uOffset) * s.uScale + 0.5;
-    double v = (s.cosW * cv - s.sinW * cu - s.vOffset) * s.vScale + 0.5;
-    if (!std::isfinite(u) || !std::isfinite(v)) {
-        return AColor(0.0f, 0.0f, 0.0f, 1.0f);  // no place on the image
+    const Placement p = Place(sc);
+    if (!p.onImage) {
+        return AColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
-    // One repeat, so texel indices stay small however far out the coordinates are.
-    u -= std::floor(u);
-    v -= std::floor(v);
-
     float out[4];
-    const FloatImage& texels = loaded->Texels();
-    if (s.filtering == FILTER_NADA) {
-        SampleNearest(texels, u, v, out);
-        return AColor(out[0], out[1], out[2], out[3]);
-    }
-    // The footprint's extent along u and v after the turn (its bounding box), scaled by the
-    // tiling and by blur.
-    const Point3 d = sc.DUVW(0);
-    const double du = BoundedFootprint(std::fabs(d.x)), dv = BoundedFootprint(std::fabs(d.y));
-    const double ac = std::fabs(s.cosW), as = std::fabs(s.sinW);
-    const double width = BoundedFootprint((ac * du + as * dv) * std::fabs(s.uScale) * s.blur);
-    const double height = BoundedFootprint((as * du + ac * dv) * std::fabs(s.vScale) * s.blur);
-    if (s.filtering == FILTER_SAT) {
-        // At least one texel wide: a smaller box would be the nearest texel, not bilinear.
-        const double halfW = 0.5 * std::max(width, 1.0 / texels.width);
-        const double halfH = 0.5 * std::max(height, 1.0 / texels.height);
-        loaded->SummedArea().BoxAverage(u - halfW, v - halfH, u + halfW, v + halfH, out);
-    } else {
-        const double texelsAcross = std::max(width * texels.width, height * texels.height);
-        loaded->Pyramid().Sample(u, v, texelsAcross, out);
-    }
+    Sample(*loaded, p.u, p.v, p.width, p.height, out);
     return AColor(out[0], out[1], out[2], out[3]);
 }
 
-Point3 BitmapTexture::EvalNormalPerturb(ShadeContext&) {
-    return Point3(0.0f, 0.0f, 0.0f);
+// The image's filtered intensity (the mean of its colour channels, as the mono value) is a
+// height over the surface: its slope along the image's u and v, by central differences half a
+// footprint (at least half a texel) either side, is carried back through the turn and tiling to
+// the slope along the channel's u and v, and the normal tilts away from the rise along the
+// context's texture basis. A map that turns the coordinates and the basis together thus turns
+// the bump with them.
+Point3 BitmapTexture::EvalNormalPerturb(ShadeContext& sc) {
+    const LoadedImage* loaded = image ? image->Current() : nullptr;
+    if (loaded == nullptr || loaded->Missing()) {
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    const Placement p = Place(sc);
+    if (!p.onImage) {
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    const FloatImage& texels = loaded->Texels();
+    const double hu = 0.5 * std::max(p.width, 1.0 / texels.width);
+    const double hv = 0.5 * std::max(p.height, 1.0 / texels.height);
+    auto intensity = [&](double u, double v) {
+        float out[4];
+        Sample(*loaded, u, v, p.width, p.height, out);
+        return (static_cast<double>(out[0]) + out[1] + out[2]) / 3.0;
+    };
+    const double alongU = (intensity(p.u + hu, p.v) - intensity(p.u - hu, p.v)) / (2.0 * hu);
+    const double alongV = (intensity(p.u, p.v + hv) - intensity(p.u, p.v - hv)) / (2.0 * hv);
+    const Settings& s = settings;
+    const double slopeU = alongU * s.cosW * s.uScale - alongV * s.sinW * s.vScale;
+    const double slopeV = alongU * s.sinW * s.uScale + alongV * s.cosW * s.vScale;
+
+    Point3 basis[3];
+    if (!sc.BumpBasisVectors(basis, AXIS_UV, s.channel)) {
+        sc.DPdUVW(basis, s.channel);
+    }
+    const Point3 perturb =
+        -(basis[0] * static_cast<float>(slopeU) + basis[1] * static_cast<float>(slopeV));
+    if (!std::isfinite(perturb.x) || !std::isfinite(perturb.y) || !std::isfinite(perturb.z)) {
+        return Point3(0.0f, 0.0f, 0.0f);
+    }
+    return perturb;
 }
 
 void BitmapTexture::Update(TimeValue t, Interval& valid) {
@@ -138,6 +184,7 @@ void BitmapTexture::Update(TimeValue t, Interval& valid) {
         s.vScale = uvGen->GetVScl(t);
         s.uOffset = uvGen->GetUOffs(t);
         s.vOffset = uvGen->GetVOffs(t);
+        s.channel = uvGen->GetMapChannel();
     }
     settings = s;
     // Only a block and a generator that are there report their changes.

@@ -1,6 +1,7 @@
 // The host's bitmap texture, as far as the map relies on it: class (0x240, 0), a file name, a
 // first parameter block whose parameter 8 is the filtering, and a standard coordinate
-// generator. References: 0 the block, 1 the generator.
+// generator, whose mapping channel (1 by default) is the one the bitmap reads. Its bump is the
+// slope of the image's intensity. References: 0 the block, 1 the generator.
 //
 // Life cycle: Update (main thread) reads the file through the image cache, once per file, and
 // takes the filtering and generator settings; EvalColor then samples the image from any number
@@ -64,7 +65,20 @@ private:
         double cosW = 1.0, sinW = 0.0;
         double uScale = 1.0, vScale = 1.0;
         double uOffset = 0.0, vOffset = 0.0;
+        int channel = StandardUVGen::kDefaultMapChannel;  // the mapping channel read
     };
+    // Where a sample falls on the image: its coordinates there (before the repeat is taken) and
+    // its footprint's extent along them.
+    struct Placement {
+        double u = 0.0, v = 0.0;
+        double width = 0.0, height = 0.0;
+        bool onImage = false;  // false for coordinates that are not finite there
+    };
+
+    Placement Place(ShadeContext& sc) const;
+    // The image at (u, v), any repeat, filtered over width x height as `settings` say.
+    void Sample(const LoadedImage& loaded, double u, double v, double width, double height,
+                float out[4]) const;
 
     std::string FilePath() const;
     // Takes the file's slot from the image cache (reading the file on its first use) and builds

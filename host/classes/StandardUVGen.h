@@ -1,5 +1,6 @@
-// The host's standard texture-coordinate generator: tiling, offsets, rotation about W and blur,
-// each a constant (no animation). A change notifies the generator's dependents.
+// The host's standard texture-coordinate generator: the mapping channel it reads, tiling,
+// offsets, rotation about W and blur, each a constant (no animation). A change notifies the
+// generator's dependents.
 #pragma once
 
 #include "stdmat.h"
@@ -20,6 +21,13 @@ public:
     float GetUOffs(TimeValue) override { return uOffset; }
     void SetVOffs(float f, TimeValue t) override { Set(vOffset, f, t); }
     float GetVOffs(TimeValue) override { return vOffset; }
+    // Channels outside 1 .. 99 are clamped into it, as the channel spinner does.
+    void SetMapChannel(int i) override;
+    int GetMapChannel() override { return mapChannel; }
+
+    static constexpr int kMinMapChannel = 1;
+    static constexpr int kDefaultMapChannel = 1;
+    static constexpr int kMaxMapChannel = 99;
 
     // How often a setter was called: the host application's record of pushed settings.
     int SetCalls() const { return setCalls; }
@@ -41,5 +49,6 @@ private:
     float wAng = 0.0f;  // radians
     float uScale = 1.0f, vScale = 1.0f;
     float uOffset = 0.0f, vOffset = 0.0f;
+    int mapChannel = kDefaultMapChannel;
     int setCalls = 0;
 };

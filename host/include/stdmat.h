@@ -35,6 +35,9 @@ public:
     virtual float GetUOffs(TimeValue t) = 0;
     virtual void SetVOffs(float f, TimeValue t) = 0;
     virtual float GetVOffs(TimeValue t) = 0;
+    // The mapping channel whose coordinates the generator maps: 1 .. 99, 1 by default.
+    virtual void SetMapChannel(int i) = 0;
+    virtual int GetMapChannel() = 0;
 };
 
 // The bitmap texture: an image file mapped through a standard generator.

@@ -1,5 +1,6 @@
-// The host's viewport rendering of a map: one sample per pixel centre, texture coordinates of
-// channel 0 spanning the bitmap, material ID 0, no scene node.
+// The host's viewport rendering of a map: one sample per pixel centre, texture coordinates
+// spanning the bitmap in every mapping channel but the tile channel 99 (so a map shows whichever
+// channel it reads), material ID 0, no scene node.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +18,14 @@ public:
         : time(t), coords(uvw), footprint(duvw) {}
     BOOL InMtlEditor() override { return TRUE; }
     TimeValue CurTime() override { return time; }
-    Point3 UVW(int channel) override { return channel == 0 ? coords : Point3(0.0f, 0.0f, 0.0f); }
+    Point3 UVW(int channel) override { return Mapped(channel) ? coords : Point3(0.0f, 0.0f, 0.0f); }
     Point3 DUVW(int channel) override {
-        return channel == 0 ? footprint : Point3(0.0f, 0.0f, 0.0f);
+        return Mapped(channel) ? footprint : Point3(0.0f, 0.0f, 0.0f);
     }
 
 private:
+    static bool Mapped(int channel) { return channel >= 0 && channel < 99; }
+
     TimeValue time;
     Point3 coords, footprint;
 };

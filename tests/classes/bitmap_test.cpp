@@ -66,8 +66,8 @@ void Configure(BitmapTexture& map, const std::string& path, const Settings& s = 
 
 AColor Sample(BitmapTexture& map, double u, double v, double du = 0.0, double dv = 0.0) {
     SimpleShadeContext sc;
-    sc.SetUVW(0, Point3(u, v, 0.0));
-    sc.SetDUVW(0, Point3(du, dv, 0.0));
+    sc.SetUVW(1, Point3(u, v, 0.0));
+    sc.SetDUVW(1, Point3(du, dv, 0.0));
     return map.EvalColor(sc);
 }
 
@@ -193,9 +193,148 @@ TEST_F(BitmapFiles, FloatFileValuesComeBackExactly) {
     ExpectColorEq(Sample(map, 0.75, 0.25), kBottomRight);
 
     SimpleShadeContext sc;
-    sc.SetUVW(0, Point3(0.75f, 0.25f, 0.0f));
+    sc.SetUVW(1, Point3(0.75f, 0.25f, 0.0f));
     EXPECT_FLOAT_EQ(map.EvalMono(sc), (kBottomRight.r + kBottomRight.g + kBottomRight.b) / 3.0f);
-    EXPECT_TRUE(map.EvalNormalPerturb(sc) == Point3(0.0f, 0.0f, 0.0f));
+}
+
+// The bitmap reads the coordinates and footprint of the channel its generator names, 1 unless
+// set; what another channel holds is not seen. The corners file, unfiltered: (0.75, 0.75) is
+// the top-right texel, the origin (what an unwritten channel reads) the bottom-left one.
+TEST_F(BitmapFiles, ReadsTheChannelItsGeneratorNames) {
+    const std::string path = WriteCorners();
+    const struct {
+        const char* what;
+        int generatorChannel;  // 0: left at its default
+        int writtenChannel;
+        AColor want;
+    } cases[] = {
+        {"default generator, coordinates in channel 1", 0, 1, kTopRight},
+        {"default generator, coordinates in channel 0 only", 0, 0, kBottomLeft},
+        {"generator on channel 3, coordinates in channel 3", 3, 3, kTopRight},
+        {"generator on channel 3, coordinates in channel 1", 3, 1, kBottomLeft},
+        {"generator on channel 99, coordinates in channel 99", 99, 99, kTopRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BitmapTexture map;
+        if (c.generatorChannel != 0) {
+            map.GetUVGen()->SetMapChannel(c.generatorChannel);
+        }
+        Configure(map, path);
+        SimpleShadeContext sc;
+        sc.SetUVW(c.writtenChannel, Point3(0.75f, 0.75f, 0.0f));
+        ExpectColorEq(map.EvalColor(sc), c.want);
+    }
+
+    // The footprint too: summed-area filtering over a footprint of the whole image gives the
+    // mean of the four texels only when the footprint is in the channel read; without it, the
+    // box is one texel wide and holds the bottom-left texel alone.
+    Settings s;
+    s.filtering = FILTER_SAT;
+    BitmapTexture map;
+    map.GetUVGen()->SetMapChannel(3);
+    Configure(map, path, s);
+    SimpleShadeContext sc;
+    sc.SetUVW(3, Point3(0.25f, 0.25f, 0.0f));
+    sc.SetDUVW(1, Point3(1.0f, 1.0f, 0.0f));
+    ExpectColorNear(map.EvalColor(sc), kBottomLeft, 1e-5f);
+    sc.SetDUVW(3, Point3(1.0f, 1.0f, 0.0f));
+    ExpectColorNear(map.EvalColor(sc), MeanOfCorners(), 1e-5f);
+}
+
+// A generator changed after an update is read again at the next one.
+TEST_F(BitmapFiles, AChangedChannelIsReadAtTheNextUpdate) {
+    BitmapTexture map;
+    Configure(map, WriteCorners());
+    SimpleShadeContext sc;
+    sc.SetUVW(3, Point3(0.75f, 0.75f, 0.0f));
+    ExpectColorEq(map.EvalColor(sc), kBottomLeft);
+    map.GetUVGen()->SetMapChannel(3);
+    Interval valid = FOREVER;
+    map.Update(0, valid);
+    ExpectColorEq(map.EvalColor(sc), kTopRight);
+}
+
+// The bump is the slope of the image's intensity, tilting the normal away from the rise along
+// the context's texture basis. A ramp rising by 1 over the image's width (float texels, so the
+// box filter interpolates it exactly) has slope 1 along the image's u everywhere inside.
+TEST_F(BitmapFiles, BumpFollowsTheIntensitySlopeAlongTheTextureBasis) {
+    const std::string path = PathOf("ramp.exr");
+    constexpr int kSide = 8;
+    std::vector<float> px;
+    for (int row = 0; row < kSide; ++row) {
+        for (int x = 0; x < kSide; ++x) {
+            const float value = (static_cast<float>(x) + 0.5f) / kSide;
+            px.insert(px.end(), {value, value, value, 1.0f});
+        }
+    }
+    WriteImage(path, kSide, kSide, 4, OIIO::TypeDesc::FLOAT, px.data());
+
+    const Point3 x(1.0f, 0.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(0.0f, 0.0f, 1.0f);
+    const struct {
+        const char* what;
+        float wAng;
+        int basisChannel;   // the channel the basis below is set on
+        Point3 dPdu, dPdv;  // the surface's texture basis there
+        Point3 want;
+    } cases[] = {
+        {"plain basis: along -dP/du", 0.0f, 1, x, y, Point3(-1.0f, 0.0f, 0.0f)},
+        {"basis turned 90 degrees: the bump turns with it", 0.0f, 1, y, -x,
+         Point3(0.0f, -1.0f, 0.0f)},
+        {"basis turned on a channel the bitmap does not read", 0.0f, 2, y, -x,
+         Point3(-1.0f, 0.0f, 0.0f)},
+        {"image turned 90 degrees by the generator: the ramp rises along v", float(kPi / 2), 1, x,
+         y, Point3(0.0f, -1.0f, 0.0f)},
+        {"a stretched basis scales the tilt", 0.0f, 1, x * 2.0f, y, Point3(-2.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s;
+        s.filtering = FILTER_SAT;
+        s.wAng = c.wAng;
+        BitmapTexture map;
+        Configure(map, path, s);
+        SimpleShadeContext sc;
+        sc.SetUVW(1, Point3(0.5f, 0.5f, 0.0f));
+        sc.SetUVWBasis(c.basisChannel, c.dPdu, c.dPdv, z);
+        const Point3 perturb = map.EvalNormalPerturb(sc);
+        EXPECT_NEAR(perturb.x, c.want.x, 1e-5f);
+        EXPECT_NEAR(perturb.y, c.want.y, 1e-5f);
+        EXPECT_NEAR(perturb.z, c.want.z, 1e-5f);
+    }
+
+    // A flat image, a missing file and coordinates off any image give no bump.
+    BitmapTexture flat;
+    Configure(flat, WriteFlat("flat.png", 90, 90, 90));
+    BitmapTexture missing;
+    Configure(missing, PathOf("missing.png"));
+    SimpleShadeContext sc;
+    sc.SetUVW(1, Point3(0.3f, 0.6f, 0.0f));
+    EXPECT_TRUE(flat.EvalNormalPerturb(sc) == Point3(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(missing.EvalNormalPerturb(sc) == Point3(0.0f, 0.0f, 0.0f));
+    BitmapTexture ramp;
+    Configure(ramp, path);
+    sc.SetUVW(1, Point3(std::numeric_limits<float>::infinity(), 0.5f, 0.0f));
+    EXPECT_TRUE(ramp.EvalNormalPerturb(sc) == Point3(0.0f, 0.0f, 0.0f));
+}
+
+TEST(StandardUVGen, MapChannelDefaultsToOneClampsIntoTheChannelsAndIsCloned) {
+    BitmapTexture map;  // the generator's dependent
+    StdUVGen* gen = map.GetUVGen();
+    EXPECT_EQ(gen->GetMapChannel(), 1);
+    const struct { int set, want; } cases[] = {{2, 2}, {99, 99}, {100, 99}, {0, 1}, {-5, 1}};
+    for (const auto& c : cases) {
+        gen->SetMapChannel(c.set);
+        EXPECT_EQ(gen->GetMapChannel(), c.want) << c.set;
+    }
+    gen->SetMapChannel(7);
+    RemapDir& remap = NewRemapDir();
+    ReferenceTarget* clone = remap.CloneRef(gen);
+    remap.DeleteThis();
+    EXPECT_EQ(static_cast<StdUVGen*>(clone)->GetMapChannel(), 7);
+    clone->DeleteThis();
+    gen->Reset();
+    EXPECT_EQ(gen->GetMapChannel(), 1);
 }
 
 TEST_F(BitmapFiles, FilesWithoutAlphaAreOpaqueAndGreyFillsAllChannels) {
@@ -682,9 +821,9 @@ TEST_F(BitmapFiles, ConcurrentEvaluationMatchesSerialEvaluation) {
         for (BitmapTexture& map : maps) {
             for (int k = 0; k < 400; ++k) {
                 sc.NewSample();
-                sc.SetUVW(0, Point3(static_cast<float>(k % 20) * 0.07f,
+                sc.SetUVW(1, Point3(static_cast<float>(k % 20) * 0.07f,
                                     static_cast<float>(k / 20) * 0.09f, 0.0f));
-                sc.SetDUVW(0, Point3(static_cast<float>(k % 7) * 0.03f, 0.02f, 0.0f));
+                sc.SetDUVW(1, Point3(static_cast<float>(k % 7) * 0.03f, 0.02f, 0.0f));
                 const AColor c = map.EvalColor(sc);
                 out.insert(out.end(), {c.r, c.g, c.b, c.a});
             }

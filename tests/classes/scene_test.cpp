@@ -120,6 +120,7 @@ RichScene BuildRichScene() {
     uv->SetVScl(3.0f, 0);
     uv->SetUOffs(0.125f, 0);
     uv->SetVOffs(-0.5f, 0);
+    uv->SetMapChannel(3);
 
     auto* inner = new SceneTestMap();
     inner->SetName(L"Inner");
@@ -191,6 +192,7 @@ TEST_F(SceneFileTest, RichSceneSavesLoadsAndSavesToTheSameBytes) {
     EXPECT_EQ(bitmap->GetUVGen()->GetBlur(0), 2.5f);
     EXPECT_EQ(bitmap->GetUVGen()->GetWAng(0), 0.7f);
     EXPECT_EQ(bitmap->GetUVGen()->GetVOffs(0), -0.5f);
+    EXPECT_EQ(bitmap->GetUVGen()->GetMapChannel(), 3);
 
     ASSERT_EQ(pb->NumKeys(pb_all_gamma), 2);
     EXPECT_EQ(pb->GetKeyTime(pb_all_gamma, 1), 4800);

@@ -9,6 +9,7 @@
 
 #include "hsv.h"
 #include "tests/support/cli_test_support.h"
+#include "tests/support/saved_bitmap_names.h"
 
 namespace {
 
@@ -172,6 +173,11 @@ TEST_F(CliEvalTest, ABadSampleLineStopsWithItsLineNumber) {
         {"[1,2,3]\n", 0, "line 1: a sample must be a JSON object"},
         {"{\"mtlnum\":1}\n", 0, "line 1: unknown field \"mtlnum\""},
         {"{\"uvw99\":true}\n", 0, "line 1: \"uvw99\" must be a number"},
+        {"{\"uvw2\":[1,2]}\n", 0, "line 1: \"uvw2\" must be an array of three numbers"},
+        {"{\"uvw99\":[1,2,\"3\"]}\n", 0, "line 1: \"uvw99\" must be a number"},
+        {"{\"uvw0\":[1,2,3]}\n", 0, "line 1: unknown field \"uvw0\""},
+        {"{\"uvw100\":[1,2,3]}\n", 0, "line 1: unknown field \"uvw100\""},
+        {"{\"uvw02\":[1,2,3]}\n", 0, "line 1: unknown field \"uvw02\""},
     };
     for (const Case& k : cases) {
         const ToolRun run = RunTool(folder, "eval '" + path + "' --map Tiles", k.input);
@@ -183,6 +189,50 @@ TEST_F(CliEvalTest, ABadSampleLineStopsWithItsLineNumber) {
             << run.err.substr(0, 300);
         EXPECT_LT(run.err.size(), 300u) << run.err.substr(0, 300);
     }
+}
+
+// "uvw" gives the channel bitmaps read by default (1); "uvwN" gives channel N. The example
+// scene's bitmap, its generator once on channel 1 (as saved) and once set to channel 2, reads
+// the same colour from the channel it names, and the origin's colour from the one it does not.
+TEST_F(CliEvalTest, UvwNamesTheDefaultBitmapChannelAndUvwNOtherChannels) {
+    const std::string project = MakeExampleProject(folder, KALEIDRA_EXAMPLES_DIR);
+    const std::string onOne = project + "/scene/floor.json";
+    const std::string onTwo = project + "/scene/floor-channel2.json";
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadText(onOne));
+    for (auto& object : doc["objects"]) {
+        if (object["class"]["name"] == "UVGen") {
+            object["data"]["mapChannel"] = 2;
+        }
+    }
+    WriteText(onTwo, doc.dump());
+
+    auto eval = [this](const std::string& path, const std::string& input) {
+        const ToolRun run = RunTool(folder, "eval '" + path + "' --map Oak", input);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return Lines(run.out);
+    };
+    const std::vector<std::string> one = eval(onOne,
+                                              "{\"uvw\":[0.3,0.7,0]}\n{\"uvw1\":[0.3,0.7,0]}\n"
+                                              "{\"uvw2\":[0.3,0.7,0]}\n{}\n");
+    const std::vector<std::string> two = eval(onTwo,
+                                              "{\"uvw2\":[0.3,0.7,0]}\n{\"uvw\":[0.3,0.7,0]}\n"
+                                              "{\"uvw2\":[0.3,0.7,0],\"uvw\":[0.9,0.1,0]}\n");
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_EQ(two.size(), 3u);
+    const std::string& atPoint = one[0];
+    const std::string& atOrigin = one[3];
+    ASSERT_NE(atPoint, atOrigin) << "the fixture needs two different colours";
+    EXPECT_EQ(one[1], atPoint);
+    EXPECT_EQ(one[2], atOrigin) << "channel 2 is not read";
+    EXPECT_EQ(two[0], atPoint);
+    EXPECT_EQ(two[1], atOrigin) << "channel 1 is not read";
+    EXPECT_EQ(two[2], atPoint);
+
+    const ToolRun both =
+        RunTool(folder, "eval '" + onOne + "' --map Oak", "{\"uvw\":[0,0,0],\"uvw1\":[0,0,0]}\n");
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_NE(both.err.find("\"uvw\" and \"uvw1\" both give channel 1"), std::string::npos)
+        << both.err;
 }
 
 // A value outside its range loads as saved, and the command says so once on standard error

@@ -322,7 +322,7 @@ TEST_F(TextureWindow, ReloadAllRereadsEveryBitmap) {
         Interval valid = FOREVER;
         sub->Update(0, valid);
         SimpleShadeContext sc;
-        sc.SetUVW(0, Point3(0.5f, 0.5f, 0.0f));
+        sc.SetUVW(1, Point3(0.5f, 0.5f, 0.0f));
         const AColor c = sub->EvalColor(sc);
         return std::vector<int>{int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
                                 int(c.b * 255 + 0.5f)};

@@ -78,7 +78,7 @@ std::vector<std::tuple<float, float, float>> Render(Texmap* map) {
         for (float u : {0.1f, 0.45f, 0.8f}) {
             sc.NewSample();
             sc.mtlNum = key;
-            sc.SetUVW(0, Point3(u, 1.0f - u, 0.0f));
+            sc.SetUVW(1, Point3(u, 1.0f - u, 0.0f));
             const AColor c = map->EvalColor(sc);
             colours.emplace_back(c.r, c.g, c.b);
         }

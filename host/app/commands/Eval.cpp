@@ -18,6 +18,9 @@ SampleKeys KeysOf(const SampleLine& sample, SimpleNode& node) {
     keys.node = sample.node ? &node : nullptr;
     keys.uvw = Point3(sample.uvw[0], sample.uvw[1], sample.uvw[2]);
     keys.uvw99 = Point3(0.0f, 0.0f, sample.uvw99);
+    for (const auto& [channel, uvw] : sample.channels) {
+        keys.channels.emplace_back(channel, Point3(uvw[0], uvw[1], uvw[2]));
+    }
     return keys;
 }
 
@@ -28,7 +31,6 @@ int RunEval(const std::string& pluginPath, const EvalRequest& request) {
     RenderScope scope(
         *opened.Map(), ReachableMaps({&opened.GetScene()}), 0,
         request.outsideRender ? RenderScope::Mode::Viewport : RenderScope::Mode::Render);
-    SimpleShadeContext sc;
     std::string text;
     long lineNumber = 0;
     while (std::getline(std::cin, text)) {
@@ -49,6 +51,8 @@ int RunEval(const std::string& pluginPath, const EvalRequest& request) {
         }
         scope.Update(sample.time);
         SimpleNode node(static_cast<ULONG>(sample.node.value_or(0)));
+        // A new context per line: channels one line names read as the origin on the next.
+        SimpleShadeContext sc;
         std::cout << ResultLine(scope.Evaluate(sc, KeysOf(sample, node)));
     }
     ReportMissingFiles("eval", opened.Session());

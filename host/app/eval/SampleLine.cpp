@@ -39,6 +39,32 @@ float NumberField(const json& value, const char* name) {
     return static_cast<float>(d);
 }
 
+std::array<float, 3> CoordinatesField(const json& value, const std::string& name) {
+    if (!value.is_array() || value.size() != 3) {
+        throw std::runtime_error("\"" + name + "\" must be an array of three numbers");
+    }
+    std::array<float, 3> uvw{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        uvw[i] = NumberField(value[i], name.c_str());
+    }
+    return uvw;
+}
+
+// The channel of a field "uvw1" .. "uvw99", or 0 for any other name.
+int NamedChannel(const std::string& key) {
+    if (key.size() < 4 || key.size() > 5 || key.compare(0, 3, "uvw") != 0 || key[3] == '0') {
+        return 0;
+    }
+    int channel = 0;
+    for (std::size_t i = 3; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') {
+            return 0;
+        }
+        channel = channel * 10 + (key[i] - '0');
+    }
+    return channel;
+}
+
 }  // namespace
 
 SampleLine ParseSampleLine(const std::string& text) {
@@ -52,6 +78,7 @@ SampleLine ParseSampleLine(const std::string& text) {
         throw std::runtime_error("a sample must be a JSON object");
     }
     SampleLine sample;
+    bool namesUvw = false, namesUvw1 = false;
     for (const auto& [key, value] : line.items()) {
         if (key == "mtlNum") {
             sample.mtlNum = IntField(value, "mtlNum");
@@ -59,19 +86,21 @@ SampleLine ParseSampleLine(const std::string& text) {
             sample.node = IntField(value, "node");
         } else if (key == "time") {
             sample.time = IntField(value, "time");
-        } else if (key == "uvw99") {
+        } else if (key == "uvw99" && !value.is_array()) {
             sample.uvw99 = NumberField(value, "uvw99");
         } else if (key == "uvw") {
-            if (!value.is_array() || value.size() != 3) {
-                throw std::runtime_error("\"uvw\" must be an array of three numbers");
-            }
-            for (std::size_t i = 0; i < 3; ++i) {
-                sample.uvw[i] = NumberField(value[i], "uvw");
-            }
+            sample.uvw = CoordinatesField(value, key);
+            namesUvw = true;
+        } else if (const int channel = NamedChannel(key)) {
+            sample.channels.emplace_back(channel, CoordinatesField(value, key));
+            namesUvw1 = namesUvw1 || channel == 1;
         } else {
             // A misspelt field would otherwise read as 0 without a word.
             throw std::runtime_error("unknown field \"" + ShortExcerpt(key) + "\"");
         }
+    }
+    if (namesUvw && namesUvw1) {
+        throw std::runtime_error("\"uvw\" and \"uvw1\" both give channel 1");
     }
     return sample;
 }

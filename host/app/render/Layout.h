@@ -16,9 +16,9 @@ struct PixelKeys {
     bool grout = false;              // in the gap between elements: no map is evaluated there
     int mtlNum = 0;                  // material ID
     unsigned long node = 0;          // node handle; 0 when the layout has no objects
-    Point3 uvw{0.0f, 0.0f, 0.0f};    // channel 0: coordinates inside the element
+    Point3 uvw{0.0f, 0.0f, 0.0f};    // channels 1 and 0: coordinates inside the element
     Point3 uvw99{0.0f, 0.0f, 0.0f};  // channel 99: the plank's tile number in z
-    Point3 duvw{0.0f, 0.0f, 0.0f};   // the footprint of one pixel in channel 0
+    Point3 duvw{0.0f, 0.0f, 0.0f};   // the footprint of one pixel in channels 1 and 0
 };
 
 class Layout {

@@ -1,15 +1,25 @@
 #include "host/app/render/RenderScope.h"
 
+#include "host/classes/StandardUVGen.h"
+
 namespace {
+
+// The channel a bitmap's coordinate generator reads unless told otherwise.
+constexpr int kBitmapChannel = StandardUVGen::kDefaultMapChannel;
 
 void StartSample(SimpleShadeContext& sc, const SampleKeys& keys) {
     sc.NewSample();
     sc.SetTime(keys.time);
     sc.mtlNum = keys.mtlNum;
     sc.SetNode(keys.node);
-    sc.SetUVW(0, keys.uvw);
+    for (int channel : {0, kBitmapChannel}) {
+        sc.SetUVW(channel, keys.uvw);
+        sc.SetDUVW(channel, keys.duvw);
+    }
     sc.SetUVW(99, keys.uvw99);
-    sc.SetDUVW(0, keys.duvw);
+    for (const auto& [channel, uvw] : keys.channels) {
+        sc.SetUVW(channel, uvw);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // sample with the same keys gives the same result in both.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "host/classes/SimpleShadeContext.h"
@@ -12,11 +13,16 @@
 // The keys of one sample: what a layout gives a pixel's sample or a line gives eval.
 struct SampleKeys {
     TimeValue time = 0;
-    int mtlNum = 0;                  // the material ID
-    INode* node = nullptr;           // the object; null for a sample on no object
-    Point3 uvw{0.0f, 0.0f, 0.0f};    // channel 0
+    int mtlNum = 0;         // the material ID
+    INode* node = nullptr;  // the object; null for a sample on no object
+    // The coordinates texture maps read: channel 1, the one bitmaps read by default, and
+    // channel 0 as well, for maps that read that one.
+    Point3 uvw{0.0f, 0.0f, 0.0f};
     Point3 uvw99{0.0f, 0.0f, 0.0f};  // channel 99: its third coordinate is the tile value
-    Point3 duvw{0.0f, 0.0f, 0.0f};   // the derivatives of channel 0
+    Point3 duvw{0.0f, 0.0f, 0.0f};   // the derivatives of uvw, in channels 1 and 0
+    // Coordinates of further channels, written after the ones above (so they win). A shading
+    // context keeps them for later samples: a caller naming some starts from a new context.
+    std::vector<std::pair<int, Point3>> channels;
 };
 
 // All a map answers for one sample.

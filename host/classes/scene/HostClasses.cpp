@@ -6,6 +6,7 @@
 #include "host/classes/SolidColorMap.h"
 #include "host/classes/StandardUVGen.h"
 #include "host/classes/scene/ObjectPersistence.h"
+#include "host/classes/scene/SceneError.h"
 #include "host/classes/scene/SettingsReader.h"
 
 namespace {
@@ -48,7 +49,8 @@ public:
     }
 };
 
-// The generator's values are constants: time 0 stands for every time.
+// The generator's values are constants: time 0 stands for every time. A scene without a map
+// channel (saved before the generator had one) reads channel 1.
 class StandardUVGenPersistence : public ObjectPersistence {
 public:
     void Save(ReferenceTarget& obj, SceneJson& data, const SavedFileNames&) const override {
@@ -59,6 +61,11 @@ public:
         data["vScale"] = FloatToJson(gen.GetVScl(0));
         data["uOffset"] = FloatToJson(gen.GetUOffs(0));
         data["vOffset"] = FloatToJson(gen.GetVOffs(0));
+        // Written only off its default, so that a scene saved before generators had a channel
+        // saves again to the same bytes.
+        if (gen.GetMapChannel() != StandardUVGen::kDefaultMapChannel) {
+            data["mapChannel"] = gen.GetMapChannel();
+        }
     }
     void Load(ReferenceTarget& obj, const SceneJson& data,
               const std::string& place) const override {
@@ -77,6 +84,16 @@ public:
             .On("vScale", floatSetter(&StandardUVGen::SetVScl))
             .On("uOffset", floatSetter(&StandardUVGen::SetUOffs))
             .On("vOffset", floatSetter(&StandardUVGen::SetVOffs))
+            .On("mapChannel",
+                [&](const SceneJson& v, const std::string& at) {
+                    const int channel = JsonToInt(v, at);
+                    if (channel < StandardUVGen::kMinMapChannel ||
+                        channel > StandardUVGen::kMaxMapChannel) {
+                        throw SceneErrorAt(at, "map channel " + std::to_string(channel) +
+                                                   " is not one of 1 to 99");
+                    }
+                    gen.SetMapChannel(channel);
+                })
             .Read(data, place);
     }
 };
