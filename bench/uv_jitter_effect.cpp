@@ -163,7 +163,10 @@ double MatchingGrainShare(const std::vector<float>& boards, const std::vector<in
 // ---- the plane ----
 
 constexpr int kRepeats = 8;
-constexpr int kPerRepeat = 64;  // samples per repeat along u and v
+// Samples per repeat along u and v: a prime, so the samples never line up with the texels of any
+// level of a power-of-two texture (which would spare the plain texture the interpolation every
+// placed copy goes through, and flatter its contrast).
+constexpr int kPerRepeat = 61;
 constexpr int kSide = kRepeats * kPerRepeat;
 
 std::vector<SamplePoint> PlanePoints() {

@@ -1,5 +1,8 @@
 #include "uvjitter/HexBlend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/PowFloat.h"
 
 namespace {
@@ -90,4 +93,39 @@ std::array<double, 3> HexBlendWeights(const std::array<double, 3>& shares,
         w /= sum;
     }
     return weights;
+}
+
+AColor BlendPreservingContrast(const std::array<AColor, 3>& colors,
+                               const std::array<double, 3>& weights, const AColor& mean) {
+    double squares = 0.0;
+    int used = 0;
+    std::size_t only = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (weights[k] > 0.0) {
+            squares += weights[k] * weights[k];
+            ++used;
+            only = k;
+        }
+    }
+    if (used == 1) {
+        return colors[only];
+    }
+    const double gain = 1.0 / std::sqrt(squares);
+    const auto channel = [&](float AColor::*member) {
+        double deviation = 0.0, top = 1.0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (weights[k] > 0.0) {
+                deviation += weights[k] * (colors[k].*member - mean.*member);
+                top = std::max(top, static_cast<double>(colors[k].*member));
+            }
+        }
+        const double value = mean.*member + deviation * gain;
+        return static_cast<float>(value < 0.0 ? 0.0 : (value > top ? top : value));
+    };
+    double alpha = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        alpha += weights[k] > 0.0 ? weights[k] * colors[k].a : 0.0;
+    }
+    return AColor(channel(&AColor::r), channel(&AColor::g), channel(&AColor::b),
+                  static_cast<float>(alpha));
 }

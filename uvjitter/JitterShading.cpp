@@ -58,6 +58,18 @@ HexCopies HexCopiesAt(ShadeContext& sc, const JitterSettings& s) {
     return copies;
 }
 
+// The texture's mean colour for the sample's keys, from one look-up with a whole repeat as its
+// footprint; needed only where copies mix.
+AColor TextureMean(ShadeContext& sc, int channel, Texmap* texture,
+                   const std::array<double, 3>& shares) {
+    const int mixing = (shares[0] > 0.0) + (shares[1] > 0.0) + (shares[2] > 0.0);
+    if (mixing < 2) {
+        return AColor(0.0f, 0.0f, 0.0f, 0.0f);  // unused: a single copy is returned as it is
+    }
+    PlacedShadeContext whole(sc, channel, Placement(), PlacedShadeContext::Footprint::WholeRepeat);
+    return texture->EvalColor(whole);
+}
+
 }  // namespace
 
 AColor JitterShading::EvalColor(ShadeContext& sc, Texmap* texture, Texmap* self) const {
@@ -77,17 +89,8 @@ AColor JitterShading::EvalColor(ShadeContext& sc, Texmap* texture, Texmap* self)
                 }
             }
             const std::array<double, 3> w = HexBlendWeights(copies.shares, colors);
-            double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (w[k] > 0.0) {
-                    r += w[k] * colors[k].r;
-                    g += w[k] * colors[k].g;
-                    b += w[k] * colors[k].b;
-                    a += w[k] * colors[k].a;
-                }
-            }
-            result = AColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
-                            static_cast<float>(a));
+            result = BlendPreservingContrast(
+                colors, w, TextureMean(sc, settings.channel, texture, copies.shares));
         } else {
             PlacedShadeContext placed(sc, settings.channel, KeyPlacement(sc, settings));
             result = texture->EvalColor(placed);

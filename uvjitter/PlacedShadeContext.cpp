@@ -4,8 +4,8 @@
 // the sample's, without render elements: a texture writes none, and copying their 32 slots
 // would cost more than the placement itself.
 PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int channel,
-                                       const Placement& placed)
-    : sample(sampleContext), placedChannel(channel), placement(placed) {
+                                       const Placement& placed, Footprint footprint)
+    : sample(sampleContext), placedChannel(channel), placement(placed), footprintKind(footprint) {
     mode = sample.mode;
     doMaps = sample.doMaps;
     filterMaps = sample.filterMaps;
@@ -33,7 +33,11 @@ Point3 PlacedShadeContext::UVW(int ch) {
 
 Point3 PlacedShadeContext::DUVW(int ch) {
     const Point3 duvw = sample.DUVW(ch);
-    return ch == placedChannel ? placement.ApplyToFootprint(duvw) : duvw;
+    if (ch != placedChannel) {
+        return duvw;
+    }
+    return footprintKind == Footprint::WholeRepeat ? Point3(1.0f, 1.0f, duvw.z)
+                                                   : placement.ApplyToFootprint(duvw);
 }
 
 void PlacedShadeContext::DPdUVW(Point3 dP[3], int ch) {

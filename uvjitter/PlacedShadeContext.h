@@ -13,7 +13,12 @@
 
 class PlacedShadeContext : public ShadeContext {
 public:
-    PlacedShadeContext(ShadeContext& sample, int channel, const Placement& placed);
+    // The footprint the texture sees on the placed channel: the sample's, placed, or a whole
+    // repeat, under which a filtering texture answers its mean colour.
+    enum class Footprint { Placed, WholeRepeat };
+
+    PlacedShadeContext(ShadeContext& sample, int channel, const Placement& placed,
+                       Footprint footprint = Footprint::Placed);
 
     // The placed channel.
     Point3 UVW(int channel = 0) override;
@@ -109,4 +114,5 @@ private:
     ShadeContext& sample;
     int placedChannel;
     Placement placement;
+    Footprint footprintKind;
 };

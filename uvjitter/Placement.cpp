@@ -111,10 +111,13 @@ Point3 Placement::Apply(const Point3& uvw) const {
 }
 
 Point3 Placement::ApplyToFootprint(const Point3& duvw) const {
-    const double du = std::fabs(static_cast<double>(duvw.x));
-    const double dv = std::fabs(static_cast<double>(duvw.y));
-    return Point3(static_cast<float>(std::fabs(m00) * du + std::fabs(m01) * dv),
-                  static_cast<float>(std::fabs(m10) * du + std::fabs(m11) * dv), duvw.z);
+    // Each placed coordinate changes across the footprint by the length of its row of M applied
+    // to the footprint's extents: a turned footprint keeps its size (a bounding box would grow
+    // by up to the square root of 2 and blur every turned copy), a quarter turn trades u and v.
+    const double du = static_cast<double>(duvw.x), dv = static_cast<double>(duvw.y);
+    const double a = m00 * du, b = m01 * dv, c = m10 * du, d = m11 * dv;
+    return Point3(static_cast<float>(std::sqrt(a * a + b * b)),
+                  static_cast<float>(std::sqrt(c * c + d * d)), duvw.z);
 }
 
 void Placement::ApplyToBasis(const Point3& dPdu, const Point3& dPdv, Point3& dPduPlaced,

@@ -6,8 +6,8 @@
 //
 // (a copy at scale 2 looks twice as large)
 //
-// and everything that measures the coordinates follows: the footprint (DUVW) becomes the
-// bounding box of the transformed footprint, the bump basis dP/du' = dP/duv * inverse(M).
+// and everything that measures the coordinates follows: the footprint (DUVW) turns and scales
+// with the coordinates, the bump basis dP/du' = dP/duv * inverse(M).
 //
 // All arithmetic is in double without library calls whose last bit differs between platforms,
 // so every build places every key alike.
@@ -26,7 +26,8 @@ struct Placement {
 
     // The placed coordinates; w passes through.
     Point3 Apply(const Point3& uvw) const;
-    // The footprint of the placed coordinates: |M| applied to the footprint's extents.
+    // The footprint of the placed coordinates: per placed coordinate, the length of its row of
+    // M applied to the footprint's extents.
     Point3 ApplyToFootprint(const Point3& duvw) const;
     // dP/du' and dP/dv' from dP/du and dP/dv (dP/dw is unchanged).
     void ApplyToBasis(const Point3& dPdu, const Point3& dPdv, Point3& dPduPlaced,
