@@ -15,7 +15,7 @@ CommandAction AddEditCommand(CLI::App& app) {
     command->add_option("--map", request->mapName,
                         "The name of the map in the scene (default: its first Kaleidra map)");
     command->add_option("--layout", request->layout, "The preview's layout at the start")
-        ->check(CLI::IsMember({"planks", "grid", "stripes"}))
+        ->check(CLI::IsMember({"planks", "grid", "stripes", "plane"}))
         ->capture_default_str();
     command->add_option("--size", request->size, "The preview's size, WIDTHxHEIGHT")
         ->capture_default_str();

@@ -28,15 +28,18 @@ CommandAction AddRenderCommand(CLI::App& app) {
     command->add_option("--map", request->mapName,
                         "The name of the map in the scene (default: its first Kaleidra map)");
     command->add_option("--layout", request->layout, "What keys the pixels carry")
-        ->check(CLI::IsMember({"planks", "grid", "stripes"}))
+        ->check(CLI::IsMember({"planks", "grid", "stripes", "plane"}))
         ->capture_default_str();
     command->add_option("--size", request->size, "The image size, WIDTHxHEIGHT")
         ->capture_default_str();
     command->add_option("--frame", request->frame, "The frame to render (160 ticks a frame)")
         ->check(CLI::Range(-kLargestFrame, kLargestFrame))
         ->capture_default_str();
-    command->add_option("--key-mode", request->keyMode, "Overrides the map's \"Randomize by\"")
-        ->check(CLI::IsMember({"material", "object", "tile"}));
+    command
+        ->add_option("--key-mode", request->keyMode,
+                     "Overrides the map's \"Randomize by\" (\"Key by\" of a UV Jitter, which "
+                     "also takes cell)")
+        ->check(CLI::IsMember({"material", "object", "tile", "cell"}));
     CLI::Option* seed = command->add_option("--seed", request->seed, "Overrides the map's seed");
     command->add_option("--threads", request->threads, "Render threads (0: every core)")
         ->check(CLI::Range(0, 1024))

@@ -19,7 +19,10 @@ namespace {
 MapOverrides OverridesOf(const RenderRequest& request) {
     MapOverrides overrides;
     if (!request.keyMode.empty()) {
-        overrides.keyMode = request.keyMode == "material" ? 0 : request.keyMode == "object" ? 1 : 2;
+        overrides.keyMode = request.keyMode == "material" ? 0
+                            : request.keyMode == "object" ? 1
+                            : request.keyMode == "cell"   ? 3
+                                                          : 2;
     }
     if (request.seedGiven) {
         overrides.seed = request.seed;

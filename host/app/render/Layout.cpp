@@ -10,6 +10,8 @@ bool ParseLayoutKind(const std::string& name, LayoutKind& kind) {
         kind = LayoutKind::Grid;
     } else if (name == "stripes") {
         kind = LayoutKind::Stripes;
+    } else if (name == "plane") {
+        kind = LayoutKind::Plane;
     } else {
         return false;
     }
@@ -19,7 +21,10 @@ bool ParseLayoutKind(const std::string& name, LayoutKind& kind) {
 Layout::Layout(LayoutKind layoutKind, int imageWidth, int imageHeight)
     : kind(layoutKind), width(imageWidth), height(imageHeight) {
     const int shorter = std::max(1, std::min(width, height));
-    unit = static_cast<double>(shorter) / (kind == LayoutKind::Planks ? kPlankRows : kGridCells);
+    const int across = kind == LayoutKind::Planks  ? kPlankRows
+                       : kind == LayoutKind::Plane ? kPlaneRepeats
+                                                   : kGridCells;
+    unit = static_cast<double>(shorter) / across;
 }
 
 int Layout::NodeCount() const {
@@ -29,6 +34,8 @@ int Layout::NodeCount() const {
             return rows + 1;  // a draft's sample may fall just below the last row
         case LayoutKind::Grid:
             return static_cast<int>(std::ceil(width / unit)) * rows;
+        case LayoutKind::Plane:
+            return 1;
         case LayoutKind::Stripes:
             break;
     }
@@ -38,6 +45,9 @@ int Layout::NodeCount() const {
 // Each element keeps kGrout of its own extent on either side: planks along a row as much as
 // across it, since u runs over a board's length (kPlankLength rows).
 double Layout::GroutWidth() const {
+    if (kind == LayoutKind::Plane) {
+        return 0.0;  // one face, no gaps
+    }
     const double extent =
         kind == LayoutKind::Stripes ? static_cast<double>(width) / kStripes : unit;
     return 2.0 * kGrout * extent;
@@ -49,6 +59,8 @@ PixelKeys Layout::At(double x, double y) const {
             return Planks(x, y);
         case LayoutKind::Grid:
             return Grid(x, y);
+        case LayoutKind::Plane:
+            return Plane(x, y);
         case LayoutKind::Stripes:
             break;
     }
@@ -130,5 +142,21 @@ PixelKeys Layout::Stripes(double x, double y) const {
     keys.uvw = Point3(static_cast<float>(u), static_cast<float>(v), 0.0f);
     keys.duvw =
         Point3(static_cast<float>(1.0 / stripeWidth), static_cast<float>(1.0 / height), 0.0f);
+    return keys;
+}
+
+// One large face, as a wall or a floor is: one object, one material, tile 1, and texture
+// coordinates that run over kPlaneRepeats repeats across the shorter side, v upwards. A map
+// keyed by UV cell varies per repeat here without any tile numbers.
+PixelKeys Layout::Plane(double x, double y) const {
+    PixelKeys keys;
+    keys.mtlNum = 1;
+    keys.node = 1;
+    const double u = x / unit;
+    const double v = (height - y) / unit;
+    keys.uvw = Point3(static_cast<float>(u), static_cast<float>(v), 0.0f);
+    keys.uvw99 = Point3(static_cast<float>(u), static_cast<float>(v), 1.0f);
+    const float d = static_cast<float>(1.0 / unit);
+    keys.duvw = Point3(d, d, 0.0f);
     return keys;
 }

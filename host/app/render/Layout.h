@@ -6,9 +6,9 @@
 
 #include "point3.h"
 
-enum class LayoutKind { Planks, Grid, Stripes };
+enum class LayoutKind { Planks, Grid, Stripes, Plane };
 
-// "planks", "grid" or "stripes"; false for any other name.
+// "planks", "grid", "stripes" or "plane"; false for any other name.
 bool ParseLayoutKind(const std::string& name, LayoutKind& kind);
 
 // The keys of one sample.
@@ -31,14 +31,16 @@ public:
     // Objects of the grid across the shorter side; stripes across the width.
     static constexpr int kGridCells = 6;
     static constexpr int kStripes = 8;
+    // Repeats of the texture coordinates across the plane's shorter side.
+    static constexpr int kPlaneRepeats = 6;
     // The width of the gap between elements, in rows (planks) or cells.
     static constexpr float kGrout = 0.03f;
 
     Layout(LayoutKind kind, int width, int height);
 
     LayoutKind Kind() const { return kind; }
-    // The number of objects (node handles 1 .. NodeCount()): rows of boards or grid cells; 0 for
-    // stripes.
+    // The number of objects (node handles 1 .. NodeCount()): rows of boards or grid cells, the
+    // plane; 0 for stripes.
     int NodeCount() const;
     // The keys at position (x, y) in pixels.
     PixelKeys At(double x, double y) const;
@@ -49,6 +51,7 @@ private:
     PixelKeys Planks(double x, double y) const;
     PixelKeys Grid(double x, double y) const;
     PixelKeys Stripes(double x, double y) const;
+    PixelKeys Plane(double x, double y) const;
 
     LayoutKind kind;
     int width;

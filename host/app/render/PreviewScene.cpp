@@ -1,5 +1,6 @@
 #include "host/app/render/PreviewScene.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "host/app/render/DemoScene.h"
@@ -27,8 +28,10 @@ PreviewScene OpenPreviewScene(HostSession& session, const std::string& path,
         preview.map = session.FindMap(*preview.scene, FromUtf8(mapName));
         return preview;
     }
+    // The first map of the plug-ins a walk from the roots meets: the outermost one, so a UV
+    // Jitter over a MultiMap shows both at work.
     for (Texmap* map : ReachableMaps({preview.scene.get()})) {
-        if (session.IsPluginMap(*map)) {
+        if (session.IsFamilyMap(*map)) {
             preview.map = map;
             return preview;
         }
@@ -40,12 +43,19 @@ void ApplyOverrides(HostSession& session, Texmap& map, const MapOverrides& overr
     if (!overrides.keyMode && !overrides.seed) {
         return;
     }
-    if (!session.IsPluginMap(map)) {
+    if (!session.IsFamilyMap(map)) {
         throw std::runtime_error("--key-mode and --seed need a Kaleidra map");
     }
     IParamBlock2& block = MainBlock(map);
     if (overrides.keyMode) {
-        block.SetValue(ParamByName(block, _M("rnd_by")), 0, *overrides.keyMode);
+        // The MultiMap's "Randomize by" or the UV Jitter's "Key by": material, object and tile
+        // are 0, 1 and 2 in both; only the jitter keys by UV cell (3).
+        const std::optional<ParamID> randomizeBy = FindParamByName(block, _M("rnd_by"));
+        if (randomizeBy && *overrides.keyMode == 3) {
+            throw std::runtime_error("--key-mode cell needs a UV Jitter map");
+        }
+        block.SetValue(randomizeBy ? *randomizeBy : ParamByName(block, _M("key_by")), 0,
+                       *overrides.keyMode);
     }
     if (overrides.seed) {
         block.SetValue(ParamByName(block, _M("seed")), 0, *overrides.seed);

@@ -81,6 +81,18 @@ bool HostSession::IsPluginMap(Texmap& map) {
     return map.SuperClassID() == TEXMAP_CLASS_ID && map.ClassID() == KALEIDRA_MULTIMAP_CLASS_ID;
 }
 
+bool HostSession::IsFamilyMap(Texmap& map) {
+    const Class_ID id = map.ClassID();
+    for (const auto& plugin : plugins->Plugins()) {
+        for (ClassDesc* cd : plugin->Classes()) {
+            if (cd->SuperClassID() == map.SuperClassID() && cd->ClassID() == id) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> HostSession::MissingFiles() const {
     return ImageCache::Global().MissingFiles();
 }

@@ -48,6 +48,9 @@ public:
     Texmap* NewMap(const Class_ID& classID);
     // True when map is a Kaleidra map.
     bool IsPluginMap(Texmap& map);
+    // True when map's class comes from one of the loaded plug-in files (the MultiMap, the UV
+    // Jitter, ...), not from the host.
+    bool IsFamilyMap(Texmap& map);
 
     // Bitmap files that could not be read during this session, each once, in the order met.
     std::vector<std::string> MissingFiles() const;

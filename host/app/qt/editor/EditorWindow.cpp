@@ -44,10 +44,12 @@ struct LayoutChoice {
     LayoutKind kind;
 };
 // Planks and grid carry tile numbers, objects and material IDs alike, so each "Randomize by"
-// choice shows its own pattern on them; stripes carry material IDs only.
+// choice shows its own pattern on them; stripes carry material IDs only; the plane is one large
+// face whose coordinates run over several repeats, for maps keyed by UV cell.
 constexpr LayoutChoice kLayouts[] = {{"Planks", LayoutKind::Planks},
                                      {"Grid", LayoutKind::Grid},
-                                     {"Stripes (material IDs)", LayoutKind::Stripes}};
+                                     {"Stripes (material IDs)", LayoutKind::Stripes},
+                                     {"Plane (UV cells)", LayoutKind::Plane}};
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);

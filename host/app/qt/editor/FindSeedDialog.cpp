@@ -38,6 +38,8 @@ QString LayoutName(LayoutKind kind) {
             return QObject::tr("grid");
         case LayoutKind::Stripes:
             return QObject::tr("stripes");
+        case LayoutKind::Plane:
+            return QObject::tr("plane");
     }
     return {};
 }
