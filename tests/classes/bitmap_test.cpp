@@ -731,6 +731,8 @@ TEST_F(BitmapFiles, PreloadedFilesAreReadOnceAndFoundByTheMaps) {
         ++reported;
     });
     EXPECT_GT(reported, 0u);
+    // However the reading threads shared the files, the last report is the whole count.
+    EXPECT_EQ(lastDone, 12u);
     EXPECT_EQ(ImageCache::Global().LoadCount(), 13);
     EXPECT_EQ(ImageCache::Global().MissingFiles(), std::vector<std::string>{garbage});
     EXPECT_FALSE(ImageCache::Global().MissingReason(garbage).empty());

@@ -113,9 +113,11 @@ void ImageCache::Preload(const std::vector<std::string>& paths,
             }
         });
     }
+    std::size_t reported = 0;
     while (readOne()) {
         if (onProgress) {
-            onProgress(done.load(), reads.size());
+            reported = done.load();
+            onProgress(reported, reads.size());
         }
     }
     for (std::thread& helper : helpers) {
@@ -123,6 +125,11 @@ void ImageCache::Preload(const std::vector<std::string>& paths,
     }
     if (failure) {
         std::rethrow_exception(failure);
+    }
+    // The helpers may have read the last files (or all of them) while this thread waited on its
+    // own: the caller still hears that every file is read.
+    if (onProgress && !reads.empty() && reported != reads.size()) {
+        onProgress(reads.size(), reads.size());
     }
     std::lock_guard<std::mutex> lock(mutex);
     for (Read& read : reads) {
