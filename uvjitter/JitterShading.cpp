@@ -70,6 +70,22 @@ AColor TextureMean(ShadeContext& sc, int channel, Texmap* texture,
     return texture->EvalColor(whole);
 }
 
+// The texture's colour under each copy's placement that has a share, and its bump when asked.
+std::array<AColor, 3> CopyColors(ShadeContext& sc, int channel, Texmap* texture,
+                                 const HexCopies& copies, std::array<Point3, 3>* bumps = nullptr) {
+    std::array<AColor, 3> colors{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (copies.shares[k] > 0.0) {
+            PlacedShadeContext placed(sc, channel, copies.placements[k]);
+            colors[k] = texture->EvalColor(placed);
+            if (bumps != nullptr) {
+                (*bumps)[k] = texture->EvalNormalPerturb(placed);
+            }
+        }
+    }
+    return colors;
+}
+
 }  // namespace
 
 AColor JitterShading::EvalColor(ShadeContext& sc, Texmap* texture, Texmap* self) const {
@@ -81,13 +97,7 @@ AColor JitterShading::EvalColor(ShadeContext& sc, Texmap* texture, Texmap* self)
     if (texture != nullptr) {
         if (settings.blend == JitterBlend::Hex) {
             const HexCopies copies = HexCopiesAt(sc, settings);
-            std::array<AColor, 3> colors{};
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (copies.shares[k] > 0.0) {
-                    PlacedShadeContext placed(sc, settings.channel, copies.placements[k]);
-                    colors[k] = texture->EvalColor(placed);
-                }
-            }
+            const std::array<AColor, 3> colors = CopyColors(sc, settings.channel, texture, copies);
             const std::array<double, 3> w = HexBlendWeights(copies.shares, colors);
             result = BlendPreservingContrast(
                 colors, w, TextureMean(sc, settings.channel, texture, copies.shares));
@@ -110,15 +120,9 @@ Point3 JitterShading::EvalNormalPerturb(ShadeContext& sc, Texmap* texture, Texma
         if (settings.blend == JitterBlend::Hex) {
             // The bump blends with the colour's weights, so bump and colour seams coincide.
             const HexCopies copies = HexCopiesAt(sc, settings);
-            std::array<AColor, 3> colors{};
             std::array<Point3, 3> bumps{};
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (copies.shares[k] > 0.0) {
-                    PlacedShadeContext placed(sc, settings.channel, copies.placements[k]);
-                    colors[k] = texture->EvalColor(placed);
-                    bumps[k] = texture->EvalNormalPerturb(placed);
-                }
-            }
+            const std::array<AColor, 3> colors =
+                CopyColors(sc, settings.channel, texture, copies, &bumps);
             const std::array<double, 3> w = HexBlendWeights(copies.shares, colors);
             double x = 0.0, y = 0.0, z = 0.0;
             for (std::size_t k = 0; k < 3; ++k) {
