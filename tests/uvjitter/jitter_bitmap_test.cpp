@@ -51,6 +51,26 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // Makes the bitmap a ramp that brightens along u only.
+    void UseRamp() {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    pixels.push_back(static_cast<std::uint8_t>(x * 16 + 8));
+                }
+            }
+        }
+        const std::string path = (folder / "ramp.png").string();
+        auto out = OIIO::ImageOutput::create(path);
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(out->open(path, OIIO::ImageSpec(kSide, kSide, 3, OIIO::TypeDesc::UINT8)));
+        ASSERT_TRUE(out->write_image(OIIO::TypeDesc::UINT8, pixels.data()));
+        ASSERT_TRUE(out->close());
+        bitmap.SetMapName(std::wstring(path.begin(), path.end()).c_str());
+        UseFiltering(FILTER_PYR);
+    }
+
     void UseFiltering(int filtering) {
         bitmap.SetFilterType(filtering);
         Interval valid = FOREVER;
@@ -185,6 +205,25 @@ TEST_F(TexelBitmap, FilteringSeesThePlacedFootprint) {
                 << filtering << " at " << u;
         }
     }
+}
+
+TEST_F(TexelBitmap, BumpTurnsWithTheCopy) {
+    UseRamp();
+    // Unturned, the ramp tilts the normal along dP/du (x); a copy turned a quarter turn has its
+    // ramp running along v, so the tilt must run along dP/dv (y) instead.
+    const JitterShading still = Shading(0.0f, RotateSteps::Free, 0.0f, 0.0f);
+    const JitterShading quarter = Shading(90.0f, RotateSteps::Quarters, 0.0f, 0.0f);
+    const int turned = KeyWith(quarter.settings, 0, -1, 1, 0);
+    SimpleShadeContext sc;
+    sc.SetUVW(1, Point3(0.4f, 0.6f, 0.0f));
+    sc.SetDUVW(1, Point3(1.0f / kSide, 1.0f / kSide, 0.0f));
+    const Point3 flat = still.EvalNormalPerturb(sc, &bitmap, &owner);
+    EXPECT_GT(std::fabs(flat.x), 10.0f * std::fabs(flat.y));
+    sc.mtlNum = turned;
+    sc.NewSample();
+    const Point3 tilted = quarter.EvalNormalPerturb(sc, &bitmap, &owner);
+    EXPECT_GT(std::fabs(tilted.y), 10.0f * std::fabs(tilted.x));
+    EXPECT_NEAR(std::fabs(tilted.y), std::fabs(flat.x), 1e-3f * std::fabs(flat.x));
 }
 
 }  // namespace
