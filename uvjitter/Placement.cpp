@@ -115,6 +115,10 @@ Point3 Placement::ApplyToFootprint(const Point3& duvw) const {
     // to the footprint's extents: a turned footprint keeps its size (a bounding box would grow
     // by up to the square root of 2 and blur every turned copy), a quarter turn trades u and v.
     const double du = static_cast<double>(duvw.x), dv = static_cast<double>(duvw.y);
+    if (m01 == 0.0 && m10 == 0.0) {  // no turn: the same lengths without two square roots
+        return Point3(static_cast<float>(std::fabs(m00 * du)),
+                      static_cast<float>(std::fabs(m11 * dv)), duvw.z);
+    }
     const double a = m00 * du, b = m01 * dv, c = m10 * du, d = m11 * dv;
     return Point3(static_cast<float>(std::sqrt(a * a + b * b)),
                   static_cast<float>(std::sqrt(c * c + d * d)), duvw.z);
@@ -162,8 +166,9 @@ Placement DrawPlacement(const JitterSettings& s, std::uint32_t generatorSeed, do
         }
     }
     // A copy drawn at scale 2 looks twice as large: its coordinates shrink by half.
-    const double scale =
-        1.0 / (s.scaleMin != s.scaleMax ? DrawScale(s, Uniform(scaleDraw)) : DrawScale(s, 0.0f));
+    const double drawn =
+        s.scaleMin != s.scaleMax ? DrawScale(s, Uniform(scaleDraw)) : DrawScale(s, 0.0f);
+    const double scale = drawn == 1.0 ? 1.0 : 1.0 / drawn;
     const double fu = s.flipU > 0.0f && Flips(s.flipU, Uniform(flipDrawU)) ? -1.0 : 1.0;
     const double fv = s.flipV > 0.0f && Flips(s.flipV, Uniform(flipDrawV)) ? -1.0 : 1.0;
     // M = R * scale * F: the coordinates turn counter-clockwise by angle.
