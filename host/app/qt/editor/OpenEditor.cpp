@@ -86,7 +86,7 @@ int OpenEditor(const std::string& pluginPath, const EditRequest& request) {
     }
     HostSession session(pluginPath);
     auto document = std::make_unique<EditorDocument>(session, request.scenePath, request.mapName);
-    if (!session.IsPluginMap(document->Map())) {
+    if (!session.IsFamilyMap(document->Map())) {
         throw std::runtime_error("map \"" + document->MapName() +
                                  "\" has no rollout: it is not a Kaleidra map");
     }
