@@ -51,6 +51,43 @@ private:
     int kind;
 };
 
+// The texture under a UV Jitter: its colour follows channel 1's coordinates and footprint, its
+// normal perturbation the bump basis of that channel, so every part of the placed context the
+// jitter hands it shows in the output. Colours stay near [0, 1] (the footprint of a whole repeat
+// included) so that the hex blend's luminance weights and contrast both matter.
+class PlacedSampleSubMap : public Texmap {
+public:
+    Class_ID ClassID() override { return Class_ID(0x4B1E5A32, 0x0D38); }
+    AColor EvalColor(ShadeContext& sc) override {
+        const Point3 uvw = sc.UVW(1);
+        const Point3 footprint = sc.DUVW(1);
+        return AColor(0.2f + 0.3f * Wave(uvw.x) + 0.05f * footprint.x,
+                      0.6f - 0.2f * Wave(uvw.y) + 0.05f * footprint.y,
+                      0.4f + 0.3f * Wave(uvw.x + uvw.y) + 0.1f * uvw.z, 1.0f - 0.1f * footprint.x);
+    }
+    Point3 EvalNormalPerturb(ShadeContext& sc) override {
+        const Point3 uvw = sc.UVW(1);
+        Point3 uv[2], vw[2], dP[3];
+        if (!sc.BumpBasisVectors(uv, AXIS_UV, 1) || !sc.BumpBasisVectors(vw, AXIS_VW, 1)) {
+            return Point3(-1.0f, -1.0f, -1.0f);
+        }
+        sc.DPdUVW(dP, 1);
+        const float slopeU = 0.5f - 0.25f * Wave(uvw.y), slopeV = 0.2f + 0.1f * Wave(uvw.x);
+        return uv[0] * slopeU + uv[1] * slopeV + vw[1] * 0.0625f + (dP[0] - dP[1]) * 0.125f;
+    }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage,
+                               BOOL) override {
+        return REF_SUCCEED;
+    }
+
+private:
+    // A coordinate's place within its repeat, as a texture tiles (std::fmod is exact).
+    static float Wave(float x) { return std::fmod(x, 1.0f); }
+};
+
 class SampleNode : public INode {
 public:
     explicit SampleNode(ULONG h) : handle(h) {}
@@ -60,19 +97,48 @@ private:
     ULONG handle;
 };
 
-// One sample: material ID, node, time and the coordinates of channels 0 and 99. No result
-// cache, so every call evaluates.
+// One sample: material ID, node, time and the coordinates of channels 0, 1 and 99, with the
+// footprint and the bump basis of channel 1 (the one a UV Jitter places). No result cache, so
+// every call evaluates.
 class SampleContext : public PlainShadeContext {
 public:
     TimeValue CurTime() override { return time; }
     INode* Node() override { return node; }
     Point3 UVW(int channel = 0) override {
-        return channel == 0 ? uvw : channel == 99 ? uvw99 : Point3(0.0f, 0.0f, 0.0f);
+        return channel == 0    ? uvw
+               : channel == 1  ? uvw1
+               : channel == 99 ? uvw99
+                               : Point3(0.0f, 0.0f, 0.0f);
+    }
+    Point3 DUVW(int channel = 0) override {
+        return channel == 1 ? duvw1 : Point3(0.0f, 0.0f, 0.0f);
+    }
+    void DPdUVW(Point3 dP[3], int channel = 0) override {
+        if (channel != 1) {
+            PlainShadeContext::DPdUVW(dP, channel);
+            return;
+        }
+        for (int k = 0; k < 3; ++k) {
+            dP[k] = basis1[k];
+        }
+    }
+    int BumpBasisVectors(Point3 dP[2], int axis, int channel = 0) override {
+        if (channel != 1) {
+            return 0;
+        }
+        // AXIS_UV gives (dP/du, dP/dv), AXIS_VW (dP/dv, dP/dw), AXIS_WU (dP/dw, dP/du).
+        dP[0] = basis1[axis % 3];
+        dP[1] = basis1[(axis + 1) % 3];
+        return 1;
     }
 
     TimeValue time = 0;
     INode* node = nullptr;
     Point3 uvw{0.0f, 0.0f, 0.0f};
+    Point3 uvw1{0.0f, 0.0f, 0.0f};
+    Point3 duvw1{0.0f, 0.0f, 0.0f};
+    Point3 basis1[3] = {Point3(1.0f, 0.0f, 0.0f), Point3(0.0f, 1.0f, 0.0f),
+                        Point3(0.0f, 0.0f, 1.0f)};
     Point3 uvw99{0.0f, 0.0f, 0.0f};
 };
 
@@ -248,7 +314,154 @@ void EvaluateConfig(ClassDesc* mapClass, const Config& config, Bytes& out) {
     map->DeleteThis();
 }
 
+// One configuration of a UV Jitter map.
+struct JitterConfig {
+    int keyBy;  // 0 material ID, 1 object, 2 tile, 3 UV cell
+    int seed;
+    float offsetU, offsetV;
+    float rotate;
+    int rotateSteps;  // 0 free, 1 quarter turns
+    float scaleMin, scaleMax;
+    float flipU, flipV;
+    int blend;  // 0 off, 1 hex
+    float blendWidth;
+    bool animated;  // rotate, scale_max and blend_width keyed at 0 and 4800
+};
+
+// Every key, free angles and each count of quarter turns (none below 90 degrees, three below
+// 180, four from 180), fixed, reversed and extreme scale ranges, certain and partial flips,
+// and the hex blend at widths whose exponent is a whole number (0.25, 0.1, 0.5, 1, and 0
+// clamped to 1/64) and at ones whose exponent is not (0.3, 0.7).
+std::vector<JitterConfig> JitterConfigs() {
+    std::vector<JitterConfig> configs;
+    for (int keyBy : {0, 1, 2, 3}) {
+        configs.push_back(
+            {keyBy, 12345, 1.0f, 1.0f, 0.0f, 0, 1.0f, 1.0f, 0.0f, 0.0f, 0, 0.25f, false});
+        configs.push_back(
+            {keyBy, 777, 0.6f, 0.35f, 37.5f, 0, 0.5f, 2.0f, 0.5f, 0.25f, 0, 0.25f, false});
+        configs.push_back(
+            {keyBy, 4242, 1.0f, 1.0f, 180.0f, 1, 0.8f, 1.25f, 0.3f, 0.7f, 0, 0.25f, false});
+        configs.push_back(
+            {keyBy, 31, 1.0f, 0.5f, 25.0f, 0, 0.7f, 1.6f, 0.5f, 0.5f, 1, 0.25f, false});
+        configs.push_back(
+            {keyBy, 99999, 0.2f, 0.9f, 90.0f, 1, 1.0f, 1.0f, 1.0f, 0.0f, 1, 0.3f, false});
+    }
+    // Free turns up to the half turn; quarter steps with no, three and four choices.
+    configs.push_back({3, 1, 0.0f, 0.0f, 180.0f, 0, 1.0f, 1.0f, 0.0f, 0.0f, 0, 0.25f, false});
+    configs.push_back({3, 2, 0.0f, 0.0f, 179.9f, 0, 1.0f, 1.0f, 0.0f, 0.0f, 0, 0.25f, false});
+    configs.push_back({3, 3, 0.5f, 0.5f, 45.0f, 1, 1.0f, 1.0f, 0.0f, 0.0f, 0, 0.25f, false});
+    configs.push_back({3, 4, 0.5f, 0.5f, 135.0f, 1, 1.0f, 1.0f, 0.0f, 0.0f, 0, 0.25f, false});
+    // A fixed scale, a reversed range, the block's whole range; flips that always happen.
+    configs.push_back({3, 5, 1.0f, 1.0f, 0.0f, 0, 2.0f, 2.0f, 0.0f, 0.0f, 0, 0.25f, false});
+    configs.push_back({3, 6, 1.0f, 1.0f, 10.0f, 0, 3.0f, 0.4f, 0.0f, 0.0f, 0, 0.25f, false});
+    configs.push_back({1, 7, 1.0f, 1.0f, 60.0f, 0, 0.01f, 100.0f, 1.0f, 1.0f, 0, 0.25f, false});
+    // Hex blend widths, with every part of a placement drawn.
+    for (float width : {0.0f, 0.1f, 0.5f, 0.7f, 1.0f}) {
+        configs.push_back({3, 8, 1.0f, 1.0f, 180.0f, 0, 0.6f, 1.8f, 0.5f, 0.5f, 1, width, false});
+    }
+    configs.push_back({2, 9, 1.0f, 1.0f, 180.0f, 1, 0.5f, 0.5f, 0.0f, 1.0f, 1, 0.3f, false});
+    configs.push_back({3, 321, 0.5f, 0.5f, 30.0f, 0, 0.75f, 1.5f, 0.2f, 0.2f, 1, 0.3f, true});
+    configs.push_back({0, 321, 0.5f, 0.5f, 30.0f, 0, 0.75f, 1.5f, 0.2f, 0.2f, 0, 0.3f, true});
+    return configs;
+}
+
+// Channel 1 of sample i: coordinates from near the origin to far out on either side (where a
+// float keeps few fractional bits), footprints from a fraction of a texel to several repeats,
+// and a bump basis that is turned, stretched or mirrored.
+void SetChannelOne(int i, SampleContext& sc) {
+    const float f = static_cast<float>(i);
+    const float repeats[] = {0.0f,   1.0f,     -1.0f,    -2.75f,  5.0f,
+                             250.0f, -4096.0f, 65536.5f, -1.0e6f, 3.0e7f};
+    const float shift = repeats[i % 10];
+    sc.uvw1 = Point3(std::fmod(f * 0.173f, 1.0f) + shift,
+                     std::fmod(f * 0.619f, 1.0f) - 0.5f * shift, 0.02f * f - 1.0f);
+    const float footprints[] = {0.0f, 0.0005f, 0.01f, 0.2f, 3.0f};
+    sc.duvw1 = Point3(footprints[i % 5], footprints[(i / 5) % 5], 0.001f * f);
+    const float c = 0.6f, s = 0.8f;  // a turn whose sine and cosine are exact enough to read
+    switch (i % 4) {
+        case 0:
+            break;  // the identity
+        case 1:
+            sc.basis1[0] = Point3(c, s, 0.0f);
+            sc.basis1[1] = Point3(-s, c, 0.0f);
+            break;
+        case 2:
+            sc.basis1[0] = Point3(2.5f, 0.0f, 0.1f);
+            sc.basis1[1] = Point3(0.0f, 0.4f, -0.3f);
+            break;
+        default:
+            sc.basis1[0] = Point3(-1.0f, 0.0f, 0.0f);  // a mirrored mapping
+            sc.basis1[1] = Point3(0.0f, 1.0f, 0.0f);
+            sc.basis1[2] = Point3(0.0f, 0.0f, -1.0f);
+            break;
+    }
+}
+
+void EvaluateJitterConfig(ClassDesc* jitterClass, const JitterConfig& config, Bytes& out) {
+    auto* map = static_cast<Texmap*>(jitterClass->Create(FALSE));
+    IParamBlock2* block = map->GetParamBlock(0);
+    Params params(jitterClass, block);
+
+    block->SetValue(params.Id(L"texture"), 0, static_cast<Texmap*>(new PlacedSampleSubMap()));
+    params.Set(L"key_by", config.keyBy);
+    params.Set(L"seed", config.seed);
+    params.Set(L"channel", 1);
+    params.Set(L"offset_u", config.offsetU);
+    params.Set(L"offset_v", config.offsetV);
+    params.Set(L"rotate", config.rotate);
+    params.Set(L"rotate_steps", config.rotateSteps);
+    params.Set(L"scale_min", config.scaleMin);
+    params.Set(L"scale_max", config.scaleMax);
+    params.Set(L"flip_u", config.flipU);
+    params.Set(L"flip_v", config.flipV);
+    params.Set(L"blend", config.blend);
+    params.Set(L"blend_width", config.blendWidth);
+    if (config.animated) {
+        AnimateOn();
+        params.Set(L"rotate", 5.0f, 0);
+        params.Set(L"rotate", 170.0f, 4800);
+        params.Set(L"scale_max", config.scaleMax, 0);
+        params.Set(L"scale_max", 4.0f, 4800);
+        params.Set(L"blend_width", 0.3f, 0);
+        params.Set(L"blend_width", 0.9f, 4800);
+        AnimateOff();
+    }
+
+    std::vector<SampleNode> nodes;
+    for (ULONG h : {1u, 2u, 77u, 4096u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        nodes.emplace_back(h);
+    }
+    const std::vector<TimeValue> times =
+        config.animated ? std::vector<TimeValue>{0, 1234, 4800} : std::vector<TimeValue>{0};
+    const int samplesPerTime = config.animated ? 60 : 120;
+    for (TimeValue t : times) {
+        map->RenderBegin(t, 0);
+        Interval valid = FOREVER;
+        map->Update(t, valid);
+        for (int i = 0; i < samplesPerTime; ++i) {
+            SampleContext sc = SampleAt(i, t, nodes);
+            SetChannelOne(i, sc);
+            const AColor c = map->EvalColor(sc);
+            const float mono = map->EvalMono(sc);
+            const Point3 p = map->EvalNormalPerturb(sc);
+            for (float f : {c.r, c.g, c.b, c.a, mono, p.x, p.y, p.z}) {
+                AppendFloat(out, f);
+            }
+        }
+        map->RenderEnd(t);
+    }
+    map->DeleteThis();
+}
+
 }  // namespace
+
+Bytes EvaluateJitterSampleSet(ClassDesc* jitterClass) {
+    Bytes out;
+    for (const JitterConfig& config : JitterConfigs()) {
+        EvaluateJitterConfig(jitterClass, config, out);
+    }
+    return out;
+}
 
 Bytes EvaluateSampleSet(ClassDesc* mapClass) {
     Bytes out;

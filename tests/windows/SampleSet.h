@@ -1,5 +1,6 @@
-// One fixed set of shading samples, evaluated through maps that a loaded Kaleidra.dlt makes,
-// and the other things a Windows build must reproduce exactly: the plug-in's strings. Built
+// Fixed sets of shading samples, evaluated through maps that a loaded Kaleidra.dlt or
+// KaleidraUVJitter.dlt makes, and the other things a Windows build must reproduce exactly: the
+// plug-in's strings. Built
 // into a Linux program and a Windows program from this one source, so that the two builds of
 // the plug-in can be compared byte for byte.
 #pragma once
@@ -20,6 +21,12 @@ using Bytes = std::vector<std::uint8_t>;
 // value and normal perturbation as the bit patterns of their floats, little-endian, in a fixed
 // order.
 Bytes EvaluateSampleSet(ClassDesc* mapClass);
+
+// Creates UV Jitter maps through `jitterClass` over a texture that reads the coordinates, the
+// footprint and the bump basis of channel 1, sets their parameters by internal name, and
+// evaluates them for every key, rotation mode, scale range, flip and hex blend width, over
+// coordinates near the origin, negative and far out. The same layout as EvaluateSampleSet.
+Bytes EvaluateJitterSampleSet(ClassDesc* jitterClass);
 
 // Every string of IDs 0 .. 4095 that `load` finds (non-null), as "ID<tab>text<newline>" lines
 // in UTF-16LE, whatever the width of wchar_t.

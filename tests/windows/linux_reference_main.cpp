@@ -1,7 +1,7 @@
-// Writes the Linux build's reference for the Windows build to compare with: the sample set of
-// each Kaleidra.dlt, the string table and the bytes of dialog 114, bitmap 103 and script 253,
-// and KaleidraUVJitter.dlt's string table and dialog 120, all read from the loaded plug-in files
-// as the host reads them.
+// Writes the Linux build's reference for the Windows build to compare with: the sample sets of
+// each Kaleidra.dlt and KaleidraUVJitter.dlt, the string table and the bytes of dialog 114,
+// bitmap 103 and script 253, and KaleidraUVJitter.dlt's string table and dialog 120, all read
+// from the loaded plug-in files as the host reads them.
 //   kaleidra_linux_reference OUTPUT_DIR
 #include <cstdio>
 #include <string>
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
             LoadedPlugin* plugin = PluginLoader(year).Load(PluginPath(year)).release();
             written &= WriteFileBytes(out + "/samples-" + std::to_string(year) + ".bin",
                                       EvaluateSampleSet(plugin->Classes().at(0)));
+            LoadedPlugin* jitter =
+                PluginLoader(year).Load(PluginPath(year, "KaleidraUVJitter.dlt")).release();
+            written &= WriteFileBytes(out + "/uvjitter-samples-" + std::to_string(year) + ".bin",
+                                      EvaluateJitterSampleSet(jitter->Classes().at(0)));
             if (year != 2025) {
                 continue;
             }
@@ -55,12 +59,10 @@ int main(int argc, char** argv) {
                 WriteFileBytes(out + "/bitmap-103.bin", ResourceBytes(module, 103, RT_BITMAP));
             written &=
                 WriteFileBytes(out + "/script-253.bin", ResourceBytes(module, 253, L"MAXSCRIPT"));
+            written &= WriteFileBytes(out + "/uvjitter-strings.bin", StringsOf(jitter->Module()));
+            written &= WriteFileBytes(out + "/uvjitter-dialog-120.bin",
+                                      ResourceBytes(jitter->Module(), 120, RT_DIALOG));
         }
-        LoadedPlugin* jitter =
-            PluginLoader(2025).Load(PluginPath(2025, "KaleidraUVJitter.dlt")).release();
-        written &= WriteFileBytes(out + "/uvjitter-strings.bin", StringsOf(jitter->Module()));
-        written &= WriteFileBytes(out + "/uvjitter-dialog-120.bin",
-                                  ResourceBytes(jitter->Module(), 120, RT_DIALOG));
     } catch (const PluginLoadError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,6 +1,6 @@
 // Each Kaleidra.dlt and KaleidraUVJitter.dlt of the Windows build, loaded with LoadLibraryW as
 // the host loads it: their exports, strings and resources through the platform's own calls, and
-// Kaleidra's sample set, each compared with what the Linux build gives.
+// their sample sets, each compared with what the Linux build gives.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -189,14 +189,17 @@ TEST(WindowsPlugin, ResourcesAsTheLinuxBuildEmbedsThem) {
     EXPECT_FALSE(found);
 }
 
-TEST(WindowsPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
+// A sample set of each host version's build of `file`, written beside the other outputs (the
+// script compares them too) and compared with the Linux build's.
+void ExpectSampleSetsAsOnLinux(const std::wstring& file, const std::string& prefix,
+                               Bytes (*evaluate)(ClassDesc*)) {
     CreateDirectoryW(Widen(TestPaths().output).c_str(), nullptr);
     for (const HostVersion& host : kHostVersions) {
         SCOPED_TRACE(host.year);
-        Plugin plugin(host.year);
+        Plugin plugin(host.year, file);
         ASSERT_NE(plugin.module, nullptr);
-        const Bytes samples = EvaluateSampleSet(plugin.MapClass());
-        const std::string name = "samples-" + std::to_string(host.year) + ".bin";
+        const Bytes samples = evaluate(plugin.MapClass());
+        const std::string name = prefix + std::to_string(host.year) + ".bin";
         EXPECT_TRUE(WriteFileBytes(TestPaths().output + "/" + name, samples));
         bool ok = false;
         const Bytes fromLinux = ReadFileBytes(Reference(name), &ok);
@@ -204,6 +207,10 @@ TEST(WindowsPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
         EXPECT_GT(samples.size(), 4000u * 8u * 4u) << "several thousand samples";
         EXPECT_EQ(FirstDifference(fromLinux, samples), "equal");
     }
+}
+
+TEST(WindowsPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
+    ExpectSampleSetsAsOnLinux(L"Kaleidra.dlt", "samples-", EvaluateSampleSet);
 }
 
 // KaleidraUVJitter.dlt, the second plug-in file of the family: its own exports, class, string
@@ -270,6 +277,12 @@ TEST(WindowsUVJitterPlugin, StringsAndDialogAsTheLinuxBuildHasThem) {
     EXPECT_EQ(map->SubAnimName(0, true), MSTR(L"Parameters"));
     EXPECT_EQ(map->GetSubTexmapSlotName(0, true), MSTR(L"Texture"));
     map->DeleteThis();
+}
+
+// Placements (offsets, turns by the plug-in's own sine and cosine, log-uniform scales, flips)
+// and hex blends (whole and fractional exponents, the contrast-keeping blend) on both builds.
+TEST(WindowsUVJitterPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
+    ExpectSampleSetsAsOnLinux(kUVJitterFile, "uvjitter-samples-", EvaluateJitterSampleSet);
 }
 
 }  // namespace
