@@ -185,7 +185,8 @@ TEST_F(CliJitterTest, WithoutTheJitterPlugInTheSceneLoadsWithTheJitterMissing) {
         std::string error;  // after the warning, on standard error
     } cases[] = {
         {"render " + Quoted(scene), 1,
-         "kaleidra render: the scene has no Kaleidra map; name one with --map\n"},
+         "kaleidra render: the scene has no map of the plug-ins (Kaleidra, UV Jitter); name one "
+         "with --map\n"},
         {"render " + Quoted(scene) + " --map 'Wood planks'", 1,
          "kaleidra render: no map named \"Wood planks\" in the scene; its maps are none\n"},
     };
