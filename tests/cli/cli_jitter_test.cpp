@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/cli_test_support.h"
 #include "tests/support/decoded_image.h"
 #include "tests/support/plugin_folder.h"
@@ -116,26 +118,63 @@ TEST_F(CliJitterTest, KeyingTheMultiMapByUVCellIsRefusedAndWritesNothing) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// The planks example copied beside its textures with the woods' pick made the same for every
+// tile (keyed by material ID, no colour variation): the wood alone then gives one colour for
+// the same board-local coordinates on any tile, and only the jitter's placement can differ.
+std::string PlanksWithOneWoodForEveryTile(const TempFolder& folder) {
+    fs::copy(JitterScene("textures"), folder.File("textures"), fs::copy_options::recursive);
+    nlohmann::json scene = nlohmann::json::parse(ReadText(JitterScene("planks.json")));
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object["name"] == "Wood planks") {
+            nlohmann::json& params = object["blocks"]["params"];
+            params["rnd_by"] = 0;
+            params["rnd_gamma"] = 0.0;
+            params["rnd_hue"] = 0.0;
+            params["rnd_sat"] = 0.0;
+        }
+    }
+    const std::string path = folder.File("planks.json");
+    WriteText(path, scene.dump());
+    return path;
+}
+
 // A board's sample gives the same colour each time; the same board-local coordinates on another
-// tile give another, as both the jitter's placement and the woods' pick follow the tile.
+// tile give another. In the example both the jitter's placement and the woods' pick follow the
+// tile; with one wood for every tile the difference is the jitter's alone.
 TEST_F(CliJitterTest, EvalOfTileSamplesRepeatsPerTileAndDiffersAcrossTiles) {
     const std::string input =
         "{\"uvw99\":3,\"uvw\":[0.3,0.6,0]}\n"
         "{\"uvw99\":3,\"uvw\":[0.3,0.6,0]}\n"
         "{\"uvw99\":4,\"uvw\":[0.3,0.6,0]}\n";
-    const std::string scene = Quoted(JitterScene("planks.json"));
-    const ToolRun jittered = RunTool(folder, "eval " + scene + " --map 'Jittered planks'", input);
-    ASSERT_EQ(jittered.exitCode, 0) << jittered.err;
-    const std::vector<std::string> lines = Lines(jittered.out);
-    ASSERT_EQ(lines.size(), 3u) << jittered.out;
-    EXPECT_EQ(lines[0].rfind("{\"color\":[", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[0], lines[1]);
-    EXPECT_NE(lines[0], lines[2]);
+    const auto eval = [&](const std::string& scene, const std::string& map) {
+        const ToolRun run =
+            RunTool(folder, "eval " + Quoted(scene) + " --map " + Quoted(map), input);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::vector<std::string> lines = Lines(run.out);
+        EXPECT_EQ(lines.size(), 3u) << run.out;
+        lines.resize(3);
+        return lines;
+    };
+    const struct {
+        std::string scene;
+        bool sameWoodOnBothTiles;
+    } cases[] = {
+        {JitterScene("planks.json"), false},
+        {PlanksWithOneWoodForEveryTile(folder), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::vector<std::string> jittered = eval(c.scene, "Jittered planks");
+        EXPECT_EQ(jittered[0].rfind("{\"color\":[", 0), 0u) << jittered[0];
+        EXPECT_EQ(jittered[0], jittered[1]);
+        EXPECT_NE(jittered[0], jittered[2]);
 
-    // The same samples through the texture alone: the jitter moved the look-up.
-    const ToolRun alone = RunTool(folder, "eval " + scene + " --map 'Wood planks'", input);
-    ASSERT_EQ(alone.exitCode, 0) << alone.err;
-    EXPECT_NE(Lines(alone.out).at(0), lines[0]);
+        // The same samples through the wood alone: the jitter moved the look-up.
+        const std::vector<std::string> alone = eval(c.scene, "Wood planks");
+        EXPECT_NE(alone[0], jittered[0]);
+        EXPECT_EQ(alone[0] == alone[2], c.sameWoodOnBothTiles) << alone[0] << "\n" << alone[2];
+    }
 }
 
 TEST_F(CliJitterTest, SwatchAndInfoOfTheJitterScenes) {

@@ -1,12 +1,14 @@
 // The editor on a UV Jitter map: the wall example opened on its hex-blended jitter shows the
 // jitter's rollout, and the plane layout, chosen in the window's layout list, previews repeats
-// that differ from cell to cell where the stone bitmap alone repeats exactly.
+// that differ from cell to cell (hex blended or not) where the stone bitmap alone repeats
+// exactly.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -45,14 +47,20 @@ public:
     }
 };
 
-// Of the pixel pairs one repeat apart across the picture, how many differ.
+// Of the pixel pairs one repeat apart across the picture, how many differ visibly: by more
+// than a step of an 8-bit channel, not by the rounding of coordinates a few repeats apart.
 int PairsOneRepeatApartThatDiffer(const FloatImage& image) {
+    constexpr float kVisible = 1.0f / 255.0f;
     int differing = 0;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x + kRepeat < image.width; ++x) {
             const float* a = image.Texel(x, y);
             const float* b = image.Texel(x + kRepeat, y);
-            differing += (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ? 1 : 0;
+            bool visible = false;
+            for (int c = 0; c < 3; ++c) {
+                visible = visible || std::fabs(a[c] - b[c]) > kVisible;
+            }
+            differing += visible ? 1 : 0;
         }
     }
     return differing;
@@ -86,10 +94,14 @@ TEST_F(EditorJitterTest, ThePlaneLayoutPreviewsRepeatsThatDifferFromCellToCell) 
     ASSERT_NE(stone, nullptr);
     EXPECT_EQ(PairsOneRepeatApartThatDiffer(RenderDirectly(*stone, settings)), 0);
 
-    // Through the jitter most of them differ: each cell has its own placement.
-    const FloatImage& shown = window->Preview().ShownImage();
-    const int pairs = shown.height * (shown.width - kRepeat);
-    EXPECT_GT(PairsOneRepeatApartThatDiffer(shown), pairs / 2);
+    // Through the jitter most of them differ: the hex blend's copies, and with the blend off
+    // each cell's own placement.
+    const int pairs = kPlaneSide * (kPlaneSide - kRepeat);
+    EXPECT_GT(PairsOneRepeatApartThatDiffer(window->Preview().ShownImage()), pairs / 2);
+    Click(IDC_JITTER_BLEND_OFF);
+    EXPECT_EQ(Param(_M("blend")), 0);
+    ExpectPreviewOfCurrentMap();
+    EXPECT_GT(PairsOneRepeatApartThatDiffer(window->Preview().ShownImage()), pairs / 2);
 }
 
 }  // namespace
