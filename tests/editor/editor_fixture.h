@@ -83,9 +83,11 @@ public:  // the table of edits below drives the window through these
         return options;
     }
     void OpenWindow(const std::string& path) { OpenWindow(path, SmallPreview()); }
-    void OpenWindow(const std::string& path, const EditorOptions& options) {
-        window = OpenEditorWindow(Session(), std::make_unique<EditorDocument>(Session(), path, ""),
-                                  options);
+    // mapName empty: the map the editor opens by default.
+    void OpenWindow(const std::string& path, const EditorOptions& options,
+                    const std::string& mapName = "") {
+        window = OpenEditorWindow(
+            Session(), std::make_unique<EditorDocument>(Session(), path, mapName), options);
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -13,7 +13,8 @@ CommandAction AddEditCommand(CLI::App& app) {
     command->add_option("SCENE", request->scenePath, "The scene file (JSON); none: the demo")
         ->check(NamesAFile());
     command->add_option("--map", request->mapName,
-                        "The name of the map in the scene (default: its first Kaleidra map)");
+                        "The name of the map in the scene (default: the outermost map of the "
+                        "plug-ins, a UV Jitter before the Kaleidra map it holds)");
     command->add_option("--layout", request->layout, "The preview's layout at the start")
         ->check(CLI::IsMember({"planks", "grid", "stripes", "plane"}))
         ->capture_default_str();

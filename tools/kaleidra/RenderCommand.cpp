@@ -26,7 +26,8 @@ CommandAction AddRenderCommand(CLI::App& app) {
         ->required()
         ->check(NamesAFile());
     command->add_option("--map", request->mapName,
-                        "The name of the map in the scene (default: its first Kaleidra map)");
+                        "The name of the map in the scene (default: the outermost map of the "
+                        "plug-ins, a UV Jitter before the Kaleidra map it holds)");
     command->add_option("--layout", request->layout, "What keys the pixels carry")
         ->check(CLI::IsMember({"planks", "grid", "stripes", "plane"}))
         ->capture_default_str();

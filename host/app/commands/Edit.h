@@ -5,7 +5,7 @@
 
 struct EditRequest {
     std::string scenePath;  // empty: the built-in demo floor
-    std::string mapName;    // empty: the scene's first Kaleidra map
+    std::string mapName;    // empty: the scene's outermost map of the plug-ins
     std::string layout = "planks";
     std::string size = "512x512";  // the preview's, WIDTHxHEIGHT
     int lastFrame = 100;           // the frame slider's end

@@ -5,7 +5,7 @@
 
 struct RenderRequest {
     std::string scenePath;  // empty: the built-in demo floor
-    std::string mapName;    // empty: the scene's first Kaleidra map
+    std::string mapName;    // empty: the scene's outermost map of the plug-ins
     std::string output;     // the image file (.png, .tif, .exr)
     std::string layout = "planks";
     std::string size = "512x512";  // WIDTHxHEIGHT

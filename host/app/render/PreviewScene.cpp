@@ -36,7 +36,8 @@ PreviewScene OpenPreviewScene(HostSession& session, const std::string& path,
             return preview;
         }
     }
-    throw std::runtime_error("the scene has no Kaleidra map; name one with --map");
+    throw std::runtime_error(
+        "the scene has no map of the plug-ins (Kaleidra, UV Jitter); name one with --map");
 }
 
 void ApplyOverrides(HostSession& session, Texmap& map, const MapOverrides& overrides) {

@@ -20,8 +20,9 @@ struct PreviewScene {
 // first use), the root "Demo floor" of a scene of its own.
 PreviewScene OpenDemoScene(HostSession& session);
 
-// The scene file at path and its map named mapName (UTF-8), or its first Kaleidra map when
-// mapName is empty. Throws SceneError, or std::runtime_error when there is no such map.
+// The scene file at path and its map named mapName (UTF-8), or when mapName is empty the first
+// map of the plug-ins a walk from its roots meets (its outermost). Throws SceneError, or
+// std::runtime_error when there is no such map.
 PreviewScene OpenPreviewScene(HostSession& session, const std::string& path,
                               const std::string& mapName);
 

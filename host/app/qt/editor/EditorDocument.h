@@ -18,9 +18,9 @@
 
 class EditorDocument {
 public:
-    // Opens the scene at path and its map mapName (UTF-8; empty: its first Kaleidra map), or
-    // the built-in demo when path is empty. Throws SceneError or std::runtime_error naming the
-    // file and what is wrong; the undo stack is cleared once the scene has loaded.
+    // Opens the scene at path and its map mapName (UTF-8; empty: its outermost map of the
+    // plug-ins), or the built-in demo when path is empty. Throws SceneError or std::runtime_error
+    // naming the file and what is wrong; the undo stack is cleared once the scene has loaded.
     EditorDocument(HostSession& session, const std::string& path, const std::string& mapName);
     ~EditorDocument();
     EditorDocument(const EditorDocument&) = delete;
