@@ -86,7 +86,7 @@ TEST_F(PluginFolderTest, FilesThatCannotBeUsedAreSkippedWithTheirReasonUnlessThe
     const std::string main = Kaleidra();
     const std::string tile = TileTest("Zebra.dlt");
     const std::string text = files.Broken("A-text.dlt");
-    const std::string runtime = files.Copy(SHARED_RUNTIME_PATH, "B-runtime.dlt");
+    const std::string library = files.Copy(NOT_A_PLUGIN, "B-library.dlt");
     const std::string older = files.Copy(PluginPath(2024), "C-older.dlt");
     std::filesystem::create_directory(files.File("D-folder.dlt"));
     // Another name of the main file is the main file: not loaded twice, not reported.
@@ -98,7 +98,7 @@ TEST_F(PluginFolderTest, FilesThatCannotBeUsedAreSkippedWithTheirReasonUnlessThe
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].rfind(text + ": cannot be loaded: ", 0), 0u) << warnings[0];
     EXPECT_EQ(warnings[1],
-              runtime + ": not a plug-in: it does not export DllMain; the plug-in is skipped");
+              library + ": not a plug-in: it does not export DllMain; the plug-in is skipped");
     EXPECT_EQ(warnings[2], older +
                                ": built for host version 2024 (0x65904000); this host is version "
                                "2025 (0x69784200); the plug-in is skipped");
