@@ -55,6 +55,22 @@ void BM_PowFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_PowFloat);
 
+// The three channels as the map's gamma step computes them: one inline body for all three.
+void BM_PowFloat3(benchmark::State& state) {
+    const Pairs& p = ThePairs();
+    int i = 0;
+    for (auto _ : state) {
+        const float base[3] = {p.base[i], p.base[(i + 1) & (Pairs::kCount - 1)],
+                               p.base[(i + 2) & (Pairs::kCount - 1)]};
+        float result[3];
+        PowFloat3(base, p.exponent[i], result);
+        benchmark::DoNotOptimize(result);
+        i = (i + 3) & (Pairs::kCount - 1);
+    }
+    state.SetItemsProcessed(3 * state.iterations());
+}
+BENCHMARK(BM_PowFloat3);
+
 void BM_Powf(benchmark::State& state) {
     RunPowers(state, [](float x, float y) { return std::pow(x, y); });
 }
@@ -72,5 +88,6 @@ BENCHMARK(BM_PowDouble);
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv,
                          {{"PowFloat / powf", "BM_PowFloat", "BM_Powf"},
+                          {"PowFloat3 (three channels) / three powf", "BM_PowFloat3", "BM_Powf"},
                           {"PowFloat / double pow", "BM_PowFloat", "BM_PowDouble"}});
 }

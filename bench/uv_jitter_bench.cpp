@@ -48,9 +48,12 @@ struct WoodBitmap {
 // The owner of the jitter's cache entries: any texture map will do.
 class Owner : public BitmapTexture {};
 
-// Sample k of a 256 x 256 grid over 8 x 8 repeats, with the footprint of one grid step.
+// Sample k of a 256 x 256 grid over 7.3 x 7.3 repeats, with the footprint of one grid step:
+// 14.6 texels of the 512-texel-wide bitmap, between two pyramid levels as nearly every sample
+// of a render is. (At exactly 16 texels the bitmap alone would read one level, while any copy
+// the jitter scales reads two: the ratio would measure the filter, not the jitter.)
 void SetSample(SimpleShadeContext& sc, unsigned k) {
-    const float step = 8.0f / 256.0f;
+    const float step = 7.3f / 256.0f;
     sc.NewSample();
     sc.SetUVW(kChannel, Point3(static_cast<float>(k & 255u) * step + 0.013f,
                                static_cast<float>((k >> 8) & 255u) * step + 0.021f, 0.0f));

@@ -4,8 +4,13 @@
 // the sample's, without render elements: a texture writes none, and copying their 32 slots
 // would cost more than the placement itself.
 PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int channel,
-                                       const Placement& placed, Footprint footprint)
-    : sample(sampleContext), placedChannel(channel), placement(placed), footprintKind(footprint) {
+                                       const ChannelCoords& channelCoords, const Placement& placed,
+                                       Footprint footprint)
+    : sample(sampleContext),
+      placedChannel(channel),
+      coords(channelCoords),
+      placement(placed),
+      footprintKind(footprint) {
     mode = sample.mode;
     doMaps = sample.doMaps;
     filterMaps = sample.filterMaps;
@@ -27,17 +32,15 @@ PlacedShadeContext::PlacedShadeContext(ShadeContext& sampleContext, int channel,
 }
 
 Point3 PlacedShadeContext::UVW(int ch) {
-    const Point3 uvw = sample.UVW(ch);
-    return ch == placedChannel ? placement.Apply(uvw) : uvw;
+    return ch == placedChannel ? placement.Apply(coords.uvw) : sample.UVW(ch);
 }
 
 Point3 PlacedShadeContext::DUVW(int ch) {
-    const Point3 duvw = sample.DUVW(ch);
     if (ch != placedChannel) {
-        return duvw;
+        return sample.DUVW(ch);
     }
-    return footprintKind == Footprint::WholeRepeat ? Point3(1.0f, 1.0f, duvw.z)
-                                                   : placement.ApplyToFootprint(duvw);
+    return footprintKind == Footprint::WholeRepeat ? Point3(1.0f, 1.0f, coords.duvw.z)
+                                                   : placement.ApplyToFootprint(coords.duvw);
 }
 
 void PlacedShadeContext::DPdUVW(Point3 dP[3], int ch) {

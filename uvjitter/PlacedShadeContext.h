@@ -17,8 +17,18 @@ public:
     // repeat, under which a filtering texture answers its mean colour.
     enum class Footprint { Placed, WholeRepeat };
 
-    PlacedShadeContext(ShadeContext& sample, int channel, const Placement& placed,
-                       Footprint footprint = Footprint::Placed);
+    // The sample's coordinates on the placed channel and their footprint, read once by the
+    // caller for every placement of the sample.
+    struct ChannelCoords {
+        Point3 uvw;
+        Point3 duvw;
+        static ChannelCoords Read(ShadeContext& sc, int channel) {
+            return {sc.UVW(channel), sc.DUVW(channel)};
+        }
+    };
+
+    PlacedShadeContext(ShadeContext& sample, int channel, const ChannelCoords& coords,
+                       const Placement& placed, Footprint footprint = Footprint::Placed);
 
     // The placed channel.
     Point3 UVW(int channel = 0) override;
@@ -113,6 +123,7 @@ public:
 private:
     ShadeContext& sample;
     int placedChannel;
+    ChannelCoords coords;
     Placement placement;
     Footprint footprintKind;
 };

@@ -7,12 +7,9 @@ LoadedImage::LoadedImage(const std::string& path) {
 }
 
 const MipPyramid& LoadedImage::Pyramid() const {
-    std::call_once(pyramidOnce, [this] { pyramid = std::make_unique<MipPyramid>(texels); });
-    return *pyramid;
+    return pyramid.Get([this] { return std::make_unique<MipPyramid>(texels); });
 }
 
 const SummedAreaTable& LoadedImage::SummedArea() const {
-    std::call_once(summedAreaOnce,
-                   [this] { summedArea = std::make_unique<SummedAreaTable>(texels); });
-    return *summedArea;
+    return summedArea.Get([this] { return std::make_unique<SummedAreaTable>(texels); });
 }

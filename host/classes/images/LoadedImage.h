@@ -2,6 +2,7 @@
 // the filtering structures built from the texels on first use.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,10 +26,33 @@ public:
     const SummedAreaTable& SummedArea() const;
 
 private:
+    // A structure built by the first caller. Every sample of a filtered bitmap asks for it, so
+    // once built it is one acquiring load: std::call_once alone costs more than the bilinear
+    // look-up it guards.
+    template <typename T>
+    class BuiltOnce {
+    public:
+        template <typename Build>
+        const T& Get(Build build) const {
+            if (const T* ready = built.load(std::memory_order_acquire)) {
+                return *ready;
+            }
+            std::call_once(once, [&] {
+                owned = build();
+                built.store(owned.get(), std::memory_order_release);
+            });
+            return *owned;
+        }
+
+    private:
+        mutable std::once_flag once;
+        mutable std::unique_ptr<T> owned;
+        mutable std::atomic<const T*> built{nullptr};
+    };
+
     FloatImage texels;
     bool missing = false;
     std::string error;
-    mutable std::once_flag pyramidOnce, summedAreaOnce;
-    mutable std::unique_ptr<MipPyramid> pyramid;
-    mutable std::unique_ptr<SummedAreaTable> summedArea;
+    BuiltOnce<MipPyramid> pyramid;
+    BuiltOnce<SummedAreaTable> summedArea;
 };
