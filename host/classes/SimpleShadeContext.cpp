@@ -100,7 +100,7 @@ Point3 SimpleShadeContext::DPObjRelBox() {
     return r;
 }
 
-void SimpleShadeContext::Store(Texmap* map, Kind kind, const AColor& value) {
+void SimpleShadeContext::Store(Texmap* map, Kind kind, float r, float g, float b, float a) {
     CacheEntry* e = Find(map, kind);
     if (!e) {
         e = &cache[static_cast<std::size_t>(cacheNext)];
@@ -109,7 +109,7 @@ void SimpleShadeContext::Store(Texmap* map, Kind kind, const AColor& value) {
     }
     e->map = map;
     e->kind = kind;
-    e->color = value;
+    e->color = AColor(r, g, b, a);
 }
 
 BOOL SimpleShadeContext::GetCache(Texmap* map, AColor& c) {
@@ -137,15 +137,17 @@ BOOL SimpleShadeContext::GetCache(Texmap* map, Point3& p) {
 }
 
 void SimpleShadeContext::PutCache(Texmap* map, const AColor& c) {
-    Store(map, Kind::Color, c);
+    // Channel by channel: a map has usually just written its result a float at a time, and
+    // one wide load of it would wait for those stores to retire.
+    Store(map, Kind::Color, c.r, c.g, c.b, c.a);
 }
 
 void SimpleShadeContext::PutCache(Texmap* map, const float f) {
-    Store(map, Kind::Mono, AColor(f, 0.0f, 0.0f, 0.0f));
+    Store(map, Kind::Mono, f, 0.0f, 0.0f, 0.0f);
 }
 
 void SimpleShadeContext::PutCache(Texmap* map, const Point3& p) {
-    Store(map, Kind::Perturb, AColor(p.x, p.y, p.z, 0.0f));
+    Store(map, Kind::Perturb, p.x, p.y, p.z, 0.0f);
 }
 
 void SimpleShadeContext::TossCache(Texmap* map) {

@@ -142,7 +142,7 @@ private:
         }
         return nullptr;
     }
-    void Store(Texmap* map, Kind kind, const AColor& value);
+    void Store(Texmap* map, Kind kind, float r, float g, float b, float a);
 
     struct Channel {
         Point3 uvw{0.0f, 0.0f, 0.0f};
