@@ -32,9 +32,10 @@ private:
         std::uint32_t generatorSeed;
         Placement placement;
     };
-    // Direct-mapped by the seed's low bits: the hex blend's three cells and a few neighbours
-    // fit; a miss only costs a draw.
-    static constexpr std::size_t kEntries = 16;
+    // Direct-mapped by the seed's low bits: the hex blend's cells along a row of samples fit
+    // (with 16 entries, drawing still took 4 % of a hex blend sample's profile; with 64,
+    // under 1 %). A miss only costs a draw. About 5 KiB per thread.
+    static constexpr std::size_t kEntries = 64;
 
     Draws draws{};
     std::array<Entry, kEntries> entries{};

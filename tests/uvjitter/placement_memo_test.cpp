@@ -29,12 +29,17 @@ TEST(PlacementMemo, AnswersWhatAFreshDrawAnswersWhateverCameBefore) {
     settings[2] = settings[1];
     settings[2].flipV = 0.5f;  // differs from settings[1] in one draw only
     const std::vector<Request> requests = {
-        {0, 7u, 0.5, 0.5},       {0, 7u, 0.5, 0.5},  // a repeat: a hit
-        {1, 7u, 0.5, 0.5},                           // same key, other settings
-        {2, 7u, 0.5, 0.5},                           // one setting more
-        {2, 7u + 16u, 0.5, 0.5}, {2, 7u, 0.5, 0.5},  // seeds sharing a slot evict each other
-        {2, 7u, 3.5, -1.5},                          // same seed, another cell's pivot
-        {1, 7u, 3.5, -1.5},      {0, 1234567u, 0.5, 0.5}, {0, 7u, 0.5, 0.5},
+        {0, 7u, 0.5, 0.5},
+        {0, 7u, 0.5, 0.5},  // a repeat: a hit
+        {1, 7u, 0.5, 0.5},  // same key, other settings
+        {2, 7u, 0.5, 0.5},  // one setting more
+        {2, 7u + (1u << 20), 0.5, 0.5},
+        {2, 7u, 0.5, 0.5},   // seeds sharing a slot (any table size
+                             // up to 2^20) evict each other
+        {2, 7u, 3.5, -1.5},  // same seed, another cell's pivot
+        {1, 7u, 3.5, -1.5},
+        {0, 1234567u, 0.5, 0.5},
+        {0, 7u, 0.5, 0.5},
     };
     PlacementMemo memo;
     for (std::size_t k = 0; k < requests.size(); ++k) {
