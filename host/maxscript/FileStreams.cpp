@@ -1,8 +1,13 @@
 // `openFile` and `createFile`: file streams. The file's text is read when it is opened (UTF-8;
-// bytes that are no UTF-8 are read as Latin-1, one character per byte) and writes go through to
-// the file as UTF-8. Only regular files are opened; a missing file, a directory or a file that
-// cannot be opened gives undefined, as a missing file does.
-#include <cstdio>
+// bytes that are no UTF-8 are read as Latin-1, one character per byte); what a script writes is
+// UTF-8, added to the file's bytes and saved through the host's atomic writer when the stream is
+// flushed or closed (or collected, or when the process exits), so that a failed save leaves
+// the file as it was. Only regular files are opened; a missing file, a directory or a file that
+// cannot be opened gives undefined, as a missing file does; a file that opens but cannot be read
+// is a script error.
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/FileText.h"
@@ -19,23 +24,66 @@ namespace {
 
 ValueMetaClass class_tag_FileStream(L"FileStream");
 
+class FileStreamValue;
+
+// The streams whose writes are not saved yet. A script that ends without closing its file
+// still has it written when the process exits, as a stream that wrote through would have.
+class UnsavedStreams {
+public:
+    static UnsavedStreams& all() {
+        static UnsavedStreams* streams = new UnsavedStreams();  // outlives every exit handler
+        return *streams;
+    }
+    void add(FileStreamValue* s) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!exit_handler_installed) {
+            exit_handler_installed = true;
+            std::atexit(save_at_exit);
+        }
+        streams.insert(s);
+    }
+    void remove(FileStreamValue* s) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        streams.erase(s);
+    }
+
+private:
+    static void save_at_exit();
+
+    std::mutex mutex;
+    std::set<FileStreamValue*> streams;
+    bool exit_handler_installed = false;
+};
+
 class FileStreamValue : public TextStream {
 public:
-    FileStreamValue(std::wstring name, std::wstring content, std::FILE* writer, bool readable)
+    // `kept`: the bytes the file keeps before what the script writes (its old bytes when it is
+    // appended to); `writable`: whether writes go to the file.
+    // `emptied`: the file is to be emptied even when nothing is written.
+    FileStreamValue(std::wstring name, fs::path where, std::wstring content, std::string kept,
+                    bool writable, bool readable, bool emptied)
         : TextStream(&class_tag_FileStream, std::move(content)),
           file_name(std::move(name)),
-          out(writer),
-          can_read(readable) {}
-    ~FileStreamValue() override { close(); }
+          path(std::move(where)),
+          bytes(std::move(kept)),
+          can_write(writable),
+          can_read(readable),
+          unsaved(emptied) {
+        if (unsaved) {
+            UnsavedStreams::all().add(this);
+        }
+    }
+    ~FileStreamValue() override { save(); }
 
     void write(const std::wstring& more) override {
-        if (!open || !out) {
+        if (!open || !can_write) {
             throw RuntimeError(L"Cannot write to a file not open for writing: ", this);
         }
         TextStream::write(more);
-        const std::string bytes = ToUtf8(more);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-            throw RuntimeError(L"Cannot write to file: ", this);
+        bytes += ToUtf8(more);
+        if (!unsaved) {
+            unsaved = true;
+            UnsavedStreams::all().add(this);
         }
     }
     void check_readable(const MCHAR* fn_name) override {
@@ -44,15 +92,15 @@ public:
         }
     }
     void close() override {
-        if (out) {
-            std::fclose(out);
-            out = nullptr;
+        if (!open) {
+            return;
         }
         open = false;
+        save_or_raise();
     }
     void flush() override {
-        if (out) {
-            std::fflush(out);
+        if (open) {
+            save_or_raise();
         }
     }
     void sprin1(CharStream* s) override {
@@ -61,12 +109,45 @@ public:
         s->puts(L">");
     }
 
+    // Writes what the file holds now through the host's atomic writer: a failed write (a full
+    // disk, a file-size limit) leaves the file as it was at the last save.
+    bool save(std::wstring* why = nullptr) {
+        if (!unsaved) {
+            return true;
+        }
+        unsaved = false;
+        UnsavedStreams::all().remove(this);
+        return replace_file_bytes(path, bytes, why);
+    }
+
 private:
+    void save_or_raise() {
+        std::wstring why;
+        if (!save(&why)) {
+            throw RuntimeError(L"Cannot write to file: " + why + L": ", this);
+        }
+    }
+
     std::wstring file_name;
-    std::FILE* out;
+    fs::path path;
+    std::string bytes;
+    bool can_write;
     bool can_read;
+    bool unsaved;
     bool open = true;
 };
+
+void UnsavedStreams::save_at_exit() {
+    UnsavedStreams& unsaved = all();
+    std::set<FileStreamValue*> streams;
+    {
+        const std::lock_guard<std::mutex> lock(unsaved.mutex);
+        streams.swap(unsaved.streams);
+    }
+    for (FileStreamValue* s : streams) {
+        s->save();
+    }
+}
 
 struct Mode {
     bool read = false;
@@ -103,7 +184,7 @@ bool parse_mode(std::wstring text, Mode& mode) {
     }
 }
 
-Value* open_stream(const std::wstring& name, const Mode& mode) {
+Value* open_stream(const std::wstring& name, const Mode& mode, const MCHAR* fn_name) {
     const fs::path p = native_path(name);
     std::error_code ec;
     const fs::file_status status = fs::status(p, ec);
@@ -115,21 +196,23 @@ Value* open_stream(const std::wstring& name, const Mode& mode) {
         return &undefined;
     }
     std::wstring content;
-    if (exists && !mode.truncate && !read_text_file(p, content)) {
-        return &undefined;
-    }
-    std::FILE* out = nullptr;
-    if (mode.write) {
-#ifdef _WIN32
-        out = _wfopen(p.c_str(), mode.truncate ? L"wb" : L"ab");
-#else
-        out = std::fopen(p.c_str(), mode.truncate ? "wb" : "ab");
-#endif
-        if (!out) {
+    std::string kept;
+    if (exists && !mode.truncate) {
+        if (!read_text_file(p, content, fn_name)) {
             return &undefined;
         }
+        if (mode.write) {
+            kept = read_file_bytes(p, fn_name).value_or(std::string());
+        }
     }
-    return new FileStreamValue(name, std::move(content), out, mode.read);
+    // A new file is made when it is opened, as scripts expect to see it there; an existing one
+    // that the stream empties keeps its bytes until the stream's first save, so that a save
+    // that fails leaves it whole.
+    if (mode.write && !exists && !replace_file_bytes(p, std::string())) {
+        return &undefined;
+    }
+    return new FileStreamValue(name, p, std::move(content), std::move(kept), mode.write, mode.read,
+                               mode.truncate && exists);
 }
 
 // `openFile name mode:"r"`.
@@ -142,13 +225,14 @@ Value* open_file_cf(Value** args, int count) {
         !parse_mode(string_arg(mode_arg, L"openFile mode:")->text, mode)) {
         throw RuntimeError(L"openFile: unknown mode: ", mode_arg);
     }
-    return open_stream(name, mode);
+    return open_stream(name, mode, L"openFile");
 }
 
 // `createFile name`: a new, empty file open for writing (an existing regular file is emptied).
 Value* create_file_cf(Value** args, int count) {
     positional(L"createFile", args, count, 1);
-    return open_stream(string_arg(args[0], L"createFile")->text, Mode{true, true, true, false});
+    return open_stream(string_arg(args[0], L"createFile")->text, Mode{true, true, true, false},
+                       L"createFile");
 }
 
 }  // namespace
