@@ -44,15 +44,28 @@ NetException file_exception(int error, const std::wstring& path, const std::wstr
     }
 }
 
-void write_file_bytes(const std::wstring& path, const std::string& bytes) {
+namespace {
+
+template <typename Write>
+void checked_write(const std::wstring& path, const std::string& bytes, Write write) {
     try {
-        ReplaceFileContents(native(path).string(), bytes);
+        write(native(path).string(), bytes);
     } catch (const FileWriteError& e) {
-        // A missing folder makes the temporary file fail with ENOENT: the folder, not the file,
-        // is what cannot be found.
+        // A missing folder makes the file's creation fail with ENOENT: the folder, not the
+        // file, is what cannot be found.
         const int error = e.error() == ENOENT ? ENOTDIR : e.error();
         throw file_exception(error, path, FromUtf8(e.what()));
     }
+}
+
+}  // namespace
+
+void write_file_bytes(const std::wstring& path, const std::string& bytes) {
+    checked_write(path, bytes, ReplaceFileContents);
+}
+
+void append_file_bytes(const std::wstring& path, const std::string& bytes) {
+    checked_write(path, bytes, AppendFileContents);
 }
 
 }  // namespace dotnet

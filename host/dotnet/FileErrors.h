@@ -21,6 +21,10 @@ NetException file_exception(int error, const std::wstring& path, const std::wstr
 // (a symbolic link is followed); failures as file_exception says.
 void write_file_bytes(const std::wstring& path, const std::string& bytes);
 
+// Adds `bytes` at the end of the file at `path`, all of them or none, without rewriting what is
+// there; failures as file_exception says.
+void append_file_bytes(const std::wstring& path, const std::string& bytes);
+
 // File names between scripts and the file system: the script's text taken as UTF-8 bytes in any
 // locale, and back.
 std::filesystem::path native(const std::wstring& path);

@@ -217,7 +217,7 @@ fs::file_status quiet_status(const std::wstring& name) {
 constexpr std::uintmax_t kLongestFile = (std::uintmax_t{1} << 31) - 1;
 
 // Writes only a regular file or a new one in an existing directory, whole or not at all;
-// appending writes the old bytes and the new ones.
+// appending adds the new bytes, all or none, after the old ones.
 void write_bytes(const NetValue& v, const std::string& bytes, bool append) {
     const fs::path p = path_of(v);
     const std::wstring& name = string_of(v);
@@ -232,8 +232,8 @@ void write_bytes(const NetValue& v, const std::string& bytes, bool append) {
     if (!dir.empty() && !fs::is_directory(status_of(dir, name))) {
         no_directory(name);
     }
-    if (append && fs::exists(st)) {
-        write_file_bytes(name, read_file_bytes(v, false) + bytes);
+    if (append) {
+        append_file_bytes(name, bytes);
         return;
     }
     write_file_bytes(name, bytes);

@@ -93,3 +93,31 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes) {
                              renameErrno);
     }
 }
+
+void AppendFileContents(const std::string& path, const std::string& bytes) {
+    const std::string target = TargetOf(path);
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        throw FileWriteError(path + ": cannot open the file: " + std::strerror(error), error);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileWriteError(path + ": is no regular file; nothing is added to it", 0);
+    }
+    // No fsync: nothing is renamed over the old bytes, which stay whatever happens to the new
+    // ones; a log appended to line by line would wait on the disk for every line.
+    const bool written = WriteAll(fd, bytes);
+    const int writeErrno = errno;
+    if (!written) {
+        // Cut back to the old end (the file may have grown by part of the bytes).
+        (void)::ftruncate(fd, st.st_size);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const int error = written ? errno : writeErrno;
+        throw FileWriteError(path + ": cannot write: " + std::strerror(error), error);
+    }
+}

@@ -30,3 +30,9 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes);
 // its result could not be saved: path is no special file, and a file can be created in the
 // target's folder (one is made and removed). Throws FileWriteError "<path>: <reason>".
 void CheckReplaceable(const std::string& path);
+
+// Adds bytes at the end of the regular file at path (made when missing; a symbolic link is
+// followed), all of them or none: a write that fails part way (a full disk, a file-size limit)
+// is cut back to the file's old end. The old bytes are never rewritten, so that appending
+// costs what is appended. Throws FileWriteError "<path>: <reason>".
+void AppendFileContents(const std::string& path, const std::string& bytes);
