@@ -1,8 +1,8 @@
 // `openFile` and `createFile`: file streams. The file's text is read when it is opened (UTF-8;
 // bytes that are no UTF-8 are read as Latin-1, one character per byte); what a script writes is
-// UTF-8, added to the file's bytes and saved through the host's atomic writer when the stream is
-// flushed or closed (or collected, or when the process exits), so that a failed save leaves
-// the file as it was. Only regular files are opened; a missing file, a directory or a file that
+// UTF-8, saved when the stream is flushed or closed (or collected, or when the process exits),
+// each save whole or not at all (FileStreamValue::save), so that a failed save leaves the file
+// as it was. Only regular files are opened; a missing file, a directory or a file that
 // cannot be opened gives undefined, as a missing file does; a file that opens but cannot be read
 // is a script error.
 #include <cstdlib>
@@ -57,17 +57,16 @@ private:
 
 class FileStreamValue : public TextStream {
 public:
-    // `kept`: the bytes the file keeps before what the script writes (its old bytes when it is
-    // appended to); `writable`: whether writes go to the file.
-    // `emptied`: the file is to be emptied even when nothing is written.
-    FileStreamValue(std::wstring name, fs::path where, std::wstring content, std::string kept,
-                    bool writable, bool readable, bool emptied)
+    // `writable`: whether writes go to the file; `emptied`: the file's old bytes are replaced
+    // by what the stream writes (even when that is nothing), else it is appended to.
+    FileStreamValue(std::wstring name, fs::path where, std::wstring content, bool writable,
+                    bool readable, bool emptied)
         : TextStream(&class_tag_FileStream, std::move(content)),
           file_name(std::move(name)),
           path(std::move(where)),
-          bytes(std::move(kept)),
           can_write(writable),
           can_read(readable),
+          replace_whole(emptied),
           unsaved(emptied) {
         if (unsaved) {
             UnsavedStreams::all().add(this);
@@ -80,7 +79,7 @@ public:
             throw RuntimeError(L"Cannot write to a file not open for writing: ", this);
         }
         TextStream::write(more);
-        bytes += ToUtf8(more);
+        pending += ToUtf8(more);
         if (!unsaved) {
             unsaved = true;
             UnsavedStreams::all().add(this);
@@ -109,15 +108,23 @@ public:
         s->puts(L">");
     }
 
-    // Writes what the file holds now through the host's atomic writer: a failed write (a full
-    // disk, a file-size limit) leaves the file as it was at the last save.
+    // Saves what was written since the last save, all of it or none: the first save of a
+    // stream that empties its file replaces the file through the host's atomic writer, every
+    // other save adds the bytes at the file's end. A failed save (a full disk, a file-size
+    // limit) leaves the file as it was after the last one.
     bool save(std::wstring* why = nullptr) {
         if (!unsaved) {
             return true;
         }
         unsaved = false;
         UnsavedStreams::all().remove(this);
-        return replace_file_bytes(path, bytes, why);
+        const bool saved = replace_whole ? replace_file_bytes(path, pending, why)
+                                         : append_file_bytes(path, pending, why);
+        if (saved) {
+            pending.clear();
+            replace_whole = false;
+        }
+        return saved;
     }
 
 private:
@@ -130,9 +137,10 @@ private:
 
     std::wstring file_name;
     fs::path path;
-    std::string bytes;
+    std::string pending;  // written, not saved yet
     bool can_write;
     bool can_read;
+    bool replace_whole;
     bool unsaved;
     bool open = true;
 };
@@ -196,14 +204,8 @@ Value* open_stream(const std::wstring& name, const Mode& mode, const MCHAR* fn_n
         return &undefined;
     }
     std::wstring content;
-    std::string kept;
-    if (exists && !mode.truncate) {
-        if (!read_text_file(p, content, fn_name)) {
-            return &undefined;
-        }
-        if (mode.write) {
-            kept = read_file_bytes(p, fn_name).value_or(std::string());
-        }
+    if (exists && !mode.truncate && !read_text_file(p, content, fn_name)) {
+        return &undefined;
     }
     // A new file is made when it is opened, as scripts expect to see it there; an existing one
     // that the stream empties keeps its bytes until the stream's first save, so that a save
@@ -211,7 +213,7 @@ Value* open_stream(const std::wstring& name, const Mode& mode, const MCHAR* fn_n
     if (mode.write && !exists && !replace_file_bytes(p, std::string())) {
         return &undefined;
     }
-    return new FileStreamValue(name, p, std::move(content), std::move(kept), mode.write, mode.read,
+    return new FileStreamValue(name, p, std::move(content), mode.write, mode.read,
                                mode.truncate && exists);
 }
 

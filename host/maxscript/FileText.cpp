@@ -186,6 +186,28 @@ bool replace_file_bytes(const fs::path& p, const std::string& bytes, std::wstrin
 #endif
 }
 
+bool append_file_bytes(const fs::path& p, const std::string& bytes, std::wstring* why) {
+#ifdef _WIN32
+    std::FILE* out = _wfopen(p.c_str(), L"ab");
+    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    written = out && std::fclose(out) == 0 && written;
+    if (!written && why) {
+        *why = script_text(p) + L": cannot write the file";
+    }
+    return written;
+#else
+    try {
+        AppendFileContents(p.string(), bytes);
+        return true;
+    } catch (const FileWriteError& e) {
+        if (why) {
+            *why = reason_text(e.what());
+        }
+        return false;
+    }
+#endif
+}
+
 bool replace_file_text(const fs::path& p, const std::wstring& text) {
     return replace_file_bytes(p, ToUtf8(text));
 }

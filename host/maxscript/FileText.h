@@ -28,6 +28,12 @@ bool read_text_file(const std::filesystem::path& p, std::wstring& text,
 bool replace_file_bytes(const std::filesystem::path& p, const std::string& bytes,
                         std::wstring* why = nullptr);
 
+// Adds `bytes` at the end of the file at `p` (made when missing; a symbolic link is followed),
+// all of them or none, without rewriting the bytes there; false, with `why` when given, when
+// that fails.
+bool append_file_bytes(const std::filesystem::path& p, const std::string& bytes,
+                       std::wstring* why = nullptr);
+
 // replace_file_bytes with `text` as UTF-8.
 bool replace_file_text(const std::filesystem::path& p, const std::wstring& text);
 
