@@ -1,13 +1,16 @@
 #include "host/dotnet/Conversions.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/FileErrors.h"
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/ScriptValues.h"
 #include "host/dotnet/SystemTypes.h"
+#include "host/text/Utf8.h"
 #include "standin/ScriptRuntime.h"
 
 namespace dotnet {
@@ -239,6 +242,16 @@ NetValue to_net_or_throw(Value* v, const Type* target) {
 
 void raise_net_exception(const NetException& e) {
     throw RuntimeError(L".NET runtime exception: " + e.message);
+}
+
+void raise_system_error(const std::system_error& e) {
+    std::wstring path;
+    if (const auto* fs_error = dynamic_cast<const std::filesystem::filesystem_error*>(&e)) {
+        path = script_name(fs_error->path1());
+    }
+    const std::error_category& category = e.code().category();
+    const bool is_errno = category == std::generic_category() || category == std::system_category();
+    raise_net_exception(file_exception(is_errno ? e.code().value() : 0, path, FromUtf8(e.what())));
 }
 
 namespace {

@@ -11,6 +11,8 @@
 // value of any of these.
 #pragma once
 
+#include <system_error>
+
 #include "host/dotnet/NetType.h"
 #include "maxscript/maxscript.h"
 
@@ -44,12 +46,18 @@ auto guard_net(Fn&& fn) -> decltype(fn());
 
 [[noreturn]] void raise_net_exception(const NetException& e);
 
+// A system error a member did not turn into its .NET exception itself (a file-system call that
+// failed where none was expected) reaches the script as the IOException of the same kind.
+[[noreturn]] void raise_system_error(const std::system_error& e);
+
 template <typename Fn>
 auto guard_net(Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
     } catch (const NetException& e) {
         raise_net_exception(e);
+    } catch (const std::system_error& e) {
+        raise_system_error(e);
     }
 }
 

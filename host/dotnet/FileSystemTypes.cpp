@@ -4,14 +4,14 @@
 // file (a directory, a device, a pipe that would block), and nothing replaces a directory.
 // Text is UTF-8 (a leading byte-order mark is dropped), as File's default encoding.
 #include <algorithm>
+#include <cerrno>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/FileErrors.h"
 #include "host/dotnet/SystemTypes.h"
-#include "host/text/ScriptPaths.h"
+#include "host/files/RegularFileReader.h"
 #include "host/text/Utf8.h"
 
 namespace dotnet {
@@ -140,16 +140,15 @@ void define_path() {
                        })
         .static_method(L"IsPathRooted", {S}, L"System.Boolean",
                        [](Object*, Args a) -> NetValue { return is_rooted(string_of(a[0])); })
-        .static_method(
-            L"GetFullPath", {S}, S,
-            [](Object*, Args a) -> NetValue {
-                std::error_code ec;
-                const fs::path full = fs::absolute(fs::path(string_of(a[0])), ec);
-                return (ec ? fs::path(string_of(a[0])) : full.lexically_normal()).wstring();
-            })
+        .static_method(L"GetFullPath", {S}, S,
+                       [](Object*, Args a) -> NetValue {
+                           std::error_code ec;
+                           const fs::path full = fs::absolute(native(string_of(a[0])), ec);
+                           return ec ? string_of(a[0]) : script_name(full.lexically_normal());
+                       })
         .static_method(L"GetTempPath", {}, S, [](Object*, Args) -> NetValue {
             std::error_code ec;
-            std::wstring dir = fs::temp_directory_path(ec).wstring();
+            std::wstring dir = script_name(fs::temp_directory_path(ec));
             if (ec || dir.empty()) {
                 dir = L"/tmp";
             }
@@ -158,12 +157,16 @@ void define_path() {
 }
 
 [[noreturn]] void not_found(const std::wstring& p) {
-    throw NetException{L"System.IO.FileNotFoundException: Could not find file '" + p + L"'."};
+    throw file_exception(ENOENT, p);
 }
 
 [[noreturn]] void denied(const std::wstring& p) {
-    throw NetException{L"System.UnauthorizedAccessException: Access to the path '" + p +
-                       L"' is denied."};
+    throw file_exception(EACCES, p);
+}
+
+// The exception for a failed call on the path a script named.
+[[noreturn]] void failed(const std::error_code& ec, const std::wstring& p) {
+    throw file_exception(ec.value(), p, FromUtf8(ec.message()));
 }
 
 [[noreturn]] void io_error(const std::wstring& p, const std::wstring& what) {
@@ -171,8 +174,7 @@ void define_path() {
 }
 
 [[noreturn]] void no_directory(const std::wstring& p) {
-    throw NetException{
-        L"System.IO.DirectoryNotFoundException: Could not find a part of the path '" + p + L"'."};
+    throw file_exception(ENOTDIR, p);
 }
 
 fs::path path_of(const NetValue& v) {
@@ -180,23 +182,46 @@ fs::path path_of(const NetValue& v) {
     if (p.empty()) {
         throw NetException{L"System.ArgumentException: The path is empty."};
     }
-    return script_paths::native_path(p);
+    return native(p);
 }
 
-// The status of a path without following a final link: a link is judged by what it points to.
-fs::file_status status_of(const fs::path& p) {
+// The status of a path, following a final link: a link is judged by what it points to. A path
+// the system cannot even look at (a name too long, a folder on the way that cannot be read)
+// raises the exception for it, unless nothing is there.
+fs::file_status status_of(const fs::path& p, const std::wstring& name) {
     std::error_code ec;
-    return fs::status(p, ec);
+    const fs::file_status st = fs::status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        failed(ec, name);
+    }
+    return st;
+}
+
+// The status of the path itself: a link is judged as a link.
+fs::file_status link_status_of(const fs::path& p, const std::wstring& name) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        failed(ec, name);
+    }
+    return st;
+}
+
+// Whether a path names something, for the Exists members: any failure to look is "no".
+fs::file_status quiet_status(const std::wstring& name) {
+    std::error_code ec;
+    return name.empty() ? fs::file_status{} : fs::status(native(name), ec);
 }
 
 // Files of 2 GiB and more are refused, as .NET's File.ReadAll* does.
 constexpr std::uintmax_t kLongestFile = (std::uintmax_t{1} << 31) - 1;
 
-// Opens for writing only a regular file or a new one in an existing directory.
+// Writes only a regular file or a new one in an existing directory, whole or not at all;
+// appending adds the new bytes, all or none, after the old ones.
 void write_bytes(const NetValue& v, const std::string& bytes, bool append) {
     const fs::path p = path_of(v);
     const std::wstring& name = string_of(v);
-    const fs::file_status st = status_of(p);
+    const fs::file_status st = status_of(p, name);
     if (fs::is_directory(st)) {
         denied(name);
     }
@@ -204,17 +229,14 @@ void write_bytes(const NetValue& v, const std::string& bytes, bool append) {
         io_error(name, L"Not a regular file:");
     }
     const fs::path dir = p.parent_path();
-    if (!dir.empty() && !fs::is_directory(status_of(dir))) {
+    if (!dir.empty() && !fs::is_directory(status_of(dir, name))) {
         no_directory(name);
     }
-    std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) {
-        denied(name);
+    if (append) {
+        append_file_bytes(name, bytes);
+        return;
     }
-    out << bytes;
-    if (!out.flush()) {
-        io_error(name, L"Could not write the file");
-    }
+    write_file_bytes(name, bytes);
 }
 
 NetValue lines_of(const std::wstring& text) {
@@ -238,8 +260,8 @@ NetValue lines_of(const std::wstring& text) {
 }
 
 void copy_file(const NetValue& from, const NetValue& to, bool overwrite) {
-    const std::string bytes = read_file_bytes(from);
-    const fs::file_status st = status_of(path_of(to));
+    const std::string bytes = read_file_bytes(from, false);
+    const fs::file_status st = status_of(path_of(to), string_of(to));
     if (fs::exists(st) && !overwrite) {
         io_error(string_of(to), L"The file already exists:");
     }
@@ -250,12 +272,10 @@ void define_file() {
     const wchar_t* S = L"System.String";
     const wchar_t* V = L"System.Void";
     define_type(L"System.IO.File", TypeKind::Class)
-        .static_method(
-            L"Exists", {S}, L"System.Boolean",
-            [](Object*, Args a) -> NetValue {
-                return !string_of(a[0]).empty() &&
-                       fs::is_regular_file(status_of(script_paths::native_path(string_of(a[0]))));
-            })
+        .static_method(L"Exists", {S}, L"System.Boolean",
+                       [](Object*, Args a) -> NetValue {
+                           return fs::is_regular_file(quiet_status(string_of(a[0])));
+                       })
         .static_method(L"ReadAllText", {S}, S,
                        [](Object*, Args a) -> NetValue { return FromUtf8(read_file_bytes(a[0])); })
         .static_method(
@@ -286,13 +306,14 @@ void define_file() {
         .static_method(L"Delete", {S}, V,
                        [](Object*, Args a) -> NetValue {
                            const fs::path p = path_of(a[0]);
-                           const fs::file_status st = fs::symlink_status(p);
+                           const std::wstring& name = string_of(a[0]);
+                           const fs::file_status st = link_status_of(p, name);
                            if (fs::is_directory(st)) {
-                               denied(string_of(a[0]));
+                               denied(name);
                            }
                            std::error_code ec;
                            if (fs::exists(st) && !fs::remove(p, ec)) {
-                               denied(string_of(a[0]));
+                               failed(ec, name);
                            }
                            return std::monostate{};
                        })
@@ -338,34 +359,40 @@ bool matches_pattern(const std::wstring& name, const std::wstring& pattern) {
 // scripts see the same order on every run (.NET promises none).
 NetValue entries(const NetValue& dir, const std::wstring& pattern, bool deep, bool directories) {
     const fs::path root = path_of(dir);
-    if (!fs::is_directory(status_of(root))) {
+    if (!fs::is_directory(status_of(root, string_of(dir)))) {
         no_directory(string_of(dir));
     }
     std::vector<std::wstring> found;
     std::error_code ec;
+    // The folder itself must be readable; folders below it that are not are passed over.
+    fs::directory_iterator opened(root, ec);
+    if (ec) {
+        failed(ec, string_of(dir));
+    }
     auto take = [&](const fs::directory_entry& e) {
         std::error_code type_ec;
         const bool is_dir = e.is_directory(type_ec);
         const bool wanted = directories ? is_dir : (!is_dir && e.is_regular_file(type_ec));
-        if (wanted && matches_pattern(e.path().filename().wstring(), pattern)) {
+        if (wanted && matches_pattern(script_name(e.path().filename()), pattern)) {
             // The path as the script wrote the directory, then the entry's name.
-            std::wstring rel = e.path().lexically_relative(root).wstring();
+            std::wstring rel = script_name(e.path().lexically_relative(root));
             found.push_back(combine({string_of(dir), rel}));
         }
     };
     if (deep) {
-        for (fs::recursive_directory_iterator
-                 it(root, fs::directory_options::skip_permission_denied, ec),
-             end;
-             !ec && it != end; it.increment(ec)) {
+        fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied,
+                                            ec);
+        for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
             take(*it);
         }
     } else {
-        for (fs::directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
-             end;
-             !ec && it != end; it.increment(ec)) {
+        fs::directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
             take(*it);
         }
+    }
+    if (ec) {
+        failed(ec, string_of(dir));
     }
     std::sort(found.begin(), found.end());
     std::vector<NetValue> out(found.begin(), found.end());
@@ -374,7 +401,7 @@ NetValue entries(const NetValue& dir, const std::wstring& pattern, bool deep, bo
 
 void delete_directory(const NetValue& dir, bool recursive) {
     const fs::path p = path_of(dir);
-    const fs::file_status st = fs::symlink_status(p);
+    const fs::file_status st = link_status_of(p, string_of(dir));
     if (!fs::is_directory(st)) {
         if (fs::exists(st)) {
             io_error(string_of(dir), L"The directory name is invalid:");
@@ -387,7 +414,7 @@ void delete_directory(const NetValue& dir, bool recursive) {
     }
     fs::remove_all(p, ec);
     if (ec) {
-        denied(string_of(dir));
+        failed(ec, string_of(dir));
     }
 }
 
@@ -405,12 +432,10 @@ void define_directory() {
             return file_name(string_of(self_as<RecordObject>(s, L"DirectoryInfo").fields[0]));
         });
     define_type(L"System.IO.Directory", TypeKind::Class)
-        .static_method(
-            L"Exists", {S}, L"System.Boolean",
-            [](Object*, Args a) -> NetValue {
-                return !string_of(a[0]).empty() &&
-                       fs::is_directory(status_of(script_paths::native_path(string_of(a[0]))));
-            })
+        .static_method(L"Exists", {S}, L"System.Boolean",
+                       [](Object*, Args a) -> NetValue {
+                           return fs::is_directory(quiet_status(string_of(a[0])));
+                       })
         .static_method(L"GetFiles", {S}, A,
                        [](Object*, Args a) { return entries(a[0], L"*", false, false); })
         .static_method(L"GetFiles", {S, S}, A,
@@ -439,27 +464,32 @@ void define_directory() {
                            return std::monostate{};
                        })
         // Creating what exists already is no error; a file in the way is.
-        .static_method(L"CreateDirectory", {S}, L"System.IO.DirectoryInfo",
-                       [](Object*, Args a) -> NetValue {
-                           const fs::path p = path_of(a[0]);
-                           std::error_code ec;
-                           fs::create_directories(p, ec);
-                           if (!fs::is_directory(status_of(p))) {
-                               io_error(string_of(a[0]), L"Cannot create the directory");
-                           }
-                           return make_record(L"System.IO.DirectoryInfo",
-                                              {fs::absolute(p, ec).lexically_normal().wstring()});
-                       });
+        .static_method(
+            L"CreateDirectory", {S}, L"System.IO.DirectoryInfo", [](Object*, Args a) -> NetValue {
+                const fs::path p = path_of(a[0]);
+                const std::wstring& name = string_of(a[0]);
+                std::error_code ec;
+                fs::create_directories(p, ec);
+                if (!fs::is_directory(status_of(p, name))) {
+                    if (ec) {
+                        failed(ec, name);
+                    }
+                    io_error(name, L"Cannot create the directory");
+                }
+                return make_record(L"System.IO.DirectoryInfo",
+                                   {script_name(fs::absolute(p, ec).lexically_normal())});
+            });
 }
 
 }  // namespace
 
-std::string read_file_bytes(const NetValue& v) {
+std::string read_file_bytes(const NetValue& v, bool drop_mark) {
     const fs::path p = path_of(v);
     const std::wstring& name = string_of(v);
-    const fs::file_status st = status_of(p);
+    const fs::file_status st = status_of(p, name);
     if (!fs::exists(st)) {
-        if (!fs::exists(status_of(p.parent_path().empty() ? fs::path(L".") : p.parent_path()))) {
+        const fs::path parent = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        if (!fs::exists(status_of(parent, name))) {
             no_directory(name);
         }
         not_found(name);
@@ -470,18 +500,13 @@ std::string read_file_bytes(const NetValue& v) {
     if (!fs::is_regular_file(st)) {
         io_error(name, L"Not a regular file:");
     }
-    std::error_code ec;
-    if (fs::file_size(p, ec) > kLongestFile) {
-        io_error(name, L"The file is too long (2 GB and more):");
+    std::string text;
+    try {
+        text = ReadRegularFile(p.string(), kLongestFile, "a file .NET reads");
+    } catch (const FileReadError& e) {
+        throw file_exception(e.error(), name, FromUtf8(e.what()));
     }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        denied(name);
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    if (drop_mark && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
     return text;

@@ -3,12 +3,14 @@
 // to even, as .NET's does.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 
+#include "host/dotnet/FileErrors.h"
 #include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
@@ -208,16 +210,20 @@ void define_environment() {
             L"CurrentDirectory", S,
             [](Object*) -> NetValue {
                 std::error_code ec;
-                return std::filesystem::current_path(ec).wstring();
+                const std::filesystem::path here = std::filesystem::current_path(ec);
+                if (ec) {
+                    throw file_exception(ec.value(), L".");
+                }
+                return script_name(here);
             },
             [](Object*, const NetValue& v) {
                 std::error_code ec;
-                std::filesystem::current_path(string_of(v), ec);
+                std::filesystem::current_path(native(string_of(v)), ec);
                 if (ec) {
-                    throw NetException{
-                        L"System.IO.DirectoryNotFoundException: Could not find a part of the path "
-                        L"'" +
-                        string_of(v) + L"'."};
+                    // A missing folder, or a file in the way, is a part of the path not found.
+                    const int error =
+                        ec == std::errc::no_such_file_or_directory ? ENOTDIR : ec.value();
+                    throw file_exception(error, string_of(v));
                 }
             })
         .static_method(L"GetFolderPath", {L"System.Environment+SpecialFolder"}, S,

@@ -14,9 +14,10 @@ namespace dotnet {
 // Registers all of them (once).
 void define_bridge_types();
 
-// The bytes of the regular file a script names (a byte-order mark dropped), or the
-// System.IO exception .NET throws for a missing, unreadable or not regular file.
-std::string read_file_bytes(const NetValue& path);
+// The bytes of the regular file a script names (a UTF-8 byte-order mark dropped unless
+// drop_mark is false), or the System.IO exception .NET throws for a missing, unreadable or not
+// regular file, or one whose reading fails.
+std::string read_file_bytes(const NetValue& path, bool drop_mark = true);
 
 // The System.Type object describing `t` (one per type).
 ObjectRef type_object(const Type& t);

@@ -2,10 +2,10 @@
 // Load, LoadXml, Save), the members of XmlNode every node has (Name, ChildNodes, AppendChild,
 // RemoveChild, ParentNode, FirstChild, InnerText, InnerXml, OuterXml) and XmlElement's
 // attributes. Not supported: namespaces, XPath (SelectNodes), DOCTYPE contents.
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "host/dotnet/FileErrors.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/dotnet/XmlNodes.h"
 #include "host/text/Utf8.h"
@@ -71,44 +71,21 @@ void load_text(XmlNodeObject& doc, const std::wstring& text) {
     }
 }
 
+// Load: the file's bytes as File.ReadAllBytes reads them (a byte-order mark dropped).
 std::string file_bytes(const std::wstring& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status st = fs::status(fs::path(path), ec);
-    if (!fs::is_regular_file(st)) {
-        throw NetException{fs::exists(st)
-                               ? L"System.UnauthorizedAccessException: Access to the path '" +
-                                     path + L"' is denied."
-                               : L"System.IO.FileNotFoundException: Could not find file '" + path +
-                                     L"'."};
-    }
-    std::ifstream in(fs::path(path), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string text = bytes.str();
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
-    }
-    return text;
+    return read_file_bytes(NetValue{path});
 }
 
-// Save: the document indented by two spaces, UTF-8; only a regular file or a new one.
+// Save: the document indented by two spaces, UTF-8, written whole or not at all; only a
+// regular file or a new one.
 void save_to(const XmlNodeObject& doc, const std::wstring& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status st = fs::status(fs::path(path), ec);
+    const fs::file_status st = fs::status(native(path), ec);
     if (fs::exists(st) && !fs::is_regular_file(st)) {
-        throw NetException{L"System.UnauthorizedAccessException: Access to the path '" + path +
-                           L"' is denied."};
+        throw file_exception(EACCES, path);
     }
-    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
-    out << ToUtf8(doc.indented_xml());
-    if (!out.flush()) {
-        throw NetException{
-            L"System.IO.DirectoryNotFoundException: Could not find a part of the "
-            L"path '" +
-            path + L"'."};
-    }
+    write_file_bytes(path, ToUtf8(doc.indented_xml()));
 }
 
 void define_node() {

@@ -1,8 +1,13 @@
 // `openFile` and `createFile`: file streams. The file's text is read when it is opened (UTF-8;
-// bytes that are no UTF-8 are read as Latin-1, one character per byte) and writes go through to
-// the file as UTF-8. Only regular files are opened; a missing file, a directory or a file that
-// cannot be opened gives undefined, as a missing file does.
-#include <cstdio>
+// bytes that are no UTF-8 are read as Latin-1, one character per byte); what a script writes is
+// UTF-8, saved when the stream is flushed or closed (or collected, or when the process exits),
+// each save whole or not at all (FileStreamValue::save), so that a failed save leaves the file
+// as it was. Only regular files are opened; a missing file, a directory or a file that
+// cannot be opened gives undefined, as a missing file does; a file that opens but cannot be read
+// is a script error.
+#include <cstdlib>
+#include <mutex>
+#include <set>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/FileText.h"
@@ -19,23 +24,65 @@ namespace {
 
 ValueMetaClass class_tag_FileStream(L"FileStream");
 
+class FileStreamValue;
+
+// The streams whose writes are not saved yet. A script that ends without closing its file
+// still has it written when the process exits, as a stream that wrote through would have.
+class UnsavedStreams {
+public:
+    static UnsavedStreams& all() {
+        static UnsavedStreams* streams = new UnsavedStreams();  // outlives every exit handler
+        return *streams;
+    }
+    void add(FileStreamValue* s) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!exit_handler_installed) {
+            exit_handler_installed = true;
+            std::atexit(save_at_exit);
+        }
+        streams.insert(s);
+    }
+    void remove(FileStreamValue* s) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        streams.erase(s);
+    }
+
+private:
+    static void save_at_exit();
+
+    std::mutex mutex;
+    std::set<FileStreamValue*> streams;
+    bool exit_handler_installed = false;
+};
+
 class FileStreamValue : public TextStream {
 public:
-    FileStreamValue(std::wstring name, std::wstring content, std::FILE* writer, bool readable)
+    // `writable`: whether writes go to the file; `emptied`: the file's old bytes are replaced
+    // by what the stream writes (even when that is nothing), else it is appended to.
+    FileStreamValue(std::wstring name, fs::path where, std::wstring content, bool writable,
+                    bool readable, bool emptied)
         : TextStream(&class_tag_FileStream, std::move(content)),
           file_name(std::move(name)),
-          out(writer),
-          can_read(readable) {}
-    ~FileStreamValue() override { close(); }
+          path(std::move(where)),
+          can_write(writable),
+          can_read(readable),
+          replace_whole(emptied),
+          unsaved(emptied) {
+        if (unsaved) {
+            UnsavedStreams::all().add(this);
+        }
+    }
+    ~FileStreamValue() override { save(); }
 
     void write(const std::wstring& more) override {
-        if (!open || !out) {
+        if (!open || !can_write) {
             throw RuntimeError(L"Cannot write to a file not open for writing: ", this);
         }
         TextStream::write(more);
-        const std::string bytes = ToUtf8(more);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-            throw RuntimeError(L"Cannot write to file: ", this);
+        pending += ToUtf8(more);
+        if (!unsaved) {
+            unsaved = true;
+            UnsavedStreams::all().add(this);
         }
     }
     void check_readable(const MCHAR* fn_name) override {
@@ -44,15 +91,15 @@ public:
         }
     }
     void close() override {
-        if (out) {
-            std::fclose(out);
-            out = nullptr;
+        if (!open) {
+            return;
         }
         open = false;
+        save_or_raise();
     }
     void flush() override {
-        if (out) {
-            std::fflush(out);
+        if (open) {
+            save_or_raise();
         }
     }
     void sprin1(CharStream* s) override {
@@ -61,12 +108,54 @@ public:
         s->puts(L">");
     }
 
+    // Saves what was written since the last save, all of it or none: the first save of a
+    // stream that empties its file replaces the file through the host's atomic writer, every
+    // other save adds the bytes at the file's end. A failed save (a full disk, a file-size
+    // limit) leaves the file as it was after the last one.
+    bool save(std::wstring* why = nullptr) {
+        if (!unsaved) {
+            return true;
+        }
+        unsaved = false;
+        UnsavedStreams::all().remove(this);
+        const bool saved = replace_whole ? replace_file_bytes(path, pending, why)
+                                         : append_file_bytes(path, pending, why);
+        if (saved) {
+            pending.clear();
+            replace_whole = false;
+        }
+        return saved;
+    }
+
 private:
+    void save_or_raise() {
+        std::wstring why;
+        if (!save(&why)) {
+            throw RuntimeError(L"Cannot write to file: " + why + L": ", this);
+        }
+    }
+
     std::wstring file_name;
-    std::FILE* out;
+    fs::path path;
+    std::string pending;  // written, not saved yet
+    bool can_write;
     bool can_read;
+    bool replace_whole;
+    bool unsaved;
     bool open = true;
 };
+
+void UnsavedStreams::save_at_exit() {
+    UnsavedStreams& unsaved = all();
+    std::set<FileStreamValue*> streams;
+    {
+        const std::lock_guard<std::mutex> lock(unsaved.mutex);
+        streams.swap(unsaved.streams);
+    }
+    for (FileStreamValue* s : streams) {
+        s->save();
+    }
+}
 
 struct Mode {
     bool read = false;
@@ -103,7 +192,7 @@ bool parse_mode(std::wstring text, Mode& mode) {
     }
 }
 
-Value* open_stream(const std::wstring& name, const Mode& mode) {
+Value* open_stream(const std::wstring& name, const Mode& mode, const MCHAR* fn_name) {
     const fs::path p = native_path(name);
     std::error_code ec;
     const fs::file_status status = fs::status(p, ec);
@@ -115,21 +204,17 @@ Value* open_stream(const std::wstring& name, const Mode& mode) {
         return &undefined;
     }
     std::wstring content;
-    if (exists && !mode.truncate && !read_text_file(p, content)) {
+    if (exists && !mode.truncate && !read_text_file(p, content, fn_name)) {
         return &undefined;
     }
-    std::FILE* out = nullptr;
-    if (mode.write) {
-#ifdef _WIN32
-        out = _wfopen(p.c_str(), mode.truncate ? L"wb" : L"ab");
-#else
-        out = std::fopen(p.c_str(), mode.truncate ? "wb" : "ab");
-#endif
-        if (!out) {
-            return &undefined;
-        }
+    // A new file is made when it is opened, as scripts expect to see it there; an existing one
+    // that the stream empties keeps its bytes until the stream's first save, so that a save
+    // that fails leaves it whole.
+    if (mode.write && !exists && !replace_file_bytes(p, std::string())) {
+        return &undefined;
     }
-    return new FileStreamValue(name, std::move(content), out, mode.read);
+    return new FileStreamValue(name, p, std::move(content), mode.write, mode.read,
+                               mode.truncate && exists);
 }
 
 // `openFile name mode:"r"`.
@@ -142,13 +227,14 @@ Value* open_file_cf(Value** args, int count) {
         !parse_mode(string_arg(mode_arg, L"openFile mode:")->text, mode)) {
         throw RuntimeError(L"openFile: unknown mode: ", mode_arg);
     }
-    return open_stream(name, mode);
+    return open_stream(name, mode, L"openFile");
 }
 
 // `createFile name`: a new, empty file open for writing (an existing regular file is emptied).
 Value* create_file_cf(Value** args, int count) {
     positional(L"createFile", args, count, 1);
-    return open_stream(string_arg(args[0], L"createFile")->text, Mode{true, true, true, false});
+    return open_stream(string_arg(args[0], L"createFile")->text, Mode{true, true, true, false},
+                       L"createFile");
 }
 
 }  // namespace

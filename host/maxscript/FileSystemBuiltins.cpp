@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #ifdef _WIN32
@@ -16,6 +17,7 @@
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/DateTimes.h"
+#include "host/maxscript/FileText.h"
 #include "host/maxscript/FunctionGroup.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/ScriptPaths.h"
@@ -147,7 +149,9 @@ Value* copy_file_cf(Value** args, int count) {
     if (!fs::is_regular_file(from, ec) || fs::exists(fs::symlink_status(to, ec))) {
         return &false_value;
     }
-    return bool_result(fs::copy_file(from, to, fs::copy_options::none, ec) && !ec);
+    // Through the host's atomic writer: a copy cut short by a full disk leaves no half file.
+    const std::optional<std::string> bytes = read_file_bytes(from, L"copyFile");
+    return bool_result(bytes && replace_file_bytes(to, *bytes));
 }
 
 Value* get_file_size_cf(Value** args, int count) {

@@ -1,20 +1,40 @@
-// Whole files as text: read at once (how file streams and profile files see a file) and
-// written at once through a temporary file, so that a failed write leaves the old file whole.
+// Whole files as text and bytes: read at once (how file streams and profile files see a file)
+// and written at once through the host's atomic writer, so that a failed write leaves the old
+// file whole and an interrupted one leaves no temporary file.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace mxs::detail {
 
-// The file's text (UTF-8; a file that is no UTF-8 is read as Latin-1, one character per byte;
-// a byte-order mark is dropped), or false when it cannot be read. Raises a script error for a
-// file too large to hold as a string.
-bool read_text_file(const std::filesystem::path& p, std::wstring& text);
+// The file's bytes, or nullopt when nothing is at `p` (or a folder on its way is missing).
+// Raises a script error "<fn_name>: <name>: <what failed>" when something is
+// there but cannot be read whole: no permission, a read error, no regular file, a file too
+// large to hold as a string.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& p, const wchar_t* fn_name);
 
-// Writes `text` as UTF-8 to a new file beside `p`, then renames it over `p`, keeping the old
-// file's permissions. `p` must be a regular file or not exist, and its folder must exist;
-// false when anything fails (the temporary file is then removed and `p` is as it was).
+// The file's text (UTF-8; a file that is no UTF-8 is read as Latin-1, one character per byte;
+// a byte-order mark is dropped), or false when it cannot be opened (missing, no permission).
+// Raises a script error (naming fn_name) for a file too large to hold as a string or one whose
+// reading fails once opened.
+bool read_text_file(const std::filesystem::path& p, std::wstring& text,
+                    const wchar_t* fn_name = L"Reading a file");
+
+// Replaces the file at `p` (or the file a symbolic link at `p` leads to) with `bytes`, keeping
+// the old file's permissions; false when anything fails (`p` is then as it was) or when what is
+// at `p` is no regular file. On false, `why` (when given) says what failed.
+bool replace_file_bytes(const std::filesystem::path& p, const std::string& bytes,
+                        std::wstring* why = nullptr);
+
+// Adds `bytes` at the end of the file at `p` (made when missing; a symbolic link is followed),
+// all of them or none, without rewriting the bytes there; false, with `why` when given, when
+// that fails.
+bool append_file_bytes(const std::filesystem::path& p, const std::string& bytes,
+                       std::wstring* why = nullptr);
+
+// replace_file_bytes with `text` as UTF-8.
 bool replace_file_text(const std::filesystem::path& p, const std::wstring& text);
 
 }  // namespace mxs::detail

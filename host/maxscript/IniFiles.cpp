@@ -2,15 +2,18 @@
 // format is the Windows profile file's: `[section]` lines, then `key=value` lines; section and
 // key names compare without regard to case; names and values are trimmed of surrounding blanks
 // and a value in matching quotes loses them, as the Windows profile functions read them.
-// Reading never fails: a missing file, section or key reads as empty. A change rewrites the
-// whole named file through a temporary file, keeping every other line as it was, and touches
-// nothing but a regular file (or a new one in an existing folder).
+// A missing file, section or key reads as empty; a file that is there but cannot be read is a
+// script error. A change replaces the whole file through the host's atomic writer (a symbolic
+// link is followed), in the file's own encoding (IniText.h), keeping every other line's bytes,
+// and touches nothing but a regular file (or a new one in an existing folder).
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/FileText.h"
+#include "host/maxscript/IniText.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/ScriptPaths.h"
 
@@ -54,43 +57,34 @@ IniLine parse_line(const std::wstring& line) {
     return {IniLine::Key, trimmed(t.substr(0, eq)), value};
 }
 
-// A profile file's lines, with the line end it uses.
+// A profile file's lines as parsed, over its text in its own encoding.
 class IniFile {
 public:
-    explicit IniFile(const std::wstring& script_path) : path(native_path(script_path)) {
+    // Reads the file; nothing there reads as an empty file, and so does a path that is no
+    // regular file (which is then never written). A file that is there but cannot be read is a
+    // script error: treated as empty, a change would replace it with one key.
+    IniFile(const std::wstring& script_path, const wchar_t* fn_name)
+        : path(native_path(script_path)) {
         std::error_code ec;
-        std::wstring text;
-        if (!fs::is_regular_file(path, ec) || !read_text_file(path, text)) {
+        const fs::file_status st = fs::status(path, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) {
+            writable = false;
             return;
         }
-        if (text.find(L"\r\n") == std::wstring::npos && !text.empty()) {
-            newline = L"\n";
+        if (const std::optional<std::string> bytes = read_file_bytes(path, fn_name)) {
+            text = IniText(*bytes);
         }
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find(L'\n', start);
-            if (end == std::wstring::npos) {
-                end = text.size();
-            }
-            std::wstring line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == L'\r') {
-                line.pop_back();
-            }
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        for (const std::wstring& line : lines) {
-            parsed.push_back(parse_line(line));
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            parsed.push_back(parse_line(text.text(i)));
         }
     }
 
     // Section names as first written, each once.
     std::vector<std::wstring> sections() const {
         std::vector<std::wstring> out;
-        std::vector<std::wstring> seen;
+        std::unordered_set<std::wstring> seen;
         for (const IniLine& l : parsed) {
-            if (l.kind == IniLine::Section && !contains(seen, fold_case(l.name))) {
-                seen.push_back(fold_case(l.name));
+            if (l.kind == IniLine::Section && seen.insert(fold_case(l.name)).second) {
                 out.push_back(l.name);
             }
         }
@@ -115,11 +109,11 @@ public:
     // Keys of a section as first written, each once.
     std::vector<std::wstring> keys(const std::wstring& section_name) const {
         std::vector<std::wstring> out;
-        std::vector<std::wstring> seen;
+        std::unordered_set<std::wstring> seen;
         if (const auto range = section(section_name)) {
             for (std::size_t i = range->first; i < range->second; ++i) {
-                if (parsed[i].kind == IniLine::Key && !contains(seen, fold_case(parsed[i].name))) {
-                    seen.push_back(fold_case(parsed[i].name));
+                if (parsed[i].kind == IniLine::Key &&
+                    seen.insert(fold_case(parsed[i].name)).second) {
                     out.push_back(parsed[i].name);
                 }
             }
@@ -142,6 +136,9 @@ public:
 
     const std::wstring& value_at(std::size_t line) const { return parsed[line].value; }
 
+    // Whether the file's encoding can hold the text (a code-page file holds 256 characters).
+    bool can_hold(const std::wstring& s) const { return text.can_hold(s); }
+
     // Sets a key, adding its section (at the end) and the key (after the section's last
     // non-blank line) when missing.
     void set(const std::wstring& section_name, const std::wstring& key, const std::wstring& v) {
@@ -152,12 +149,12 @@ public:
         }
         const auto range = section(section_name);
         if (!range) {
-            insert(lines.size(), L"[" + section_name + L"]");
-            insert(lines.size(), key + L"=" + v);
+            insert(text.size(), L"[" + section_name + L"]");
+            insert(text.size(), key + L"=" + v);
             return;
         }
         std::size_t end = range->second;
-        while (end > range->first && trimmed(lines[end - 1]).empty()) {
+        while (end > range->first && trimmed(text.text(end - 1)).empty()) {
             --end;
         }
         insert(end, key + L"=" + v);
@@ -181,42 +178,26 @@ public:
         return true;
     }
 
-    bool save() const {
-        std::wstring text;
-        for (const std::wstring& line : lines) {
-            text += line + newline;
-        }
-        return replace_file_text(path, text);
-    }
+    bool save() const { return writable && replace_file_bytes(path, text.bytes()); }
 
 private:
-    static bool contains(const std::vector<std::wstring>& v, const std::wstring& s) {
-        for (const std::wstring& x : v) {
-            if (x == s) {
-                return true;
-            }
-        }
-        return false;
-    }
     void replace(std::size_t at, const std::wstring& line) {
-        lines[at] = line;
+        text.replace(at, line);
         parsed[at] = parse_line(line);
     }
     void insert(std::size_t at, const std::wstring& line) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+        text.insert(at, line);
         parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(at), parse_line(line));
     }
     void erase(std::size_t first, std::size_t last) {
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                    lines.begin() + static_cast<std::ptrdiff_t>(last));
+        text.erase(first, last);
         parsed.erase(parsed.begin() + static_cast<std::ptrdiff_t>(first),
                      parsed.begin() + static_cast<std::ptrdiff_t>(last));
     }
 
     fs::path path;
-    // New files end their lines as the host's own profile files do.
-    std::wstring newline = L"\r\n";
-    std::vector<std::wstring> lines;
+    bool writable = true;
+    IniText text;
     std::vector<IniLine> parsed;
 };
 
@@ -239,7 +220,7 @@ void check_name(const std::wstring& s, const MCHAR* fn_name, Value* arg) {
 // `getINISetting file section key defaultValue:""`: the key's value, else the default.
 Value* get_ini_setting_cf(Value** args, int count) {
     const int n = positional(L"getINISetting", args, count, 1, 3);
-    const IniFile ini(string_arg(args[0], L"getINISetting")->text);
+    const IniFile ini(string_arg(args[0], L"getINISetting")->text, L"getINISetting");
     if (n == 1) {
         return string_array(ini.sections());
     }
@@ -258,8 +239,8 @@ Value* get_ini_setting_cf(Value** args, int count) {
     return new String(L"");
 }
 
-// `setINISetting file section key value`: true when the file now holds the value. The host's
-// forceUTF16: chooses the file's encoding there; files here are always UTF-8.
+// `setINISetting file section key value`: true when the file now holds the value. An existing
+// file keeps its encoding; a new one is UTF-8 (the host's forceUTF16: is not taken here).
 Value* set_ini_setting_cf(Value** args, int count) {
     positional(L"setINISetting", args, count, 4);
     const std::wstring& file = string_arg(args[0], L"setINISetting")->text;
@@ -268,7 +249,9 @@ Value* set_ini_setting_cf(Value** args, int count) {
     const std::wstring& value = string_arg(args[3], L"setINISetting")->text;
     check_name(section, L"setINISetting", args[1]);
     check_name(key, L"setINISetting", args[2]);
-    if (key.find(L'=') != std::wstring::npos || trimmed(key)[0] == L'[') {
+    // A key starting like a section or a comment would not read back as a key.
+    if (key.find(L'=') != std::wstring::npos || trimmed(key)[0] == L'[' ||
+        trimmed(key)[0] == L';') {
         throw RuntimeError(L"setINISetting: not a usable key name: ", args[2]);
     }
     if (section.find(L']') != std::wstring::npos) {
@@ -277,7 +260,11 @@ Value* set_ini_setting_cf(Value** args, int count) {
     if (value.find_first_of(L"\r\n") != std::wstring::npos) {
         throw RuntimeError(L"setINISetting: a value cannot hold a line break: ", args[3]);
     }
-    IniFile ini(file);
+    IniFile ini(file, L"setINISetting");
+    if (!ini.can_hold(section + key + value)) {
+        throw RuntimeError(L"setINISetting: the file's code page cannot hold the characters of: ",
+                           args[3]);
+    }
     ini.set(trimmed(section), trimmed(key), value);
     return bool_result(ini.save());
 }
@@ -285,7 +272,7 @@ Value* set_ini_setting_cf(Value** args, int count) {
 // `hasINISetting file section [key]`.
 Value* has_ini_setting_cf(Value** args, int count) {
     const int n = positional(L"hasINISetting", args, count, 2, 3);
-    const IniFile ini(string_arg(args[0], L"hasINISetting")->text);
+    const IniFile ini(string_arg(args[0], L"hasINISetting")->text, L"hasINISetting");
     const std::wstring& section = string_arg(args[1], L"hasINISetting")->text;
     if (n == 2) {
         return bool_result(ini.section(section).has_value());
@@ -298,7 +285,7 @@ Value* has_ini_setting_cf(Value** args, int count) {
 // there and the file was written.
 Value* del_ini_setting_cf(Value** args, int count) {
     const int n = positional(L"delIniSetting", args, count, 2, 3);
-    IniFile ini(string_arg(args[0], L"delIniSetting")->text);
+    IniFile ini(string_arg(args[0], L"delIniSetting")->text, L"delIniSetting");
     const std::wstring& section = string_arg(args[1], L"delIniSetting")->text;
     const bool found = n == 2
                            ? ini.remove_section(section)

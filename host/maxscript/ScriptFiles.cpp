@@ -38,7 +38,7 @@ Value* file_in_cf(Value** args, int count) {
     const std::filesystem::path file = find_script(string_arg(args[0], L"fileIn")->text);
     std::wstring text;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !read_text_file(file, text)) {
+    if (!std::filesystem::is_regular_file(file, ec) || !read_text_file(file, text, L"fileIn")) {
         throw RuntimeError(L"fileIn: cannot open the file: ", args[0]);
     }
     const std::wstring path = script_text(file);

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/classes/files/OutputTarget.h"
+#include "host/files/OutputTarget.h"
 #include "tests/support/scene_test_files.h"
 
 namespace fs = std::filesystem;

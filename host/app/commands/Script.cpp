@@ -7,8 +7,8 @@
 #include "host/app/commands/ScriptForms.h"
 #include "host/app/session/HostSession.h"
 #include "host/app/session/OutOfMemory.h"
-#include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/SceneFile.h"
+#include "host/files/RegularFileReader.h"
 #include "host/scripting/SceneScriptRun.h"
 #include "host/text/Utf8.h"
 

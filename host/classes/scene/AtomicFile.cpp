@@ -1,92 +1,20 @@
 #include "host/classes/scene/AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
-#include "host/classes/files/OutputTarget.h"
-#include "host/classes/files/TemporaryFiles.h"
 #include "host/classes/scene/SceneError.h"
+#include "host/files/AtomicWrite.h"
 
-namespace {
-
-std::string TargetOf(const std::string& path) {
+void CheckFileReplaceable(const std::string& path) {
     try {
-        return OutputTarget(path);
-    } catch (const OutputRefused& e) {
+        CheckReplaceable(path);
+    } catch (const FileWriteError& e) {
         throw SceneError(e.what());
     }
 }
 
-// Creates an empty, uniquely named file beside target, open for writing; its name goes to name.
-int MakeTemporary(const std::string& path, const std::string& target, std::string& name) {
-    const std::filesystem::path file(target);
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        throw SceneError(path + ": cannot create a file in " + folder.string() + ": " +
-                         std::strerror(errno));
-    }
-    return fd;
-}
-
-// A replaced file keeps its permissions; a new one gets those the umask allows.
-mode_t ModeFor(const std::string& target) {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-void CheckFileReplaceable(const std::string& path) {
-    std::string name;
-    ::close(MakeTemporary(path, TargetOf(path), name));
-    ::unlink(name.c_str());
-}
-
 void WriteFileAtomically(const std::string& path, const std::string& text) {
-    const std::string target = TargetOf(path);
-    std::string tempName;
-    const int fd = MakeTemporary(path, target, tempName);
-    const TemporaryFile removedIfInterrupted(tempName);
-    const bool written =
-        WriteAll(fd, text) && ::fchmod(fd, ModeFor(target)) == 0 && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(tempName.c_str());
-        throw SceneError(path + ": cannot write: " + std::strerror(written ? errno : writeErrno));
-    }
-    if (std::rename(tempName.c_str(), target.c_str()) != 0) {
-        const int renameErrno = errno;
-        ::unlink(tempName.c_str());
-        throw SceneError(path + ": cannot replace the file: " + std::strerror(renameErrno));
+    try {
+        ReplaceFileContents(path, text);
+    } catch (const FileWriteError& e) {
+        throw SceneError(e.what());
     }
 }

@@ -1,9 +1,5 @@
-// Writes a whole file or nothing: the text goes to a temporary file in the target's folder,
-// which then replaces the target in one rename. The target is path itself, or the file a
-// symbolic link at path leads to (the link stays); an existing path that is not a regular file
-// (a device, a FIFO, a folder) is refused, never replaced. On failure the target is untouched
-// and the temporary file is removed; a full disk and a file-size limit are failures like any
-// other (the host ignores SIGXFSZ, so a write past the limit fails with EFBIG).
+// The host's atomic writer (host/files/AtomicWrite.h) for the commands' scenes and pictures,
+// reporting its failures as scene errors.
 #pragma once
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "host/classes/scene/SceneText.h"
 
-#include "host/classes/files/RegularFileReader.h"
 #include "host/classes/scene/BoundedJson.h"
 #include "host/classes/scene/SceneError.h"
 #include "host/classes/scene/SceneFile.h"
+#include "host/files/RegularFileReader.h"
 
 std::string ReadSceneText(const std::string& path) {
     try {

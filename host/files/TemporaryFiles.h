@@ -1,6 +1,8 @@
 // Temporary files that must not outlive an interrupted process. While a TemporaryFile is alive,
-// SIGINT, SIGTERM or SIGHUP removes its file before the process ends as the signal says; the
-// signal handler is installed when the first one is made.
+// any signal that ends the process and can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGUSR1, ...; not the faults such as SIGSEGV) removes its file before the process ends as the
+// signal says. The handler is installed whenever one is made (a handler installed before then
+// still runs after the removal); a signal the process ignores stays ignored.
 #pragma once
 
 #include <string>

@@ -9,7 +9,13 @@
 
 class FileReadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileReadError(const std::string& message, int error = 0)
+        : std::runtime_error(message), code(error) {}
+    // The errno of the failed call; 0 when the file was refused for what it is or its size.
+    int error() const { return code; }
+
+private:
+    int code;
 };
 
 // The bytes of the file at path (a symbolic link is followed). Nothing is opened unless path is

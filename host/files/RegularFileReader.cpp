@@ -1,4 +1,4 @@
-#include "host/classes/files/RegularFileReader.h"
+#include "host/files/RegularFileReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/classes/files/FileKind.h"
+#include "host/files/FileKind.h"
 
 namespace {
 
 FileReadError CannotRead(const std::string& path, int error) {
-    return FileReadError(path + ": cannot read the file: " + std::strerror(error));
+    return FileReadError(path + ": cannot read the file: " + std::strerror(error), error);
 }
 
 // Refuses what is no regular file, or larger than maxBytes.

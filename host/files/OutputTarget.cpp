@@ -1,4 +1,4 @@
-#include "host/classes/files/OutputTarget.h"
+#include "host/files/OutputTarget.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/classes/files/FileKind.h"
+#include "host/files/FileKind.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/classes/files/FileKind.h"
+#include "host/files/FileKind.h"
 
 std::string FileKind(mode_t mode) {
     if (S_ISDIR(mode)) {
