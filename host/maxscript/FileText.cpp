@@ -40,10 +40,12 @@ std::wstring decoded(const std::string& bytes) {
     return text;
 }
 
+#ifndef _WIN32
 // The message of a failed read or write, in the script's characters.
 std::wstring reason_text(const std::string& message) {
     return script_text(fs::path(message));
 }
+#endif
 
 // `why` names the file and says what failed.
 [[noreturn]] void cannot_read(const wchar_t* fn_name, const std::wstring& why) {
