@@ -83,6 +83,8 @@ namespace {
 
 // A request for the host's poll, apart from the interrupt bits; see request_script_poll.
 constexpr int kPollRequested = 0x40000000;
+// A stop that every safe point raises again until it is cleared; see stop_scripts_for_good.
+constexpr int kStopHeld = 0x20000000;
 
 std::function<void()>& PollHandler() {
     static std::function<void()> handler;
@@ -98,7 +100,11 @@ void reach_safe_point(MAXScript_TLS* tls) {
             PollHandler()();
         }
     }
-    if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
+    const int signals = MAXScript_signals.load(std::memory_order_relaxed);
+    if (signals & kStopHeld) {
+        throw SignalException();
+    }
+    if (signals != 0) {
         MAXScript_signals = 0;
         throw SignalException();
     }
@@ -279,6 +285,25 @@ void set_script_step_limit(std::uint64_t steps) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     tls->steps_limited = steps != 0;
     tls->steps_left = steps;
+}
+
+void stop_scripts_for_good() {
+    MAXScript_signals.fetch_or(mxs::detail::kStopHeld);
+}
+
+void clear_script_stop() {
+    MAXScript_signals.fetch_and(~(mxs::detail::kStopHeld | MAXScript_interrupt));
+}
+
+void check_script_interrupt() {
+    const int signals = MAXScript_signals.load(std::memory_order_relaxed);
+    if (signals & mxs::detail::kStopHeld) {
+        throw SignalException();
+    }
+    if (signals & MAXScript_interrupt) {
+        MAXScript_signals.fetch_and(~MAXScript_interrupt);
+        throw SignalException();
+    }
 }
 
 void request_script_poll() {

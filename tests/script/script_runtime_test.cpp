@@ -338,6 +338,30 @@ TEST_F(Runtime, SignalsInterruptARunawayScript) {
     EXPECT_EQ(run_script(L"1 + 1").result, L"2");
 }
 
+// A time limit stops the script for good: a native caller that reports and swallows the
+// script error of the function it called (as a .NET event does for its handlers) must not let
+// the script run on, and a handler that loops must not keep it alive either.
+TEST_F(Runtime, AHeldStopEndsTheScriptPastNativeCallersThatSwallowIt) {
+    Value* key = Name::intern(L"callBack");
+    globals->put(key, new GlobalThunk(key, new Primitive(L"callBack", call_back_cf)));
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop_scripts_for_good();
+    });
+    const ScriptRun run = run_script(
+        L"fn spin x = while true do ()\n"
+        L"callBack spin\n"
+        L"while true do (callBack spin)");
+    stopper.join();
+    EXPECT_NE(run.error.find(L"-- Interrupted: the script was stopped by an interrupt request"),
+              std::wstring::npos)
+        << run.error;
+    EXPECT_EQ(run_script(L"1 + 1").result, L"");
+    clear_script_stop();
+    EXPECT_EQ(MAXScript_signals.load(), 0);
+    EXPECT_EQ(run_script(L"1 + 1").result, L"2");
+}
+
 TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     const std::size_t stack_before = tls->stack_top;
