@@ -8,6 +8,7 @@
 #include "host/maxscript/Code.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
+#include "host/maxscript/NativeStack.h"
 #include "host/maxscript/Nodes.h"
 #include "host/maxscript/ScriptCalls.h"
 #include "standin/ScriptRuntime.h"
@@ -152,13 +153,25 @@ namespace {
     throw CallStackOverflowException();
 }
 
+[[noreturn, gnu::noinline]] void overflow_value_stack(const FunctionCode* code,
+                                                      MAXScript_TLS* tls) {
+    throw CallStackOverflowException(
+        L"too many locals: the active calls need " +
+        std::to_wstring(tls->stack_top + static_cast<std::size_t>(code->slot_count)) +
+        L" slots for their locals and temporaries, more than the " +
+        std::to_wstring(tls->value_stack.size() - kSpareSlots) + L" a thread has");
+}
+
 // Claims `code`'s slots on the thread's value stack; raises the host's stack overflow when the
-// calls are too deep or the stack is full.
-inline Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
+// calls are too deep (by count, or on the thread's real stack) or their slots do not fit.
+[[gnu::always_inline]] inline Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
     const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
-    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
+    if (tls->call_depth >= kMaxCallDepth || below_stack_floor(tls->native_stack_floor)) {
         overflow_call_stack();
+    }
+    if (base + slots + kSpareSlots > tls->value_stack.size()) {
+        overflow_value_stack(code, tls);
     }
     return tls->value_stack.data() + base;
 }

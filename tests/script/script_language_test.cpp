@@ -3,7 +3,11 @@
 // tests/script/ (script_files_test.cpp runs them).
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include "tests/support/script_test_support.h"
 
@@ -81,6 +85,92 @@ TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
         const ScriptRun run = run_script(script);
         EXPECT_NE(run.error.find(L"nested too deeply"), std::wstring::npos)
             << narrow(script.substr(0, 20)) << ": " << narrow(run.error.substr(0, 200));
+    }
+}
+
+// Runs `work` on a new thread whose stack is `bytes` large, and waits for it.
+void on_thread_with_stack(std::size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attr);
+    pthread_join(thread, nullptr);
+}
+
+// A recursion whose every level nests expressions around the next call uses far more of the
+// thread's real stack per call than a plain one: the call limit alone let it overflow the
+// stack. Every shape must end in the script error its catch takes, on the main thread and on
+// threads with default and small stacks.
+TEST(ScriptLimits, RecursionInsideNestedExpressionsOverflowsAsAScriptError) {
+    const int nesting = 190;  // close to what the parser takes
+    const struct {
+        const char* what;
+        std::wstring body;
+    } shapes[] = {
+        {"sums", repeated(L"(1 + ", nesting) + L"f (x - 1)" + repeated(L")", nesting)},
+        {"function arguments",
+         repeated(L"abs (", nesting) + L"f (x - 1)" + repeated(L")", nesting)},
+        {"array literals",
+         repeated(L"#(", nesting / 2) + L"f (x - 1)" + repeated(L")", nesting / 2)},
+        {"parse at every level", L"execute (\"(local x = \" + (x as string) + \"; " +
+                                     repeated(L"(1 + ", nesting) + L"f (x - 1)" +
+                                     repeated(L")", nesting) + L")\")"},
+    };
+    const struct {
+        const char* where;
+        std::function<void(const std::function<void()>&)> run;
+    } threads[] = {
+        {"calling thread", [](const std::function<void()>& work) { work(); }},
+        {"thread with the default stack",
+         [](const std::function<void()>& work) { std::thread(work).join(); }},
+        {"thread with a 1 MiB stack",
+         [](const std::function<void()>& work) { on_thread_with_stack(1 << 20, work); }},
+    };
+    for (const auto& t : threads) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(t.where) + ", " + shape.what);
+            ScriptRun run;
+            t.run([&] {
+                run = run_script(L"global f\nfn f x = if x <= 0 then 0 else " + shape.body +
+                                 L"\ntry (f 5000) catch (getCurrentException())");
+            });
+            EXPECT_EQ(narrow(run.error.substr(0, 300)), "");
+            EXPECT_EQ(narrow(run.result),
+                      "\"-- Call stack overflow: calls nested too deeply (a recursion that does "
+                      "not end?)\"");
+        }
+    }
+}
+
+// More locals than a thread's value stack holds, in one block or over the active calls: the
+// report says which limit was met, not that calls nested too deeply.
+TEST(ScriptLimits, TooManyLocalsSaySo) {
+    std::wstring block = L"(\n";
+    for (int i = 0; i < 262000; ++i) {
+        block += L"local v" + std::to_wstring(i) + L" = 1\n";
+    }
+    block += L")";
+    std::wstring locals;
+    for (int i = 0; i < 2000; ++i) {
+        locals += L"local v" + std::to_wstring(i) + L" = n\n";
+    }
+    const std::wstring scripts[] = {
+        block,
+        L"fn deep n = (\n" + locals + L"if n > 0 do deep (n - 1)\n)\ndeep 500",
+    };
+    for (const std::wstring& script : scripts) {
+        const ScriptRun run = run_script(script);
+        EXPECT_EQ(run.error.rfind(L"-- Call stack overflow: too many locals: the active calls "
+                                  L"need ",
+                                  0),
+                  0u)
+            << narrow(run.error.substr(0, 300));
     }
 }
 
