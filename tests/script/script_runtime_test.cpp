@@ -362,6 +362,40 @@ TEST_F(Runtime, AHeldStopEndsTheScriptPastNativeCallersThatSwallowIt) {
     EXPECT_EQ(run_script(L"1 + 1").result, L"2");
 }
 
+// Native calls that walk long inputs look at the script's clock as they go: a pending
+// interrupt stops them instead of letting them finish first.
+TEST_F(Runtime, LongNativeLoopsStopAtAnInterrupt) {
+    auto* text = new String(std::wstring(200000, L'a'));
+    auto* numbers = new Array(0);
+    for (int i = 0; i < 200000; ++i) {
+        numbers->append(Integer::intern(i));
+    }
+    Value* pattern_key = Name::intern(L"pattern");
+    Value* keyarg = &keyarg_marker;
+    const struct {
+        const char* what;
+        const wchar_t* function;
+        std::vector<Value*> args;
+    } calls[] = {
+        {"matchPattern, plain piece",
+         L"matchPattern",
+         {text, keyarg, pattern_key, new String(L"*aab*")}},
+        {"matchPattern, piece with ?",
+         L"matchPattern",
+         {text, keyarg, pattern_key, new String(L"*a?b*")}},
+        {"makeUniqueArray", L"makeUniqueArray", {numbers}},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        std::vector<Value*> args = c.args;
+        MAXScript_signals = MAXScript_interrupt;
+        EXPECT_THROW(global_function(c.function)->apply(args.data(), static_cast<int>(args.size())),
+                     SignalException);
+        EXPECT_EQ(MAXScript_signals.load(), 0);
+    }
+    MAXScript_signals = 0;
+}
+
 TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     const std::size_t stack_before = tls->stack_top;
