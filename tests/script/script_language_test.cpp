@@ -6,9 +6,11 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
+#include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
@@ -172,6 +174,50 @@ TEST(ScriptLimits, TooManyLocalsSaySo) {
                   0u)
             << narrow(run.error.substr(0, 300));
     }
+}
+
+// Writes files f0.ms to f{levels - 1}.ms into `folder`: each holds `filler` and includes the
+// next one `times` times; the last holds the filler alone. f0.ms's path.
+std::string include_bomb(const TempFolder& folder, int levels, int times,
+                         const std::string& filler) {
+    for (int level = 0; level < levels; ++level) {
+        std::string text = filler;
+        for (int k = 0; level + 1 < levels && k < times; ++k) {
+            text += "include \"" + folder.File("f" + std::to_string(level + 1) + ".ms") + "\"\n";
+        }
+        WriteText(folder.File("f" + std::to_string(level) + ".ms"), text);
+    }
+    return folder.File("f0.ms");
+}
+
+// Files that include each other many times read as far more text than any file holds: the
+// text the includes add is bounded as a script's own text is.
+TEST(ScriptLimits, IncludedTextIsBounded) {
+    TempFolder folder;
+    const std::string first = include_bomb(folder, 4, 10, "-- " + std::string(65536, 'x') + "\n");
+    const ScriptRun run =
+        run_script(L"include \"" + std::wstring(first.begin(), first.end()) + L"\"\n1");
+    EXPECT_NE(run.error.find(L"-- Syntax error: include: the included files hold more than "
+                             L"16777216 characters in all, repeats counted"),
+              std::wstring::npos)
+        << narrow(run.error.substr(0, 300));
+}
+
+// Reading includes is no loop turn of the script: it looks at the clock itself, so an include
+// bomb of small files stops at the time limit.
+TEST(ScriptLimits, ReadingIncludesStopsAtTheTimeLimit) {
+    TempFolder folder;
+    const std::string first = include_bomb(folder, 10, 10, "x = 1\n");
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop_scripts_for_good();
+    });
+    const ScriptRun run =
+        run_script(L"include \"" + std::wstring(first.begin(), first.end()) + L"\"\n1");
+    stopper.join();
+    clear_script_stop();
+    EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
+        << narrow(run.error.substr(0, 300));
 }
 
 TEST(ScriptLimits, ARunawayRecursionsReportStaysShort) {
