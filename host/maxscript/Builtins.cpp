@@ -20,6 +20,7 @@
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/SourceFiles.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/maxscript/TextSearch.h"
 #include "host/maxscript/TextStreams.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -343,7 +344,7 @@ Value* find_string_cf(Value** args, int count) {
     positional(L"findString", args, count, 2);
     const std::wstring& s = string_arg(args[0], L"findString")->text;
     const std::wstring& sub = string_arg(args[1], L"findString")->text;
-    const std::size_t at = fold_case(s).find(fold_case(sub));
+    const std::size_t at = TextSearch(fold_case(sub)).find(fold_case(s));
     return at == std::wstring::npos ? &undefined : Integer::intern(static_cast<int>(at) + 1);
 }
 

@@ -9,6 +9,7 @@
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/TextSearch.h"
 #include "host/maxscript/Wildcards.h"
 
 namespace mxs::detail {
@@ -53,8 +54,10 @@ Value* substitute_string_cf(Value** args, int count) {
         return new String(s);
     }
     PrintedText out;
+    const TextSearch search(from);
     std::size_t at = 0;
-    for (std::size_t found = s.find(from); found != std::wstring::npos; found = s.find(from, at)) {
+    for (std::size_t found = search.find(s); found != std::wstring::npos;
+         found = search.find(s, at)) {
         out.puts(s.substr(at, found - at));
         out.puts(to);
         at = found + from.size();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/maxscript/TextSearch.h"
 #include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
@@ -21,7 +22,7 @@ bool same_at(const std::wstring& s, std::size_t at, const std::wstring& piece) {
 }
 
 // Where `piece` (no stars) first occurs in s[from, end), or npos. A piece without `?` is found
-// in time linear in the text (Knuth-Morris-Pratt); one with `?` is tried at each position.
+// in time linear in the text; one with `?` is tried at each position.
 std::size_t find_piece(const std::wstring& s, std::size_t from, std::size_t end,
                        const std::wstring& piece) {
     const std::size_t m = piece.size();
@@ -42,32 +43,7 @@ std::size_t find_piece(const std::wstring& s, std::size_t from, std::size_t end,
         }
         return std::wstring::npos;
     }
-    // border[k]: the length of the longest proper border of piece[0, k].
-    std::vector<std::size_t> border(m, 0);
-    for (std::size_t k = 1, b = 0; k < m; ++k) {
-        while (b > 0 && piece[k] != piece[b]) {
-            b = border[b - 1];
-        }
-        if (piece[k] == piece[b]) {
-            ++b;
-        }
-        border[k] = b;
-    }
-    for (std::size_t i = from, matched = 0; i < end; ++i) {
-        if ((i - from) % kTurnsPerCheck == 0) {
-            check_script_interrupt();
-        }
-        while (matched > 0 && s[i] != piece[matched]) {
-            matched = border[matched - 1];
-        }
-        if (s[i] == piece[matched]) {
-            ++matched;
-        }
-        if (matched == m) {
-            return i + 1 - m;
-        }
-    }
-    return std::wstring::npos;
+    return TextSearch(piece).find(s, from, end);
 }
 
 }  // namespace

@@ -384,6 +384,8 @@ TEST_F(Runtime, LongNativeLoopsStopAtAnInterrupt) {
          L"matchPattern",
          {text, keyarg, pattern_key, new String(L"*a?b*")}},
         {"makeUniqueArray", L"makeUniqueArray", {numbers}},
+        {"findString", L"findString", {text, new String(L"aab")}},
+        {"substituteString", L"substituteString", {text, new String(L"aab"), new String(L"b")}},
     };
     for (const auto& c : calls) {
         SCOPED_TRACE(c.what);
