@@ -6,9 +6,9 @@
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/StackRoot.h"
-#include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
 
@@ -129,9 +129,7 @@ Value* make_unique_array_cf(Value** args, int count) {
     std::unordered_multimap<std::size_t, Value*> kept;
     kept.reserve(a->data.size());
     for (std::size_t i = 0; i < a->data.size(); ++i) {
-        if (i % 4096 == 0) {
-            check_script_interrupt();
-        }
+        check_clock_at(i);
         Value* v = a->data[i];
         const std::size_t hash = equality_hash(v);
         const auto [first, last] = kept.equal_range(hash);

@@ -16,6 +16,7 @@
 #include "host/maxscript/Dictionary.h"
 #include "host/maxscript/Geometry.h"
 #include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/SourceFiles.h"
@@ -113,6 +114,7 @@ Value* find_item_cf(Value** args, int count) {
     }
     Array* a = array_arg(args[0], L"findItem");
     for (int i = 0; i < a->count(); ++i) {
+        check_clock_at(static_cast<std::size_t>(i));
         if (values_equal(a->data[static_cast<std::size_t>(i)], args[1])) {
             return Integer::intern(i + 1);
         }
@@ -196,6 +198,7 @@ void deep_copy_into(Array* from, Array* to, std::unordered_map<Value*, Array*>& 
         throw RuntimeError(L"deepCopy: arrays nested deeper than " + std::to_wstring(kDeepestCopy));
     }
     for (std::size_t i = 0; i < from->data.size(); ++i) {
+        check_clock_at(i);
         Value* element = from->data[i];
         if (!is_array(element)) {
             Value* arg[] = {element};

@@ -1,17 +1,9 @@
 #include "host/maxscript/TextSearch.h"
+#include "host/maxscript/NativeLoops.h"
 
 #include <algorithm>
 
-#include "standin/ScriptRuntime.h"
-
 namespace mxs::detail {
-
-namespace {
-
-// Characters compared between two looks at the script's clock.
-constexpr std::size_t kTurnsPerCheck = 1 << 16;
-
-}  // namespace
 
 TextSearch::TextSearch(std::wstring p) : piece(std::move(p)), border(piece.size(), 0) {
     for (std::size_t k = 1, b = 0; k < piece.size(); ++k) {
@@ -35,9 +27,7 @@ std::size_t TextSearch::find(const std::wstring& text, std::size_t from, std::si
         return from;
     }
     for (std::size_t i = from, matched = 0; i < end; ++i) {
-        if ((i - from) % kTurnsPerCheck == 0) {
-            check_script_interrupt();
-        }
+        check_clock_at(i - from);
         while (matched > 0 && text[i] != piece[matched]) {
             matched = border[matched - 1];
         }

@@ -2,15 +2,12 @@
 
 #include <vector>
 
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/TextSearch.h"
-#include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
 
 namespace {
-
-// How many text positions a search tries between two looks at the script's clock.
-constexpr std::size_t kTurnsPerCheck = 4096;
 
 bool same_at(const std::wstring& s, std::size_t at, const std::wstring& piece) {
     for (std::size_t k = 0; k < piece.size(); ++k) {
@@ -34,9 +31,7 @@ std::size_t find_piece(const std::wstring& s, std::size_t from, std::size_t end,
     }
     if (piece.find(L'?') != std::wstring::npos) {
         for (std::size_t at = from; at + m <= end; ++at) {
-            if ((at - from) % kTurnsPerCheck == 0) {
-                check_script_interrupt();
-            }
+            check_clock_at(at - from);
             if (same_at(s, at, piece)) {
                 return at;
             }

@@ -384,6 +384,9 @@ TEST_F(Runtime, LongNativeLoopsStopAtAnInterrupt) {
          L"matchPattern",
          {text, keyarg, pattern_key, new String(L"*a?b*")}},
         {"makeUniqueArray", L"makeUniqueArray", {numbers}},
+        {"sort", L"sort", {numbers}},
+        {"deepCopy", L"deepCopy", {numbers}},
+        {"findItem", L"findItem", {numbers, Integer::intern(-1)}},
         {"findString", L"findString", {text, new String(L"aab")}},
         {"substituteString", L"substituteString", {text, new String(L"aab"), new String(L"b")}},
     };
