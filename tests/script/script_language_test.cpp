@@ -203,6 +203,24 @@ TEST(ScriptLimits, IncludedTextIsBounded) {
         << narrow(run.error.substr(0, 300));
 }
 
+// Printing a value whose parts are shared prints each part every time it is met: seconds of
+// native work before the text reaches its limit, which the clock must be able to stop.
+TEST(ScriptLimits, PrintingStopsAtTheTimeLimit) {
+    for (const wchar_t* print : {L"a as string", L"print a", L"format \"%\" a"}) {
+        SCOPED_TRACE(narrow(print));
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop_scripts_for_good();
+        });
+        const ScriptRun run =
+            run_script(std::wstring(L"a = #(); append a a; append a a; ") + print);
+        stopper.join();
+        clear_script_stop();
+        EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
+            << narrow(run.error.substr(0, 300));
+    }
+}
+
 // Reading includes is no loop turn of the script: it looks at the clock itself, so an include
 // bomb of small files stops at the time limit.
 TEST(ScriptLimits, ReadingIncludesStopsAtTheTimeLimit) {
