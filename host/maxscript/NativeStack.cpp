@@ -31,28 +31,51 @@ constexpr std::size_t kReserve = (kInstrumented ? 4 : 2) * std::size_t{1024 * 10
 // large: the mapping below it may be another one.
 constexpr std::size_t kLargestStackTrusted = std::size_t{256} << 20;
 
-}  // namespace
+// What native_stack_nearly_full keeps free: a few levels of the parser's recursion.
+constexpr std::size_t kMargin = (kInstrumented ? 256 : 128) * std::size_t{1024};
 
-std::uintptr_t native_stack_floor() {
+struct Stack {
+    std::uintptr_t high = 0;  // 0: not known
+    std::size_t usable = 0;
+};
+
+Stack this_threads_stack() {
+    Stack stack;
 #if defined(__linux__)
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0) {
-        return 0;
+        return stack;
     }
     void* low = nullptr;
     std::size_t size = 0;
     const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
     pthread_attr_destroy(&attr);
-    if (!known || size == 0) {
+    if (known && size != 0) {
+        stack.high = reinterpret_cast<std::uintptr_t>(low) + size;
+        stack.usable = std::min(size, kLargestStackTrusted);
+    }
+#endif
+    return stack;
+}
+
+}  // namespace
+
+std::uintptr_t native_stack_floor() {
+    const Stack stack = this_threads_stack();
+    if (stack.high == 0) {
         return 0;
     }
-    const std::uintptr_t high = reinterpret_cast<std::uintptr_t>(low) + size;
-    const std::size_t usable = std::min(size, kLargestStackTrusted);
     // A small stack (a worker's) keeps half of itself for the native work instead.
-    return high - usable + std::min(kReserve, usable / 2);
-#else
-    return 0;
-#endif
+    return stack.high - stack.usable + std::min(kReserve, stack.usable / 2);
+}
+
+bool native_stack_nearly_full() {
+    thread_local const std::uintptr_t bottom = [] {
+        const Stack stack = this_threads_stack();
+        return stack.high == 0 ? 0
+                               : stack.high - stack.usable + std::min(kMargin, stack.usable / 4);
+    }();
+    return below_stack_floor(bottom);
 }
 
 }  // namespace mxs::detail

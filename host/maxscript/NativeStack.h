@@ -13,6 +13,11 @@ namespace mxs::detail {
 // stack cannot be learnt (no check then).
 std::uintptr_t native_stack_floor();
 
+// Whether the caller's frame lies within a small margin of the end of the thread's stack: for
+// recursive native code (the parser) that must stop before the stack ends, on any thread,
+// whatever reserve the calls keep.
+bool native_stack_nearly_full();
+
 // Whether the caller's frame lies below `floor`.
 [[gnu::always_inline]] inline bool below_stack_floor(std::uintptr_t floor) {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor;

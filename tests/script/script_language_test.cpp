@@ -105,6 +105,17 @@ void on_thread_with_stack(std::size_t bytes, const std::function<void()>& work) 
     pthread_join(thread, nullptr);
 }
 
+// The parser's limit on nesting fits an 8 MiB stack; on a thread with a small stack it stops
+// where the stack would end instead.
+TEST(ScriptLimits, ParsingOnASmallStackRefusesWhatDoesNotFit) {
+    const std::wstring script = repeated(L"(1 + ", 190) + L"1" + repeated(L")", 190);
+    ScriptRun run;
+    on_thread_with_stack(256 * 1024, [&] { run = run_script(script); });
+    EXPECT_EQ(run.error.find(L"-- Syntax error: Expression nested too deeply"), 0u)
+        << narrow(run.error.substr(0, 300));
+    EXPECT_EQ(narrow(run_script(script).result), "191");
+}
+
 // A recursion whose every level nests expressions around the next call uses far more of the
 // thread's real stack per call than a plain one: the call limit alone let it overflow the
 // stack. Every shape must end in the script error its catch takes, on the main thread and on
@@ -127,12 +138,15 @@ TEST(ScriptLimits, RecursionInsideNestedExpressionsOverflowsAsAScriptError) {
     const struct {
         const char* where;
         std::function<void(const std::function<void()>&)> run;
+        // A small stack may not hold the parse of the deepest expressions, at the top or in
+        // an `execute` at some depth: the parser refuses them then, also a script error.
+        bool may_refuse;
     } threads[] = {
-        {"calling thread", [](const std::function<void()>& work) { work(); }},
+        {"calling thread", [](const std::function<void()>& work) { work(); }, false},
         {"thread with the default stack",
-         [](const std::function<void()>& work) { std::thread(work).join(); }},
+         [](const std::function<void()>& work) { std::thread(work).join(); }, false},
         {"thread with a 1 MiB stack",
-         [](const std::function<void()>& work) { on_thread_with_stack(1 << 20, work); }},
+         [](const std::function<void()>& work) { on_thread_with_stack(1 << 20, work); }, true},
     };
     for (const auto& t : threads) {
         for (const auto& shape : shapes) {
@@ -142,6 +156,10 @@ TEST(ScriptLimits, RecursionInsideNestedExpressionsOverflowsAsAScriptError) {
                 run = run_script(L"global f\nfn f x = if x <= 0 then 0 else " + shape.body +
                                  L"\ntry (f 5000) catch (getCurrentException())");
             });
+            const std::wstring refused = L"-- Syntax error: Expression nested too deeply";
+            if (t.may_refuse && (run.error.find(refused) == 0 || run.result.find(refused) == 1)) {
+                continue;
+            }
             EXPECT_EQ(narrow(run.error.substr(0, 300)), "");
             EXPECT_EQ(narrow(run.result),
                       "\"-- Call stack overflow: calls nested too deeply (a recursion that does "
