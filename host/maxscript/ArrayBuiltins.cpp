@@ -1,9 +1,12 @@
 // Array functions beyond the core ones in Builtins.cpp: sorting with a script's comparison
 // function and removing duplicates.
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/StackRoot.h"
 
@@ -121,15 +124,19 @@ Value* make_unique_array_cf(Value** args, int count) {
     positional(L"makeUniqueArray", args, count, 1);
     Array* a = array_arg(args[0], L"makeUniqueArray");
     auto* out = new Array(0);
-    for (Value* v : a->data) {
-        bool seen = false;
-        for (Value* kept : out->data) {
-            if (values_equal(kept, v)) {
-                seen = true;
-                break;
-            }
-        }
+    // The kept values by equality_hash: each value is compared with the few kept ones that
+    // hash alike, not with all of them.
+    std::unordered_multimap<std::size_t, Value*> kept;
+    kept.reserve(a->data.size());
+    for (std::size_t i = 0; i < a->data.size(); ++i) {
+        check_clock_at(i);
+        Value* v = a->data[i];
+        const std::size_t hash = equality_hash(v);
+        const auto [first, last] = kept.equal_range(hash);
+        const bool seen = std::any_of(
+            first, last, [v](const auto& entry) { return values_equal(entry.second, v); });
         if (!seen) {
+            kept.emplace(hash, v);
             out->append(v);
         }
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 
 namespace mxs::detail {
@@ -21,8 +22,11 @@ void sort_by_key(std::vector<Value*>& values, KeyOf key_of) {
     for (Value* v : values) {
         keyed.emplace_back(key_of(v), v);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t turns = 0;
+    std::stable_sort(keyed.begin(), keyed.end(), [&turns](const auto& a, const auto& b) {
+        check_clock_at(turns++);
+        return a.first < b.first;
+    });
     for (std::size_t i = 0; i < values.size(); ++i) {
         values[i] = keyed[i].second;
     }
@@ -49,8 +53,11 @@ void sort_values(std::vector<Value*>& values) {
             values, [](Value* v) { return static_cast<String*>(v)->text.view(); });
         return;
     }
-    std::stable_sort(values.begin(), values.end(),
-                     [](Value* x, Value* y) { return values_compare(x, y, L"<") < 0; });
+    std::size_t turns = 0;
+    std::stable_sort(values.begin(), values.end(), [&turns](Value* x, Value* y) {
+        check_clock_at(turns++);
+        return values_compare(x, y, L"<") < 0;
+    });
 }
 
 }  // namespace mxs::detail

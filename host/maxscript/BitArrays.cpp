@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 #include "standin/ScriptRuntime.h"
 
@@ -168,6 +169,7 @@ Value* bitarray_set_index(BitArrayValue* b, Value* index, Value* v) {
 Array* bitarray_to_array(const BitArrayValue* b) {
     auto* out = new Array(b->number_set());
     for (std::size_t i = 0; i < b->bits.size(); ++i) {
+        check_clock_at(i);
         if (b->bits[i]) {
             out->append(Integer::intern(static_cast<int>(i + 1)));
         }

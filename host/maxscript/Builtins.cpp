@@ -16,10 +16,12 @@
 #include "host/maxscript/Dictionary.h"
 #include "host/maxscript/Geometry.h"
 #include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/NativeLoops.h"
 #include "host/maxscript/Operators.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/SourceFiles.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/maxscript/TextSearch.h"
 #include "host/maxscript/TextStreams.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
@@ -112,6 +114,7 @@ Value* find_item_cf(Value** args, int count) {
     }
     Array* a = array_arg(args[0], L"findItem");
     for (int i = 0; i < a->count(); ++i) {
+        check_clock_at(static_cast<std::size_t>(i));
         if (values_equal(a->data[static_cast<std::size_t>(i)], args[1])) {
             return Integer::intern(i + 1);
         }
@@ -195,6 +198,7 @@ void deep_copy_into(Array* from, Array* to, std::unordered_map<Value*, Array*>& 
         throw RuntimeError(L"deepCopy: arrays nested deeper than " + std::to_wstring(kDeepestCopy));
     }
     for (std::size_t i = 0; i < from->data.size(); ++i) {
+        check_clock_at(i);
         Value* element = from->data[i];
         if (!is_array(element)) {
             Value* arg[] = {element};
@@ -343,7 +347,7 @@ Value* find_string_cf(Value** args, int count) {
     positional(L"findString", args, count, 2);
     const std::wstring& s = string_arg(args[0], L"findString")->text;
     const std::wstring& sub = string_arg(args[1], L"findString")->text;
-    const std::size_t at = fold_case(s).find(fold_case(sub));
+    const std::size_t at = TextSearch(fold_case(sub)).find(fold_case(s));
     return at == std::wstring::npos ? &undefined : Integer::intern(static_cast<int>(at) + 1);
 }
 

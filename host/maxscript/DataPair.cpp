@@ -3,6 +3,7 @@
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/Components.h"
+#include "host/maxscript/PrintDepth.h"
 
 namespace mxs::detail {
 
@@ -45,6 +46,11 @@ public:
     }
     // `(DataPair 1 2)`, or `(DataPair key:#a value:1)` for a pair with names.
     void sprin1(CharStream* s) override {
+        PrintDepth nested;
+        if (nested.too_deep()) {
+            s->puts(L"...");
+            return;
+        }
         s->puts(L"(DataPair ");
         for (int i = 0; i < 2; ++i) {
             if (i) {

@@ -13,6 +13,7 @@
 #include "host/maxscript/DataPair.h"
 #include "host/maxscript/Dictionary.h"
 #include "host/maxscript/LibraryBuiltins.h"
+#include "host/maxscript/PrintDepth.h"
 
 namespace mxs::detail {
 
@@ -140,6 +141,11 @@ public:
     }
     // `Dictionary #name a:1 b:2 `: the key type, then each pair followed by a space.
     void sprin1(CharStream* s) override {
+        PrintDepth nested;
+        if (nested.too_deep()) {
+            s->puts(L"...");
+            return;
+        }
         s->puts(L"Dictionary ");
         s->puts(key_type_text(type));
         s->puts(L" ");

@@ -8,6 +8,7 @@
 #include "host/maxscript/Code.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/CurrentException.h"
+#include "host/maxscript/NativeStack.h"
 #include "host/maxscript/Nodes.h"
 #include "host/maxscript/ScriptCalls.h"
 #include "standin/ScriptRuntime.h"
@@ -83,6 +84,8 @@ namespace {
 
 // A request for the host's poll, apart from the interrupt bits; see request_script_poll.
 constexpr int kPollRequested = 0x40000000;
+// A stop that every safe point raises again until it is cleared; see stop_scripts_for_good.
+constexpr int kStopHeld = 0x20000000;
 
 std::function<void()>& PollHandler() {
     static std::function<void()> handler;
@@ -98,7 +101,11 @@ void reach_safe_point(MAXScript_TLS* tls) {
             PollHandler()();
         }
     }
-    if (MAXScript_signals.load(std::memory_order_relaxed) != 0) {
+    const int signals = MAXScript_signals.load(std::memory_order_relaxed);
+    if (signals & kStopHeld) {
+        throw SignalException();
+    }
+    if (signals != 0) {
         MAXScript_signals = 0;
         throw SignalException();
     }
@@ -146,13 +153,25 @@ namespace {
     throw CallStackOverflowException();
 }
 
+[[noreturn, gnu::noinline]] void overflow_value_stack(const FunctionCode* code,
+                                                      MAXScript_TLS* tls) {
+    throw CallStackOverflowException(
+        L"too many locals: the active calls need " +
+        std::to_wstring(tls->stack_top + static_cast<std::size_t>(code->slot_count)) +
+        L" slots for their locals and temporaries, more than the " +
+        std::to_wstring(tls->value_stack.size() - kSpareSlots) + L" a thread has");
+}
+
 // Claims `code`'s slots on the thread's value stack; raises the host's stack overflow when the
-// calls are too deep or the stack is full.
-inline Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
+// calls are too deep (by count, or on the thread's real stack) or their slots do not fit.
+[[gnu::always_inline]] inline Value** claim_slots(const FunctionCode* code, MAXScript_TLS* tls) {
     const std::size_t base = tls->stack_top;
     const auto slots = static_cast<std::size_t>(code->slot_count);
-    if (tls->call_depth >= kMaxCallDepth || base + slots + kSpareSlots > tls->value_stack.size()) {
+    if (tls->call_depth >= kMaxCallDepth || below_stack_floor(tls->native_stack_floor)) {
         overflow_call_stack();
+    }
+    if (base + slots + kSpareSlots > tls->value_stack.size()) {
+        overflow_value_stack(code, tls);
     }
     return tls->value_stack.data() + base;
 }
@@ -279,6 +298,25 @@ void set_script_step_limit(std::uint64_t steps) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     tls->steps_limited = steps != 0;
     tls->steps_left = steps;
+}
+
+void stop_scripts_for_good() {
+    MAXScript_signals.fetch_or(mxs::detail::kStopHeld);
+}
+
+void clear_script_stop() {
+    MAXScript_signals.fetch_and(~(mxs::detail::kStopHeld | MAXScript_interrupt));
+}
+
+void check_script_interrupt() {
+    const int signals = MAXScript_signals.load(std::memory_order_relaxed);
+    if (signals & mxs::detail::kStopHeld) {
+        throw SignalException();
+    }
+    if (signals & MAXScript_interrupt) {
+        MAXScript_signals.fetch_and(~MAXScript_interrupt);
+        throw SignalException();
+    }
 }
 
 void request_script_poll() {

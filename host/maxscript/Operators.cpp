@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "host/maxscript/BitArrays.h"
 #include "host/maxscript/Collector.h"
@@ -186,6 +188,41 @@ bool values_equal(Value* a, Value* b) {
     HostValue* host_b = as_host_value(b);
     return host_a && host_b && host_a->host_object() &&
            host_a->host_object() == host_b->host_object();
+}
+
+namespace {
+
+// 0 and -0 are equal, so they hash alike.
+std::size_t number_hash(double d) {
+    return std::hash<double>{}(d == 0.0 ? 0.0 : d);
+}
+
+}  // namespace
+
+std::size_t equality_hash(Value* v) {
+    Number n;
+    if (unbox(v, n)) {
+        return number_hash(n.as_double());
+    }
+    if (is_string(v)) {
+        return std::hash<std::wstring>{}(static_cast<String*>(v)->text);
+    }
+    if (is_component_value(v)) {
+        std::size_t h = std::hash<const void*>{}(v->tag);
+        for (float c : static_cast<ComponentValue*>(v)->c) {
+            h = h * 31 + number_hash(c);
+        }
+        return h;
+    }
+    // Equal by contents, rare in bulk: one bucket per class.
+    if (is_bitarray(v) || is_box2(v) || is_matrix3(v)) {
+        return std::hash<const void*>{}(v->tag);
+    }
+    HostValue* host = as_host_value(v);
+    if (host && host->host_object()) {
+        return std::hash<const void*>{}(host->host_object());
+    }
+    return std::hash<const void*>{}(v);
 }
 
 int values_compare(Value* a, Value* b, const MCHAR* op) {

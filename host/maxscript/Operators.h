@@ -2,6 +2,8 @@
 // tests, properties and indexing.
 #pragma once
 
+#include <cstddef>
+
 #include "maxscript/maxscript.h"
 
 namespace mxs::detail {
@@ -20,6 +22,9 @@ Value* arith_negate(Value* a);
 // `==`: numbers by value, strings case-sensitively, everything else by identity (names are
 // interned without regard to case, so #abc == #ABC).
 bool values_equal(Value* a, Value* b);
+// A hash that values equal by values_equal share, so that a hash table leaves only the values
+// of one bucket to compare with values_equal.
+std::size_t equality_hash(Value* v);
 // Ordering for < > <= >=: numbers and strings; other values raise an error.
 int values_compare(Value* a, Value* b, const MCHAR* op);
 

@@ -12,6 +12,7 @@
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Includes.h"
 #include "host/maxscript/Lexer.h"
+#include "host/maxscript/NativeStack.h"
 #include "maxscript/kernel/exceptions.h"
 
 namespace mxs::detail {
@@ -59,7 +60,7 @@ private:
 
     struct NestingGuard {
         explicit NestingGuard(Parser& p) : parser(p) {
-            if (++parser.nesting > kMaxNesting) {
+            if (++parser.nesting > kMaxNesting || native_stack_nearly_full()) {
                 parser.fail(L"Expression nested too deeply");
             }
         }

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "host/maxscript/NativeLoops.h"
 #include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
@@ -25,6 +26,9 @@ private:
 }  // namespace
 
 void PrintedText::puts(const MCHAR* text) {
+    // A value that holds the same parts many times prints for seconds before it reaches the
+    // limit: the clock runs meanwhile.
+    check_clock_at(pieces++);
     const std::size_t length = std::wcslen(text);
     if (buffer.size() + length > longest) {
         buffer.append(text, longest - buffer.size());

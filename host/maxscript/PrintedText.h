@@ -26,6 +26,7 @@ protected:
     [[noreturn]] virtual void full();
     std::wstring buffer;
     std::size_t longest;
+    std::size_t pieces = 0;  // written so far
 };
 
 // `v` as print shows it (quoted strings), or as `as string` shows it, bounded as PrintedText.

@@ -1,12 +1,15 @@
 // String functions beyond the core ones in Builtins.cpp: splitting, substitution, wildcard
 // matching, white space and formatted numbers.
+#include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <string>
 
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/LibraryBuiltins.h"
 #include "host/maxscript/PrintedText.h"
+#include "host/maxscript/TextSearch.h"
 #include "host/maxscript/Wildcards.h"
 
 namespace mxs::detail {
@@ -51,8 +54,10 @@ Value* substitute_string_cf(Value** args, int count) {
         return new String(s);
     }
     PrintedText out;
+    const TextSearch search(from);
     std::size_t at = 0;
-    for (std::size_t found = s.find(from); found != std::wstring::npos; found = s.find(from, at)) {
+    for (std::size_t found = search.find(s); found != std::wstring::npos;
+         found = search.find(s, at)) {
         out.puts(s.substr(at, found - at));
         out.puts(to);
         at = found + from.size();
@@ -107,6 +112,26 @@ Value* is_space_cf(Value** args, int count) {
     return bool_result(!s.empty() && std::iswspace(static_cast<wint_t>(s[0])) != 0);
 }
 
+// The longest text formattedPrint makes (its buffer holds one more character).
+constexpr std::size_t kLongestFormatted = 511;
+
+// Skips the digits at `i` of `conversion`; raises an error when their number (a width or a
+// precision) asks for more characters than a result may have: the C library would produce
+// them all (gigabytes for ".999999999f") before finding that they do not fit.
+void skip_count(const std::wstring& conversion, std::size_t& i, const wchar_t* what) {
+    std::size_t value = 0;
+    while (i < conversion.size() && std::iswdigit(static_cast<wint_t>(conversion[i]))) {
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(conversion[i] - L'0'),
+                                      kLongestFormatted + 1);
+        ++i;
+    }
+    if (value > kLongestFormatted) {
+        throw RuntimeError(L"formattedPrint: the " + std::wstring(what) + L" of format \"" +
+                           conversion + L"\" is more than the " +
+                           std::to_wstring(kLongestFormatted) + L" characters a result may have");
+    }
+}
+
 // A printf conversion without its `%`: flags, width, precision and one conversion letter.
 // Letters for integers (d i u x X o c) and for floats (f F e E g G a A) pick how the number is
 // converted; anything else is refused rather than handed to the C library.
@@ -116,14 +141,10 @@ std::wstring checked_conversion(const std::wstring& conversion, wchar_t& letter)
            conversion[i] != L'\0') {
         ++i;
     }
-    while (i < conversion.size() && std::iswdigit(static_cast<wint_t>(conversion[i]))) {
-        ++i;
-    }
+    skip_count(conversion, i, L"width");
     if (i < conversion.size() && conversion[i] == L'.') {
         ++i;
-        while (i < conversion.size() && std::iswdigit(static_cast<wint_t>(conversion[i]))) {
-            ++i;
-        }
+        skip_count(conversion, i, L"precision");
     }
     if (i + 1 != conversion.size() || !std::wcschr(L"diuxXocfFeEgGaA", conversion[i])) {
         throw RuntimeError(L"formattedPrint: bad format: \"" + conversion + L"\"");
@@ -144,14 +165,15 @@ Value* formatted_print_cf(Value** args, int count) {
     wchar_t letter = 0;
     const std::wstring conversion =
         checked_conversion(string_arg(format, L"formattedPrint format:")->text, letter);
-    wchar_t buffer[512];
+    wchar_t buffer[kLongestFormatted + 1];
     int written = 0;
     if (std::wcschr(L"diuxXoc", letter)) {
         if (std::wcschr(L"di", letter)) {
-            written = std::swprintf(
-                buffer, 512, (conversion.substr(0, conversion.size() - 1) + L"lld").c_str(),
-                is_integral(args[0]) ? integral_value(args[0])
-                                     : static_cast<long long>(args[0]->to_float()));
+            written =
+                std::swprintf(buffer, kLongestFormatted + 1,
+                              (conversion.substr(0, conversion.size() - 1) + L"lld").c_str(),
+                              is_integral(args[0]) ? integral_value(args[0])
+                                                   : static_cast<long long>(args[0]->to_float()));
         } else {
             const auto v = static_cast<unsigned long long>(
                 is_integral(args[0]) ? integral_value(args[0])
@@ -159,16 +181,17 @@ Value* formatted_print_cf(Value** args, int count) {
             std::wstring c = conversion.substr(0, conversion.size() - 1) + L"ll" + letter;
             if (letter == L'c') {
                 c = conversion;
-                written = std::swprintf(buffer, 512, c.c_str(), static_cast<wint_t>(v));
+                written =
+                    std::swprintf(buffer, kLongestFormatted + 1, c.c_str(), static_cast<wint_t>(v));
             } else {
-                written = std::swprintf(buffer, 512, c.c_str(), v);
+                written = std::swprintf(buffer, kLongestFormatted + 1, c.c_str(), v);
             }
         }
     } else {
         const double v = is_float(args[0])
                              ? static_cast<double>(static_cast<Float*>(args[0])->value)
                              : static_cast<double>(integral_value(args[0]));
-        written = std::swprintf(buffer, 512, conversion.c_str(), v);
+        written = std::swprintf(buffer, kLongestFormatted + 1, conversion.c_str(), v);
     }
     if (written < 0) {
         throw RuntimeError(L"formattedPrint: result too long for format: \"" + conversion + L"\"");

@@ -5,6 +5,7 @@
 
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/GcRoots.h"
+#include "host/maxscript/NativeStack.h"
 #include "maxscript/maxscript.h"
 
 DWORD thread_locals_index = TlsAlloc();
@@ -49,6 +50,7 @@ void init_thread_locals() {
     // Frames point into the value stack, so its storage is allocated once: calls that would
     // need more slots raise a stack overflow instead.
     owner.state->value_stack.assign(std::size_t{1} << 18, nullptr);
+    owner.state->native_stack_floor = mxs::detail::native_stack_floor();
     TlsSetValue(thread_locals_index, owner.state.get());
     std::lock_guard<std::mutex> guard(registry_lock);
     owner.state->next_thread = registry;

@@ -6,7 +6,7 @@
 
 namespace mxs::detail {
 
-// Linear in the text for every pattern: one back-tracking point (the last star) suffices.
+// Linear in the text for patterns without `?` between stars; the clock is checked meanwhile.
 bool wildcard_match(const std::wstring& text, const std::wstring& pattern);
 
 }  // namespace mxs::detail

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Raises the interrupt signal when the time runs out before the watch is dropped.
+// Stops the script for good when the time runs out before the watch is dropped.
 class Watchdog {
 public:
     // Nothing to watch without a limit (0, not a number, or too long for the clock: a
@@ -26,7 +26,10 @@ public:
         thread = std::thread([this, limit] {
             std::unique_lock<std::mutex> lock(mutex);
             if (!done.wait_for(lock, limit, [this] { return finished; })) {
-                MAXScript_signals = MAXScript_interrupt;
+                // Held, not raised once: a script's catch or a .NET event's handler that
+                // swallows the first stop must not let the script run on.
+                stop_scripts_for_good();
+                fired = true;
             }
         });
     }
@@ -38,6 +41,9 @@ public:
             }
             done.notify_one();
             thread.join();
+            if (fired) {
+                clear_script_stop();
+            }
         }
     }
     Watchdog(const Watchdog&) = delete;
@@ -47,6 +53,7 @@ private:
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
+    bool fired = false;  // written by the thread, read after it is joined
     std::thread thread;
 };
 

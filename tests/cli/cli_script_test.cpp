@@ -86,6 +86,14 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
         {"syntax error", "x = 1\ny = (2 +\n", "", "at line 3, column 1 in "},
         {"runtime error", "x = 1\nfn f = #(1)[0]\nf()\n", "", "at line 2, column 12 in "},
         {"endless loop", "while true do ()\n", "--timeout 1", "Interrupted"},
+        // The event reports its handler's interrupt and goes on; the script must not.
+        {"time limit inside an event handler",
+         "b = dotNetObject \"System.Windows.Forms.Button\"\n"
+         "fn onClick s e = (while true do ())\n"
+         "dotNet.addEventHandler b \"Click\" onClick\n"
+         "b.PerformClick()\n"
+         "while true do ()\n",
+         "--timeout 1", "Interrupted"},
         {"deep recursion", "fn r n = r (n + 1)\nr 1\n", "", "Call stack overflow"},
         // An encoded surrogate: no UTF-8, found before any of the script runs.
         {"invalid UTF-8", "print \"ok\"\nx = \"a\xED\xA0\x80\"\n", "",

@@ -3,8 +3,14 @@
 // tests/script/ (script_files_test.cpp runs them).
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <pthread.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
@@ -82,6 +88,172 @@ TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
         EXPECT_NE(run.error.find(L"nested too deeply"), std::wstring::npos)
             << narrow(script.substr(0, 20)) << ": " << narrow(run.error.substr(0, 200));
     }
+}
+
+// Runs `work` on a new thread whose stack is `bytes` large, and waits for it.
+void on_thread_with_stack(std::size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_attr_destroy(&attr);
+    pthread_join(thread, nullptr);
+}
+
+// The parser's limit on nesting fits an 8 MiB stack; on a thread with a small stack it stops
+// where the stack would end instead.
+TEST(ScriptLimits, ParsingOnASmallStackRefusesWhatDoesNotFit) {
+    const std::wstring script = repeated(L"(1 + ", 190) + L"1" + repeated(L")", 190);
+    ScriptRun run;
+    on_thread_with_stack(256 * 1024, [&] { run = run_script(script); });
+    EXPECT_EQ(run.error.find(L"-- Syntax error: Expression nested too deeply"), 0u)
+        << narrow(run.error.substr(0, 300));
+    EXPECT_EQ(narrow(run_script(script).result), "191");
+}
+
+// A recursion whose every level nests expressions around the next call uses far more of the
+// thread's real stack per call than a plain one: the call limit alone let it overflow the
+// stack. Every shape must end in the script error its catch takes, on the main thread and on
+// threads with default and small stacks.
+TEST(ScriptLimits, RecursionInsideNestedExpressionsOverflowsAsAScriptError) {
+    const int nesting = 190;  // close to what the parser takes
+    const struct {
+        const char* what;
+        std::wstring body;
+    } shapes[] = {
+        {"sums", repeated(L"(1 + ", nesting) + L"f (x - 1)" + repeated(L")", nesting)},
+        {"function arguments",
+         repeated(L"abs (", nesting) + L"f (x - 1)" + repeated(L")", nesting)},
+        {"array literals",
+         repeated(L"#(", nesting / 2) + L"f (x - 1)" + repeated(L")", nesting / 2)},
+        {"parse at every level", L"execute (\"(local x = \" + (x as string) + \"; " +
+                                     repeated(L"(1 + ", nesting) + L"f (x - 1)" +
+                                     repeated(L")", nesting) + L")\")"},
+    };
+    const struct {
+        const char* where;
+        std::function<void(const std::function<void()>&)> run;
+        // A small stack may not hold the parse of the deepest expressions, at the top or in
+        // an `execute` at some depth: the parser refuses them then, also a script error.
+        bool may_refuse;
+    } threads[] = {
+        {"calling thread", [](const std::function<void()>& work) { work(); }, false},
+        {"thread with the default stack",
+         [](const std::function<void()>& work) { std::thread(work).join(); }, false},
+        {"thread with a 1 MiB stack",
+         [](const std::function<void()>& work) { on_thread_with_stack(1 << 20, work); }, true},
+    };
+    for (const auto& t : threads) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(t.where) + ", " + shape.what);
+            ScriptRun run;
+            t.run([&] {
+                run = run_script(L"global f\nfn f x = if x <= 0 then 0 else " + shape.body +
+                                 L"\ntry (f 5000) catch (getCurrentException())");
+            });
+            const std::wstring refused = L"-- Syntax error: Expression nested too deeply";
+            if (t.may_refuse && (run.error.find(refused) == 0 || run.result.find(refused) == 1)) {
+                continue;
+            }
+            EXPECT_EQ(narrow(run.error.substr(0, 300)), "");
+            EXPECT_EQ(narrow(run.result),
+                      "\"-- Call stack overflow: calls nested too deeply (a recursion that does "
+                      "not end?)\"");
+        }
+    }
+}
+
+// More locals than a thread's value stack holds, in one block or over the active calls: the
+// report says which limit was met, not that calls nested too deeply.
+TEST(ScriptLimits, TooManyLocalsSaySo) {
+    std::wstring block = L"(\n";
+    for (int i = 0; i < 262000; ++i) {
+        block += L"local v" + std::to_wstring(i) + L" = 1\n";
+    }
+    block += L")";
+    std::wstring locals;
+    for (int i = 0; i < 2000; ++i) {
+        locals += L"local v" + std::to_wstring(i) + L" = n\n";
+    }
+    const std::wstring scripts[] = {
+        block,
+        L"fn deep n = (\n" + locals + L"if n > 0 do deep (n - 1)\n)\ndeep 500",
+    };
+    for (const std::wstring& script : scripts) {
+        const ScriptRun run = run_script(script);
+        EXPECT_EQ(run.error.rfind(L"-- Call stack overflow: too many locals: the active calls "
+                                  L"need ",
+                                  0),
+                  0u)
+            << narrow(run.error.substr(0, 300));
+    }
+}
+
+// Writes files f0.ms to f{levels - 1}.ms into `folder`: each holds `filler` and includes the
+// next one `times` times; the last holds the filler alone. f0.ms's path.
+std::string include_bomb(const TempFolder& folder, int levels, int times,
+                         const std::string& filler) {
+    for (int level = 0; level < levels; ++level) {
+        std::string text = filler;
+        for (int k = 0; level + 1 < levels && k < times; ++k) {
+            text += "include \"" + folder.File("f" + std::to_string(level + 1) + ".ms") + "\"\n";
+        }
+        WriteText(folder.File("f" + std::to_string(level) + ".ms"), text);
+    }
+    return folder.File("f0.ms");
+}
+
+// Files that include each other many times read as far more text than any file holds: the
+// text the includes add is bounded as a script's own text is.
+TEST(ScriptLimits, IncludedTextIsBounded) {
+    TempFolder folder;
+    const std::string first = include_bomb(folder, 4, 10, "-- " + std::string(65536, 'x') + "\n");
+    const ScriptRun run =
+        run_script(L"include \"" + std::wstring(first.begin(), first.end()) + L"\"\n1");
+    EXPECT_NE(run.error.find(L"-- Syntax error: include: the included files hold more than "
+                             L"16777216 characters in all, repeats counted"),
+              std::wstring::npos)
+        << narrow(run.error.substr(0, 300));
+}
+
+// Printing a value whose parts are shared prints each part every time it is met: seconds of
+// native work before the text reaches its limit, which the clock must be able to stop.
+TEST(ScriptLimits, PrintingStopsAtTheTimeLimit) {
+    for (const wchar_t* print : {L"a as string", L"print a", L"format \"%\" a"}) {
+        SCOPED_TRACE(narrow(print));
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop_scripts_for_good();
+        });
+        const ScriptRun run =
+            run_script(std::wstring(L"a = #(); append a a; append a a; ") + print);
+        stopper.join();
+        clear_script_stop();
+        EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
+            << narrow(run.error.substr(0, 300));
+    }
+}
+
+// Reading includes is no loop turn of the script: it looks at the clock itself, so an include
+// bomb of small files stops at the time limit.
+TEST(ScriptLimits, ReadingIncludesStopsAtTheTimeLimit) {
+    TempFolder folder;
+    const std::string first = include_bomb(folder, 10, 10, "x = 1\n");
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop_scripts_for_good();
+    });
+    const ScriptRun run =
+        run_script(L"include \"" + std::wstring(first.begin(), first.end()) + L"\"\n1");
+    stopper.join();
+    clear_script_stop();
+    EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
+        << narrow(run.error.substr(0, 300));
 }
 
 TEST(ScriptLimits, ARunawayRecursionsReportStaysShort) {

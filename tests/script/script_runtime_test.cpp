@@ -338,6 +338,69 @@ TEST_F(Runtime, SignalsInterruptARunawayScript) {
     EXPECT_EQ(run_script(L"1 + 1").result, L"2");
 }
 
+// A time limit stops the script for good: a native caller that reports and swallows the
+// script error of the function it called (as a .NET event does for its handlers) must not let
+// the script run on, and a handler that loops must not keep it alive either.
+TEST_F(Runtime, AHeldStopEndsTheScriptPastNativeCallersThatSwallowIt) {
+    Value* key = Name::intern(L"callBack");
+    globals->put(key, new GlobalThunk(key, new Primitive(L"callBack", call_back_cf)));
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop_scripts_for_good();
+    });
+    const ScriptRun run = run_script(
+        L"fn spin x = while true do ()\n"
+        L"callBack spin\n"
+        L"while true do (callBack spin)");
+    stopper.join();
+    EXPECT_NE(run.error.find(L"-- Interrupted: the script was stopped by an interrupt request"),
+              std::wstring::npos)
+        << run.error;
+    EXPECT_EQ(run_script(L"1 + 1").result, L"");
+    clear_script_stop();
+    EXPECT_EQ(MAXScript_signals.load(), 0);
+    EXPECT_EQ(run_script(L"1 + 1").result, L"2");
+}
+
+// Native calls that walk long inputs look at the script's clock as they go: a pending
+// interrupt stops them instead of letting them finish first.
+TEST_F(Runtime, LongNativeLoopsStopAtAnInterrupt) {
+    auto* text = new String(std::wstring(200000, L'a'));
+    auto* numbers = new Array(0);
+    for (int i = 0; i < 200000; ++i) {
+        numbers->append(Integer::intern(i));
+    }
+    Value* pattern_key = Name::intern(L"pattern");
+    Value* keyarg = &keyarg_marker;
+    const struct {
+        const char* what;
+        const wchar_t* function;
+        std::vector<Value*> args;
+    } calls[] = {
+        {"matchPattern, plain piece",
+         L"matchPattern",
+         {text, keyarg, pattern_key, new String(L"*aab*")}},
+        {"matchPattern, piece with ?",
+         L"matchPattern",
+         {text, keyarg, pattern_key, new String(L"*a?b*")}},
+        {"makeUniqueArray", L"makeUniqueArray", {numbers}},
+        {"sort", L"sort", {numbers}},
+        {"deepCopy", L"deepCopy", {numbers}},
+        {"findItem", L"findItem", {numbers, Integer::intern(-1)}},
+        {"findString", L"findString", {text, new String(L"aab")}},
+        {"substituteString", L"substituteString", {text, new String(L"aab"), new String(L"b")}},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.what);
+        std::vector<Value*> args = c.args;
+        MAXScript_signals = MAXScript_interrupt;
+        EXPECT_THROW(global_function(c.function)->apply(args.data(), static_cast<int>(args.size())),
+                     SignalException);
+        EXPECT_EQ(MAXScript_signals.load(), 0);
+    }
+    MAXScript_signals = 0;
+}
+
 TEST_F(Runtime, DeepRecursionRaisesStackOverflow) {
     MAXScript_TLS* tls = get_MAXScript_TLS();
     const std::size_t stack_before = tls->stack_top;

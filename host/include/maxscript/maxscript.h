@@ -41,6 +41,9 @@ struct MAXScript_TLS {
     int alloc_frame_depth = 0;
     int evaluation_depth = 0;
     int call_depth = 0;  // active script calls
+    // A call whose frame lies below this address raises a stack overflow (0: no such check):
+    // it keeps room on the thread's real stack for native work at the deepest call.
+    std::uintptr_t native_stack_floor = 0;
     // Safe points left before the thread's scripts are stopped, when a step limit is set.
     std::uint64_t steps_left = 0;
     bool steps_limited = false;

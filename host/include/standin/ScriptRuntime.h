@@ -59,6 +59,19 @@ ScripterExport void write_script_output(const std::wstring& text);
 // would depend on the machine.
 ScripterExport void set_script_step_limit(std::uint64_t steps);
 
+// Stops the scripts that run now for good: from now on every loop turn and call (and every
+// check_script_interrupt) raises the interrupt, whatever a script's handler or a .NET event's
+// caller does with the first one, until clear_script_stop(). A time limit, once reached, ends
+// the script this way. Any thread may call both.
+ScripterExport void stop_scripts_for_good();
+ScripterExport void clear_script_stop();
+
+// For native work of the script library that may run long (a loop over a long string or a
+// large array): raises the interrupt a loop turn would, when one is pending or the time limit
+// is reached. It collects nothing, so it is safe wherever values are held unrooted, and costs
+// one atomic load: call it every turn or every few thousand.
+ScripterExport void check_script_interrupt();
+
 // Asks the thread running a script to call the poll handler at its next loop turn or call;
 // any thread may ask. The host uses it to show that a long script keeps its interface thread
 // busy. The handler runs on the script's thread, must not throw, and is called once per request

@@ -93,6 +93,8 @@ class ScripterExport CallStackOverflowException : public MAXScriptException {
 public:
     CallStackOverflowException()
         : MAXScriptException(L"calls nested too deeply (a recursion that does not end?)") {}
+    // For a limit other than the depth of calls, named in `msg`.
+    explicit CallStackOverflowException(std::wstring msg) : MAXScriptException(std::move(msg)) {}
 
 public:
     const MCHAR* kind() const override { return L"Call stack overflow"; }
