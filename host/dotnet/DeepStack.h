@@ -1,11 +1,16 @@
-// The standard library's regular expressions recurse once per character a repetition takes:
-// "(a|b)*" over 100,000 characters overflows a thread's usual 8 MiB stack and ends the process.
-// Matching on a long input therefore runs on a thread of its own with a stack sized for the
-// longest input taken, and longer inputs are refused as a script error.
+// The standard library's regular expressions recurse once per character a repetition takes
+// (more for each group nested inside it): "(a|b)*" over 100,000 characters overflows a thread's
+// usual 8 MiB stack and ends the process. Matching on a long input therefore runs on a thread of
+// its own with a large stack, and longer inputs are refused as a script error. However large,
+// a stack can still be too small for a pattern of deeply nested groups, so the work watches
+// how deep it has gone (deep_stack_floor) and stops with an error before it overflows.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+
+#include "host/dotnet/NetValue.h"
 
 namespace dotnet {
 
@@ -16,5 +21,18 @@ constexpr std::size_t kLongestRegexInput = std::size_t{1} << 19;
 // short inputs, else on a thread with a large stack, which it waits for. An exception `work`
 // raises reaches the caller. Raises NetException for an input longer than kLongestRegexInput.
 void with_stack_for(std::size_t input_length, const std::function<void()>& work);
+
+// Inside with_stack_for's work: the lowest stack address its recursion may reach. Below it,
+// what is left of the stack is a margin for the frames the recursion makes between two checks
+// and for the error's unwinding.
+std::uintptr_t deep_stack_floor();
+
+// Raised by check_deep_stack: a NetException for the script.
+struct DeepStackExhausted : NetException {};
+
+// Raises DeepStackExhausted when the calling frame is below deep_stack_floor(); `what` says
+// what needed the stack. Work that ran out of the caller's stack is run again on the large
+// one, so `work` must have no effect outside itself until it is done.
+void check_deep_stack(const wchar_t* what);
 
 }  // namespace dotnet

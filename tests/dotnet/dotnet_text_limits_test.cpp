@@ -1,0 +1,137 @@
+// The .NET text types under hostile input: regular expressions that nest deeply, backtrack
+// for ever or take long inputs stop with an error the script can catch, or when the script is
+// interrupted, instead of overflowing the stack or running past the script's time limit;
+// replacement patterns read as .NET reads them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "host/dotnet/DotNet.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+ScriptRun run_bridge(const std::wstring& text) {
+    dotnet::install_dotnet_bridge();
+    return run_script(
+        L"rx = dotNetClass \"System.Text.RegularExpressions.Regex\"\n"
+        L"fn rep s n = (b = dotNetObject \"System.Text.StringBuilder\"; "
+        L"for i = 1 to n do b.Append s; b.ToString())\n" +
+        text);
+}
+
+struct ReplaceCase {
+    const char* what;
+    const wchar_t* input;
+    const wchar_t* pattern;
+    const wchar_t* replacement;
+    const wchar_t* result;
+};
+
+class RegexReplacement : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(RegexReplacement, ReadAsDotNetReadsIt) {
+    const ReplaceCase& c = GetParam();
+    const ScriptRun run = run_bridge(L"rx.Replace \"" + std::wstring(c.input) + L"\" \"" +
+                                     c.pattern + L"\" \"" + c.replacement + L"\"");
+    ASSERT_EQ(narrow(run.error), "") << c.what;
+    EXPECT_EQ(narrow(run.result), "\"" + narrow(c.result) + "\"") << c.what;
+}
+
+const ReplaceCase kReplacements[] = {
+    {"numbered groups", L"a1b2", L"(\\\\d)", L"<$1>", L"a<1>b<2>"},
+    {"a number past the groups stays as written", L"abc", L"(b)", L"[$10|$2]", L"a[$10|$2]c"},
+    {"a braced number past the groups stays as written", L"abc", L"(b)", L"${2}${1}", L"a${2}bc"},
+    {"named and whole-match references", L"abc", L"(?<x>b)", L"${x}$0$&${nope}", L"abbb${nope}c"},
+    {"before, after, last group and the input", L"abc", L"(b)", L"[$`|$'|$+|$_]", L"a[a|c|b|abc]c"},
+    {"dollar signs", L"abc", L"b", L"$$-$-$", L"a$-$-$c"},
+    {"empty matches between every character", L"ab", L"x*", L"-", L"-a-b-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, RegexReplacement, ::testing::ValuesIn(kReplacements), NameFromWhat());
+
+struct ErrorCase {
+    const char* what;
+    const wchar_t* script;
+    const wchar_t* message;  // part of what the script's catch sees
+};
+
+class RegexErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+// Each failure is a script error that the script's own try/catch takes.
+TEST_P(RegexErrors, CaughtByTheScript) {
+    const ErrorCase& c = GetParam();
+    const ScriptRun run = run_bridge(L"try (" + std::wstring(c.script) +
+                                     L"; \"no error\") catch (getCurrentException())");
+    ASSERT_EQ(narrow(run.error), "") << c.what;
+    EXPECT_NE(run.result.find(c.message), std::wstring::npos)
+        << c.what << "\n  caught: " << narrow(run.result.substr(0, 2000))
+        << "\n  wanted: " << narrow(c.message);
+}
+
+const ErrorCase kErrors[] = {
+    {"a group number past Int32.MaxValue", L"rx.Replace \"abc\" \"(b)\" \"$99999999999\"",
+     L"Capture group numbers must be less than or equal to Int32.MaxValue."},
+    {"a pattern of 200,000 characters", L"rx.IsMatch \"a\" (rep \"a\" 200000)",
+     L"Number of NFA states exceeds limit"},
+    {"a pattern of 100,000 nested groups",
+     L"rx.IsMatch \"a\" ((rep \"(\" 100000) + \"a\" + (rep \")\" 100000))", L"parsing \"((("},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, RegexErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
+
+// Groups nested in a repetition take stack for every group at every character: over a long
+// input the search runs out of even the large stack it has, and stops with an error. Unwinding
+// a gigabyte of the engine's frames takes seconds, longer under the sanitizers.
+TEST(RegexStack, NestedGroupsOverALongInputAreAnError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the engine's frames are several times larger under the sanitizers";
+#endif
+    const ScriptRun run = run_bridge(
+        L"try (rx.IsMatch (rep \"a\" 400000) \"((((((((((a))))))))))*$\") "
+        L"catch (getCurrentException())");
+    ASSERT_EQ(narrow(run.error), "");
+    EXPECT_NE(run.result.find(L"The regular expression needs more stack than it has here"),
+              std::wstring::npos)
+        << narrow(run.result);
+}
+
+// A short input of a deeply nested pattern needs more stack than the caller has; it matches
+// on the large stack rather than failing.
+TEST(RegexStack, AShortInputOfADeepPatternMatches) {
+    const ScriptRun run = run_bridge(
+        L"rx.IsMatch (rep \"a\" 1000) ((rep \"(\" 200) + \"a\" + (rep \")\" 200) + \"*$\")");
+    ASSERT_EQ(narrow(run.error), "");
+    EXPECT_EQ(run.result, L"true");
+}
+
+// A search that backtracks for ever (2^31 ways to split the a's) ends when the script is
+// interrupted, as its time limit interrupts it; the next script runs normally.
+TEST(RegexStack, BacktrackingStopsWhenTheScriptIsInterrupted) {
+    const wchar_t* searches[] = {
+        L"rx.IsMatch \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\" \"^(a+)+$\"",
+        L"(rx.Matches ((rep \"a\" 2000) + \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\") \"a(a+)+$\").Count",
+    };
+    for (const wchar_t* search : searches) {
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            MAXScript_signals = MAXScript_interrupt;
+        });
+        // The interrupt is no error a script can catch.
+        const ScriptRun run = run_bridge(L"try (" + std::wstring(search) + L") catch (42)");
+        stopper.join();
+        EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
+            << narrow(search) << "\n"
+            << narrow(run.error) << narrow(run.result);
+        EXPECT_EQ(MAXScript_signals.load(), 0);
+        EXPECT_EQ(run_script(L"1 + 1").result, L"2");
+    }
+}
+
+}  // namespace
