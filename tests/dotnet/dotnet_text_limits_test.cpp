@@ -135,3 +135,60 @@ TEST(RegexStack, BacktrackingStopsWhenTheScriptIsInterrupted) {
 }
 
 }  // namespace
+
+namespace {
+
+ScriptRun run_xml(const std::wstring& text) {
+    return run_bridge(L"d = dotNetObject \"System.Xml.XmlDocument\"\n" + text);
+}
+
+// Trees as deep as the text limits allow are parsed, written, read and freed without a call
+// per level: 200,000 nested elements from text, 100,000 appended one below the other (and
+// appending still refuses a node into itself or below itself).
+TEST(XmlDepth, DeepTreesParseWriteAndFree) {
+    const ScriptRun parsed = run_xml(
+        L"d.LoadXml ((rep \"<a>\" 200000) + \"x&#65;\" + (rep \"</a >\" 200000))\n"
+        L"#((d.OuterXml).count, d.InnerText, (d.DocumentElement.InnerXml).count)");
+    ASSERT_EQ(narrow(parsed.error), "");
+    EXPECT_EQ(parsed.result, L"#(1400002, \"xA\", 1399995)");
+
+    const ScriptRun built = run_xml(
+        L"n = d.CreateElement \"r\"; d.AppendChild n\n"
+        L"for i = 1 to 100000 do (c = d.CreateElement \"c\"; n.AppendChild c; n = c)\n"
+        L"n.InnerText = \"t\"\n"
+        L"fn refused a b = (try (a.AppendChild b; false) catch (true))\n"
+        L"side = d.CreateElement \"side\"; side.AppendChild (d.CreateElement \"s\")\n"
+        L"r = #((d.OuterXml).count, d.InnerText, refused n d.DocumentElement, "
+        L"refused n.ParentNode n.ParentNode, refused side.FirstChild side, refused n side)\n"
+        L"d = undefined; n = undefined; c = undefined; gc(); r");
+    ASSERT_EQ(narrow(built.error), "");
+    EXPECT_EQ(built.result, L"#(700008, \"t\", true, true, true, false)");
+}
+
+class XmlCharacterReferences : public ::testing::TestWithParam<ErrorCase> {};
+
+// A character reference that is no XML character is an error, as in .NET.
+TEST_P(XmlCharacterReferences, Refused) {
+    const ErrorCase& c = GetParam();
+    const ScriptRun run = run_xml(L"try (d.LoadXml \"<a>" + std::wstring(c.script) +
+                                  L"</a>\"; d.InnerText) catch (getCurrentException())");
+    ASSERT_EQ(narrow(run.error), "") << c.what;
+    EXPECT_NE(run.result.find(c.message), std::wstring::npos)
+        << c.what << "\n  caught: " << narrow(run.result);
+}
+
+const ErrorCase kCharacterReferences[] = {
+    {"past U+10FFFF", L"&#x110000;", L"Invalid value of a character entity reference."},
+    {"far past U+10FFFF", L"&#99999999999999999999;",
+     L"Invalid value of a character entity reference."},
+    {"a surrogate", L"&#xD800;", L"'&#xD800;', hexadecimal value 0xD800, is an invalid character."},
+    {"a control character", L"&#1;", L"hexadecimal value 0x1, is an invalid character."},
+    {"a sign", L"&#-1;", L"Invalid syntax for a decimal numeric entity reference."},
+    {"no digits", L"&#x;", L"Invalid syntax for a hexadecimal numeric entity reference."},
+    {"spaces", L"&# 65;", L"Invalid syntax for a decimal numeric entity reference."},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, XmlCharacterReferences, ::testing::ValuesIn(kCharacterReferences),
+                         NameFromWhat());
+
+}  // namespace
