@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/text/ScriptPaths.h"
 #include "host/text/Utf8.h"
@@ -474,6 +475,7 @@ std::string read_file_bytes(const NetValue& v) {
     if (fs::file_size(p, ec) > kLongestFile) {
         io_error(name, L"The file is too long (2 GB and more):");
     }
+    check_file_text_size(fs::file_size(p, ec));
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         denied(name);
@@ -484,6 +486,7 @@ std::string read_file_bytes(const NetValue& v) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
+    check_utf8_text_length(text);
     return text;
 }
 

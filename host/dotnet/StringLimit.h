@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace dotnet {
@@ -17,5 +18,16 @@ void check_string_length(std::size_t length);
 
 // `to += more`, refused as check_string_length refuses a string too long.
 void append_within_limit(std::wstring& to, const std::wstring& more);
+
+// `text` with every `from` replaced by `to`, left to right, in one pass. Raises NetException
+// for an empty `from` (.NET's) and for a result too long.
+std::wstring replaced_within_limit(const std::wstring& text, const std::wstring& from,
+                                   const std::wstring& to);
+
+// A file read whole as text: refused before it is read when it holds more bytes than the
+// longest string could take in UTF-8 (four per character).
+void check_file_text_size(std::uintmax_t bytes);
+// Its bytes, before they are decoded: refused when they hold too many characters.
+void check_utf8_text_length(const std::string& bytes);
 
 }  // namespace dotnet

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/dotnet/XmlNodes.h"
 #include "host/text/Utf8.h"
@@ -82,6 +83,7 @@ std::string file_bytes(const std::wstring& path) {
                                : L"System.IO.FileNotFoundException: Could not find file '" + path +
                                      L"'."};
     }
+    check_file_text_size(fs::file_size(fs::path(path), ec));
     std::ifstream in(fs::path(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -89,6 +91,7 @@ std::string file_bytes(const std::wstring& path) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
+    check_utf8_text_length(text);
     return text;
 }
 

@@ -1,11 +1,16 @@
 // The .NET text types under hostile input: regular expressions that nest deeply, backtrack
 // for ever or take long inputs stop with an error the script can catch, or when the script is
 // interrupted, instead of overflowing the stack or running past the script's time limit;
-// replacement patterns read as .NET reads them.
+// replacement patterns read as .NET reads them; XML as deep as its text allows; one length
+// limit for every string.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "host/dotnet/DotNet.h"
 #include "tests/support/CaseName.h"
@@ -190,5 +195,72 @@ const ErrorCase kCharacterReferences[] = {
 
 INSTANTIATE_TEST_SUITE_P(All, XmlCharacterReferences, ::testing::ValuesIn(kCharacterReferences),
                          NameFromWhat());
+
+}  // namespace
+
+namespace {
+
+// Every way of making a string stops at the length script strings have (64 Mi characters),
+// with an error the script catches; a file is refused before it is read when it is too long.
+class StringLimit : public ::testing::TestWithParam<ErrorCase> {
+protected:
+    void SetUp() override {
+        // Sparse: zero bytes that take no disk. 300 MB are refused before they are read, 70 MB
+        // (read, then counted) because they would be 70 M characters.
+        std::ofstream{file(L"big")};
+        std::filesystem::resize_file(file(L"big"), 300'000'000);
+        std::ofstream{file(L"mid")};
+        std::filesystem::resize_file(file(L"mid"), 70'000'000);
+    }
+    void TearDown() override {
+        std::filesystem::remove(file(L"big"));
+        std::filesystem::remove(file(L"mid"));
+    }
+    static std::filesystem::path file(const std::wstring& name) {
+        return std::filesystem::temp_directory_path() /
+               (L"kaleidra_dotnet_" + name + std::to_wstring(::getpid()) + L".txt");
+    }
+};
+
+TEST_P(StringLimit, RefusedWithTheLimit) {
+    const ErrorCase& c = GetParam();
+    const ScriptRun run = run_bridge(
+        L"big = \"" + file(L"big").wstring() + L"\"; mid = \"" + file(L"mid").wstring() +
+        L"\"\ntry (" + std::wstring(c.script) + L"; \"no error\") catch (getCurrentException())");
+    ASSERT_EQ(narrow(run.error), "") << c.what;
+    EXPECT_NE(run.result.find(c.message), std::wstring::npos)
+        << c.what << "\n  caught: " << narrow(run.result.substr(0, 2000));
+}
+
+#define LIMIT L"characters is longer than the 67108864 characters a string may have."
+
+const ErrorCase kStringLimits[] = {
+    {"File.ReadAllText", L"(dotNetClass \"System.IO.File\").ReadAllText big", LIMIT},
+    {"File.ReadAllText of text read", L"(dotNetClass \"System.IO.File\").ReadAllText mid",
+     L"70000000 " LIMIT},
+    {"File.ReadAllLines", L"(dotNetClass \"System.IO.File\").ReadAllLines big", LIMIT},
+    {"XmlDocument.Load", L"(dotNetObject \"System.Xml.XmlDocument\").Load big", LIMIT},
+    {"String.PadLeft", L"(dotNetObject \"System.String\" \"a\").PadLeft 100000000",
+     L"100000000 " LIMIT},
+    {"String.PadRight", L"(dotNetObject \"System.String\" \"a\").PadRight 100000000",
+     L"100000000 " LIMIT},
+    {"StringBuilder.Length", L"(dotNetObject \"System.Text.StringBuilder\").Length = 100000000",
+     L"100000000 " LIMIT},
+    {"Regex.Replace", L"rx.Replace (rep \"a\" 70000) \"a\" (rep \"b\" 1000)", LIMIT},
+    {"StringBuilder.Replace",
+     L"(dotNetObject \"System.Text.StringBuilder\" (rep \"a\" 70000)).Replace \"a\" "
+     L"(rep \"b\" 1000)",
+     LIMIT},
+    {"String.Replace",
+     L"(dotNetObject \"System.String\" (rep \"a\" 70000)).Replace \"a\" "
+     L"(rep \"b\" 1000)",
+     LIMIT},
+    {"StringBuilder.Append doubling",
+     L"b = dotNetObject \"System.Text.StringBuilder\" (rep \"a\" 1000); "
+     L"for i = 1 to 20 do b.Append b",
+     LIMIT},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, StringLimit, ::testing::ValuesIn(kStringLimits), NameFromWhat());
 
 }  // namespace
