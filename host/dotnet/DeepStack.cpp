@@ -77,18 +77,19 @@ void* run_job(void* arg) {
 
 }  // namespace
 
-void with_stack_for(std::size_t input_length, const std::function<void()>& work) {
+void with_stack_for(std::size_t input_length, const std::function<void()>& work, bool watched) {
     if (input_length > kLongestRegexInput) {
         throw NetException{L"The input is longer than the " + std::to_wstring(kLongestRegexInput) +
                            L" characters regular expressions take here."};
     }
     const std::uintptr_t low = stack_low_end();
-    if (input_length <= kShortInput && low != 0 && here() > low + 2 * kCallerStackMargin) {
+    if ((input_length <= kShortInput || watched) && low != 0 &&
+        here() > low + 2 * kCallerStackMargin) {
         try {
             run_with_floor(low + kCallerStackMargin, work);
             return;
         } catch (const DeepStackExhausted&) {
-            // A short input of a deeply nested pattern: the large stack may hold it.
+            // A long input, or a deeply nested pattern: the large stack may hold it.
         }
     }
     Job job{&work, nullptr};

@@ -18,9 +18,14 @@ namespace dotnet {
 constexpr std::size_t kLongestRegexInput = std::size_t{1} << 19;
 
 // Runs `work` where `input_length` characters of recursion fit: on the calling thread for
-// short inputs, else on a thread with a large stack, which it waits for. An exception `work`
-// raises reaches the caller. Raises NetException for an input longer than kLongestRegexInput.
-void with_stack_for(std::size_t input_length, const std::function<void()>& work);
+// short inputs, else on a thread with a large stack, which it waits for. Work that is
+// `watched` (it calls check_deep_stack at every step, a bounded number of frames apart) starts
+// on the calling thread whatever its input, and moves to the large stack only when it runs out
+// of the caller's: most searches of long inputs need little stack, and a thread per call costs
+// more than they do. An exception `work` raises reaches the caller. Raises NetException for an
+// input longer than kLongestRegexInput.
+void with_stack_for(std::size_t input_length, const std::function<void()>& work,
+                    bool watched = false);
 
 // Inside with_stack_for's work: the lowest stack address its recursion may reach. Below it,
 // what is left of the stack is a margin for the frames the recursion makes between two checks
@@ -31,8 +36,8 @@ std::uintptr_t deep_stack_floor();
 struct DeepStackExhausted : NetException {};
 
 // Raises DeepStackExhausted when the calling frame is below deep_stack_floor(); `what` says
-// what needed the stack. Work that ran out of the caller's stack is run again on the large
-// one, so `work` must have no effect outside itself until it is done.
+// what needed the stack. Work that ran out of the caller's stack is called again on the large
+// one: it must start over, or carry on from what it had finished.
 void check_deep_stack(const wchar_t* what);
 
 }  // namespace dotnet

@@ -85,14 +85,11 @@ private:
     SearchWatch* watch = nullptr;
 };
 
-// How much stack a search may need: its input's length, or more than a short input's for a
-// pattern whose engine states are many (a long pattern, or a counted repetition, which the
-// engine expands into copies).
-std::size_t stack_weight(const TranslatedRegex& pattern, std::size_t input_length) {
-    const std::size_t pattern_weight = pattern.text.find(L'{') != std::wstring::npos
-                                           ? std::max<std::size_t>(pattern.text.size(), 1001)
-                                           : pattern.text.size();
-    return std::max(input_length, std::min(pattern_weight, kLongestRegexInput));
+// Whether the engine makes few frames between two characters it reads, so that a check at
+// each read keeps it off the end of any stack with room to spare: true of a short pattern
+// without counted repetitions (the engine expands those into copies of their states).
+bool few_states(const TranslatedRegex& pattern) {
+    return pattern.text.size() <= 1000 && pattern.text.find(L'{') == std::wstring::npos;
 }
 
 // A replacement pattern parsed once: literal text and references to parts of each match.
@@ -229,30 +226,39 @@ std::vector<MatchSpans> find_matches(const TranslatedRegex& pattern, const std::
                                      std::size_t from, std::size_t most) {
     std::vector<MatchSpans> found;
     try {
-        with_stack_for(stack_weight(pattern, input.size()), [&] {
-            SearchWatch watch;
-            const WatchedIterator end(input.data() + input.size(), &watch);
-            std::match_results<WatchedIterator> m;
-            while (found.size() < most && from <= input.size()) {
-                const auto flags = from > 0 ? std::regex_constants::match_prev_avail
-                                            : std::regex_constants::match_default;
-                const WatchedIterator start(input.data() + from, &watch);
-                if (!std::regex_search(start, end, m, pattern.regex, flags)) {
-                    break;
-                }
-                MatchSpans spans(m.size());
-                for (std::size_t g = 0; g < m.size(); ++g) {
-                    if (m[g].matched) {
-                        spans[g] = {true,
-                                    static_cast<std::size_t>(m[g].first.position() - input.data()),
-                                    static_cast<std::size_t>(m[g].second.position() -
-                                                             m[g].first.position())};
+        // Should the caller's stack run out, the search carries on on the large stack from the
+        // matches it had found.
+        const bool watched = few_states(pattern);
+        const std::size_t weight =
+            watched ? input.size() : std::max<std::size_t>(input.size(), 1001);
+        with_stack_for(
+            weight,
+            [&] {
+                SearchWatch watch;
+                const WatchedIterator end(input.data() + input.size(), &watch);
+                std::match_results<WatchedIterator> m;
+                while (found.size() < most && from <= input.size()) {
+                    const auto flags = from > 0 ? std::regex_constants::match_prev_avail
+                                                : std::regex_constants::match_default;
+                    const WatchedIterator start(input.data() + from, &watch);
+                    if (!std::regex_search(start, end, m, pattern.regex, flags)) {
+                        break;
                     }
+                    MatchSpans spans(m.size());
+                    for (std::size_t g = 0; g < m.size(); ++g) {
+                        if (m[g].matched) {
+                            spans[g] = {
+                                true,
+                                static_cast<std::size_t>(m[g].first.position() - input.data()),
+                                static_cast<std::size_t>(m[g].second.position() -
+                                                         m[g].first.position())};
+                        }
+                    }
+                    from = spans[0].position + (spans[0].length == 0 ? 1 : spans[0].length);
+                    found.push_back(std::move(spans));
                 }
-                from = spans[0].position + (spans[0].length == 0 ? 1 : spans[0].length);
-                found.push_back(std::move(spans));
-            }
-        });
+            },
+            watched);
     } catch (const StopRequested&) {
         stop_if_script_interrupted();
         throw SignalException();
