@@ -89,7 +89,7 @@ private:
 // each read keeps it off the end of any stack with room to spare: true of a short pattern
 // without counted repetitions (the engine expands those into copies of their states).
 bool few_states(const TranslatedRegex& pattern) {
-    return pattern.text.size() <= 1000 && pattern.text.find(L'{') == std::wstring::npos;
+    return pattern.text.size() <= 256 && pattern.text.find(L'{') == std::wstring::npos;
 }
 
 // A replacement pattern parsed once: literal text and references to parts of each match.

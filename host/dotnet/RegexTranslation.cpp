@@ -41,9 +41,9 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
     if (options & kMultiline) {
         flags |= std::regex_constants::multiline;
     }
-    if (pattern.size() > kLongestRegexInput) {
-        refuse(pattern, L"the pattern is longer than the " + std::to_wstring(kLongestRegexInput) +
-                            L" characters regular expressions take here.");
+    if (pattern.size() > kLongestPattern) {
+        refuse(pattern, L"the pattern is longer than the " + std::to_wstring(kLongestPattern) +
+                            L" characters patterns may have here.");
     }
     TranslatedRegex out;
     std::wstring text;
@@ -54,6 +54,7 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
     }
     const bool explicit_capture = (options & kExplicitCapture) != 0;
     int groups = 0;
+    std::size_t depth = 0;  // groups open at `at`
     bool in_class = false;
     while (at < pattern.size()) {
         const wchar_t c = pattern[at];
@@ -107,9 +108,14 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
             continue;
         }
         if (c != L'(') {
+            depth -= c == L')' && depth > 0 ? 1 : 0;
             text += c;
             ++at;
             continue;
+        }
+        if (++depth > kDeepestGroupNesting) {
+            refuse(pattern, L"groups are nested more than " +
+                                std::to_wstring(kDeepestGroupNesting) + L" deep.");
         }
         if (at + 1 >= pattern.size() || pattern[at + 1] != L'?') {
             // A plain group captures unless ExplicitCapture says only named ones do.

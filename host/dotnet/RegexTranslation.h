@@ -23,6 +23,12 @@ constexpr std::int64_t kIgnorePatternWhitespace = 32;
 constexpr std::int64_t kRightToLeft = 64;
 }  // namespace RegexOptions
 
+// The standard library compiles a pattern by recursive descent, a few frames per character and
+// per group level, and gives up past 100,000 engine states (about as many characters): longer
+// or more deeply nested patterns are refused before they are compiled.
+constexpr std::size_t kLongestPattern = 32768;
+constexpr std::size_t kDeepestGroupNesting = 1000;
+
 struct TranslatedRegex {
     std::wregex regex;
     std::wstring text;  // the pattern in the standard library's grammar
@@ -31,7 +37,8 @@ struct TranslatedRegex {
 };
 
 // Raises NetException (ArgumentException's text, naming the pattern) for a pattern that is no
-// .NET pattern or uses what is not supported, or one longer than regular expressions take.
+// .NET pattern or uses what is not supported, or one longer or nested more deeply than the
+// limits above.
 TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t options);
 
 }  // namespace dotnet

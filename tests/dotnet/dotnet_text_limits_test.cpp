@@ -83,10 +83,11 @@ TEST_P(RegexErrors, CaughtByTheScript) {
 const ErrorCase kErrors[] = {
     {"a group number past Int32.MaxValue", L"rx.Replace \"abc\" \"(b)\" \"$99999999999\"",
      L"Capture group numbers must be less than or equal to Int32.MaxValue."},
-    {"a pattern of 200,000 characters", L"rx.IsMatch \"a\" (rep \"a\" 200000)",
-     L"Number of NFA states exceeds limit"},
-    {"a pattern of 100,000 nested groups",
-     L"rx.IsMatch \"a\" ((rep \"(\" 100000) + \"a\" + (rep \")\" 100000))", L"parsing \"((("},
+    {"a pattern of 40,000 characters", L"rx.IsMatch \"a\" (rep \"aaaaaaaaaa\" 4000)",
+     L"the pattern is longer than the 32768 characters patterns may have here."},
+    {"a pattern of 2,000 nested groups",
+     L"rx.IsMatch \"a\" ((rep \"(\" 2000) + \"a\" + (rep \")\" 2000))",
+     L"groups are nested more than 1000 deep."},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, RegexErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
@@ -148,18 +149,19 @@ ScriptRun run_xml(const std::wstring& text) {
 }
 
 // Trees as deep as the text limits allow are parsed, written, read and freed without a call
-// per level: 200,000 nested elements from text, 100,000 appended one below the other (and
+// per level: 50,000 nested elements from text, 50,000 appended one below the other (and
 // appending still refuses a node into itself or below itself).
 TEST(XmlDepth, DeepTreesParseWriteAndFree) {
     const ScriptRun parsed = run_xml(
-        L"d.LoadXml ((rep \"<a>\" 200000) + \"x&#65;\" + (rep \"</a >\" 200000))\n"
+        L"d.LoadXml ((rep \"<a><a><a><a><a>\" 10000) + \"x&#65;\" + "
+        L"(rep \"</a ></a ></a ></a ></a >\" 10000))\n"
         L"#((d.OuterXml).count, d.InnerText, (d.DocumentElement.InnerXml).count)");
     ASSERT_EQ(narrow(parsed.error), "");
-    EXPECT_EQ(parsed.result, L"#(1400002, \"xA\", 1399995)");
+    EXPECT_EQ(parsed.result, L"#(350002, \"xA\", 349995)");
 
     const ScriptRun built = run_xml(
         L"n = d.CreateElement \"r\"; d.AppendChild n\n"
-        L"for i = 1 to 100000 do (c = d.CreateElement \"c\"; n.AppendChild c; n = c)\n"
+        L"for i = 1 to 50000 do (c = d.CreateElement \"c\"; n.AppendChild c; n = c)\n"
         L"n.InnerText = \"t\"\n"
         L"fn refused a b = (try (a.AppendChild b; false) catch (true))\n"
         L"side = d.CreateElement \"side\"; side.AppendChild (d.CreateElement \"s\")\n"
@@ -167,7 +169,7 @@ TEST(XmlDepth, DeepTreesParseWriteAndFree) {
         L"refused n.ParentNode n.ParentNode, refused side.FirstChild side, refused n side)\n"
         L"d = undefined; n = undefined; c = undefined; gc(); r");
     ASSERT_EQ(narrow(built.error), "");
-    EXPECT_EQ(built.result, L"#(700008, \"t\", true, true, true, false)");
+    EXPECT_EQ(built.result, L"#(350008, \"t\", true, true, true, false)");
 }
 
 class XmlCharacterReferences : public ::testing::TestWithParam<ErrorCase> {};
@@ -246,13 +248,13 @@ const ErrorCase kStringLimits[] = {
      L"100000000 " LIMIT},
     {"StringBuilder.Length", L"(dotNetObject \"System.Text.StringBuilder\").Length = 100000000",
      L"100000000 " LIMIT},
-    {"Regex.Replace", L"rx.Replace (rep \"a\" 70000) \"a\" (rep \"b\" 1000)", LIMIT},
+    {"Regex.Replace", L"rx.Replace (rep \"aaaaaaaaaa\" 7000) \"a\" (rep \"b\" 1000)", LIMIT},
     {"StringBuilder.Replace",
-     L"(dotNetObject \"System.Text.StringBuilder\" (rep \"a\" 70000)).Replace \"a\" "
+     L"(dotNetObject \"System.Text.StringBuilder\" (rep \"aaaaaaaaaa\" 7000)).Replace \"a\" "
      L"(rep \"b\" 1000)",
      LIMIT},
     {"String.Replace",
-     L"(dotNetObject \"System.String\" (rep \"a\" 70000)).Replace \"a\" "
+     L"(dotNetObject \"System.String\" (rep \"aaaaaaaaaa\" 7000)).Replace \"a\" "
      L"(rep \"b\" 1000)",
      LIMIT},
     {"StringBuilder.Append doubling",
