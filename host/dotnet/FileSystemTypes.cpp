@@ -258,10 +258,9 @@ void define_file() {
                        fs::is_regular_file(status_of(script_paths::native_path(string_of(a[0]))));
             })
         .static_method(L"ReadAllText", {S}, S,
-                       [](Object*, Args a) -> NetValue { return FromUtf8(read_file_bytes(a[0])); })
-        .static_method(
-            L"ReadAllLines", {S}, L"System.String[]",
-            [](Object*, Args a) -> NetValue { return lines_of(FromUtf8(read_file_bytes(a[0]))); })
+                       [](Object*, Args a) -> NetValue { return read_file_text(a[0]); })
+        .static_method(L"ReadAllLines", {S}, L"System.String[]",
+                       [](Object*, Args a) -> NetValue { return lines_of(read_file_text(a[0])); })
         .static_method(L"WriteAllText", {S, S}, V,
                        [](Object*, Args a) -> NetValue {
                            write_bytes(a[0], ToUtf8(string_of(a[1])), false);
@@ -475,7 +474,6 @@ std::string read_file_bytes(const NetValue& v) {
     if (fs::file_size(p, ec) > kLongestFile) {
         io_error(name, L"The file is too long (2 GB and more):");
     }
-    check_file_text_size(fs::file_size(p, ec));
     std::ifstream in(p, std::ios::binary);
     if (!in) {
         denied(name);
@@ -486,8 +484,14 @@ std::string read_file_bytes(const NetValue& v) {
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
     }
-    check_utf8_text_length(text);
     return text;
+}
+
+std::wstring read_file_text(const NetValue& v) {
+    check_file_text_size(path_of(v));
+    const std::string bytes = read_file_bytes(v);
+    check_utf8_text_length(bytes);
+    return FromUtf8(bytes);
 }
 
 void define_file_system_types() {

@@ -42,8 +42,10 @@ std::wstring replaced_within_limit(const std::wstring& text, const std::wstring&
     return out;
 }
 
-void check_file_text_size(std::uintmax_t bytes) {
-    if (bytes / 4 > kLongestString) {
+void check_file_text_size(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (!ec && bytes / 4 > kLongestString) {
         check_string_length(static_cast<std::size_t>(bytes / 4));
     }
 }

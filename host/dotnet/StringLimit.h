@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace dotnet {
@@ -25,8 +25,9 @@ std::wstring replaced_within_limit(const std::wstring& text, const std::wstring&
                                    const std::wstring& to);
 
 // A file read whole as text: refused before it is read when it holds more bytes than the
-// longest string could take in UTF-8 (four per character).
-void check_file_text_size(std::uintmax_t bytes);
+// longest string could take in UTF-8 (four per character). A file whose size cannot be read
+// passes, for its reading to report why.
+void check_file_text_size(const std::filesystem::path& file);
 // Its bytes, before they are decoded: refused when they hold too many characters.
 void check_utf8_text_length(const std::string& bytes);
 

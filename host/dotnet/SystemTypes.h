@@ -17,6 +17,8 @@ void define_bridge_types();
 // The bytes of the regular file a script names (a byte-order mark dropped), or the
 // System.IO exception .NET throws for a missing, unreadable or not regular file.
 std::string read_file_bytes(const NetValue& path);
+// The text of such a file (UTF-8), refused when longer than the longest string.
+std::wstring read_file_text(const NetValue& path);
 
 // The System.Type object describing `t` (one per type).
 ObjectRef type_object(const Type& t);

@@ -83,7 +83,7 @@ std::string file_bytes(const std::wstring& path) {
                                : L"System.IO.FileNotFoundException: Could not find file '" + path +
                                      L"'."};
     }
-    check_file_text_size(fs::file_size(fs::path(path), ec));
+    check_file_text_size(fs::path(path));
     std::ifstream in(fs::path(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

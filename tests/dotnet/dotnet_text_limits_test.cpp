@@ -241,6 +241,8 @@ const ErrorCase kStringLimits[] = {
     {"File.ReadAllText of text read", L"(dotNetClass \"System.IO.File\").ReadAllText mid",
      L"70000000 " LIMIT},
     {"File.ReadAllLines", L"(dotNetClass \"System.IO.File\").ReadAllLines big", LIMIT},
+    {"TextFieldParser", L"dotNetObject \"Microsoft.VisualBasic.FileIO.TextFieldParser\" big",
+     LIMIT},
     {"XmlDocument.Load", L"(dotNetObject \"System.Xml.XmlDocument\").Load big", LIMIT},
     {"String.PadLeft", L"(dotNetObject \"System.String\" \"a\").PadLeft 100000000",
      L"100000000 " LIMIT},
@@ -264,5 +266,16 @@ const ErrorCase kStringLimits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, StringLimit, ::testing::ValuesIn(kStringLimits), NameFromWhat());
+
+// The limit is on text: copying a file longer than the longest string copies it whole.
+TEST_F(StringLimit, FilesAreCopiedWhateverTheirLength) {
+    const std::filesystem::path copy = file(L"copy");
+    const ScriptRun run = run_bridge(L"(dotNetClass \"System.IO.File\").Copy \"" +
+                                     file(L"mid").wstring() + L"\" \"" + copy.wstring() + L"\"");
+    EXPECT_EQ(narrow(run.error), "");
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(copy, ec), 70'000'000u);
+    std::filesystem::remove(copy, ec);
+}
 
 }  // namespace
