@@ -112,13 +112,21 @@ std::uintptr_t deep_stack_floor() {
     return floor_address;
 }
 
+bool deep_stack_exhausted() {
+    return here() < floor_address;
+}
+
+void raise_deep_stack_exhausted(const wchar_t* what) {
+    DeepStackExhausted e;
+    e.message = std::wstring(what) +
+                L" needs more stack than it has here: the pattern nests too deeply for an "
+                L"input this long.";
+    throw e;
+}
+
 void check_deep_stack(const wchar_t* what) {
-    if (here() < floor_address) {
-        DeepStackExhausted e;
-        e.message = std::wstring(what) +
-                    L" needs more stack than it has here: the pattern nests too deeply for an "
-                    L"input this long.";
-        throw e;
+    if (deep_stack_exhausted()) {
+        raise_deep_stack_exhausted(what);
     }
 }
 

@@ -39,5 +39,9 @@ struct DeepStackExhausted : NetException {};
 // what needed the stack. Work that ran out of the caller's stack is called again on the large
 // one: it must start over, or carry on from what it had finished.
 void check_deep_stack(const wchar_t* what);
+// The two halves of check_deep_stack, for work that first returns from its recursion (which is
+// faster than unwinding it) and raises the error afterwards.
+bool deep_stack_exhausted();
+[[noreturn]] void raise_deep_stack_exhausted(const wchar_t* what);
 
 }  // namespace dotnet

@@ -20,26 +20,47 @@ namespace {
 struct StopRequested {};
 
 // What every character the engine reads goes through: the engine reads one at each step of
-// its search (its backtracking included), so this is where the search is watched.
+// its search (its backtracking included), so this is where the search is watched. A search
+// that must stop (the script is interrupted, or the stack runs low) is not unwound from where
+// it is, a gigabyte of frames deep that takes seconds: from then on every position reads as
+// the end of the input, where every step fails at once, so that the engine returns by itself;
+// the caller then raises why it stopped.
 class SearchWatch {
 public:
-    SearchWatch() : floor(deep_stack_floor()) {}
+    explicit SearchWatch(const wchar_t* input_end) : end(input_end), floor(deep_stack_floor()) {}
     void step() {
-        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor) {
-            check_deep_stack(L"The regular expression");
+        if (why != Stop::None) {
+            return;
         }
-        if (--left == 0) {
+        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor) {
+            why = Stop::Stack;
+        } else if (--left == 0) {
             left = kPeriod;
             if (script_interrupt_requested()) {
-                throw StopRequested{};
+                why = Stop::Interrupt;
             }
+        }
+    }
+    // Whether positions `a` and `b` compare equal: once stopped, every position is the end.
+    bool same(const wchar_t* a, const wchar_t* b) const {
+        return a == b || (why != Stop::None && (a == end || b == end));
+    }
+    void raise_if_stopped() const {
+        if (why == Stop::Stack) {
+            raise_deep_stack_exhausted(L"The regular expression");
+        }
+        if (why == Stop::Interrupt) {
+            throw StopRequested{};
         }
     }
 
 private:
+    enum class Stop { None, Stack, Interrupt };
     static constexpr unsigned kPeriod = 4096;
+    const wchar_t* end;
     std::uintptr_t floor;
     unsigned left = kPeriod;
+    Stop why = Stop::None;
 };
 
 // A character position of the input that the engine reads through its watch.
@@ -76,8 +97,10 @@ public:
         --at;
         return before;
     }
-    bool operator==(const WatchedIterator& o) const { return at == o.at; }
-    bool operator!=(const WatchedIterator& o) const { return at != o.at; }
+    bool operator==(const WatchedIterator& o) const {
+        return watch ? watch->same(at, o.at) : at == o.at;
+    }
+    bool operator!=(const WatchedIterator& o) const { return !(*this == o); }
     const wchar_t* position() const { return at; }
 
 private:
@@ -234,14 +257,16 @@ std::vector<MatchSpans> find_matches(const TranslatedRegex& pattern, const std::
         with_stack_for(
             weight,
             [&] {
-                SearchWatch watch;
+                SearchWatch watch(input.data() + input.size());
                 const WatchedIterator end(input.data() + input.size(), &watch);
                 std::match_results<WatchedIterator> m;
                 while (found.size() < most && from <= input.size()) {
                     const auto flags = from > 0 ? std::regex_constants::match_prev_avail
                                                 : std::regex_constants::match_default;
                     const WatchedIterator start(input.data() + from, &watch);
-                    if (!std::regex_search(start, end, m, pattern.regex, flags)) {
+                    const bool matched = std::regex_search(start, end, m, pattern.regex, flags);
+                    watch.raise_if_stopped();
+                    if (!matched) {
                         break;
                     }
                     MatchSpans spans(m.size());

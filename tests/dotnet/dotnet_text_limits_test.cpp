@@ -93,11 +93,11 @@ const ErrorCase kErrors[] = {
 INSTANTIATE_TEST_SUITE_P(All, RegexErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
 // Groups nested in a repetition take stack for every group at every character: over a long
-// input the search runs out of even the large stack it has, and stops with an error. Unwinding
-// a gigabyte of the engine's frames takes seconds, longer under the sanitizers.
+// input the search runs out of even the large stack it has, and stops with an error. Filling a
+// gigabyte of stack takes a second, several under the sanitizers.
 TEST(RegexStack, NestedGroupsOverALongInputAreAnError) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the engine's frames are several times larger under the sanitizers";
+    GTEST_SKIP() << "a gigabyte of the engine's frames is too slow under the sanitizers";
 #endif
     const ScriptRun run = run_bridge(
         L"try (rx.IsMatch (rep \"a\" 400000) \"((((((((((a))))))))))*$\") "
