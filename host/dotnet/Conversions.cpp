@@ -9,6 +9,7 @@
 #include "host/dotnet/FileErrors.h"
 #include "host/dotnet/NetObject.h"
 #include "host/dotnet/ScriptValues.h"
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/text/Utf8.h"
 #include "standin/ScriptRuntime.h"
@@ -177,7 +178,13 @@ Value* to_script(const NetValue& v) {
             }
             return Integer::intern(static_cast<int>(t));
         }
-        Value* operator()(const std::wstring& s) const { return new String(s); }
+        Value* operator()(const std::wstring& s) const {
+            // The last gate for a string made on the .NET side, however it was made.
+            if (s.size() > longest_net_string()) {
+                guard_net([&] { check_string_length(s.size()); });
+            }
+            return new String(s);
+        }
         Value* operator()(const EnumValue& e) const { return new DotNetObjectValue(e); }
         Value* operator()(const ObjectRef& o) const {
             if (!o) {

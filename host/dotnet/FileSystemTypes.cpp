@@ -10,6 +10,7 @@
 
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/FileErrors.h"
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/files/RegularFileReader.h"
 #include "host/text/Utf8.h"
@@ -277,10 +278,9 @@ void define_file() {
                            return fs::is_regular_file(quiet_status(string_of(a[0])));
                        })
         .static_method(L"ReadAllText", {S}, S,
-                       [](Object*, Args a) -> NetValue { return FromUtf8(read_file_bytes(a[0])); })
-        .static_method(
-            L"ReadAllLines", {S}, L"System.String[]",
-            [](Object*, Args a) -> NetValue { return lines_of(FromUtf8(read_file_bytes(a[0]))); })
+                       [](Object*, Args a) -> NetValue { return read_file_text(a[0]); })
+        .static_method(L"ReadAllLines", {S}, L"System.String[]",
+                       [](Object*, Args a) -> NetValue { return lines_of(read_file_text(a[0])); })
         .static_method(L"WriteAllText", {S, S}, V,
                        [](Object*, Args a) -> NetValue {
                            write_bytes(a[0], ToUtf8(string_of(a[1])), false);
@@ -510,6 +510,17 @@ std::string read_file_bytes(const NetValue& v, bool drop_mark) {
         text.erase(0, 3);
     }
     return text;
+}
+
+std::string read_text_file_bytes(const NetValue& v) {
+    check_file_text_size(path_of(v));
+    std::string bytes = read_file_bytes(v);
+    check_utf8_text_length(bytes);
+    return bytes;
+}
+
+std::wstring read_file_text(const NetValue& v) {
+    return FromUtf8(read_text_file_bytes(v));
 }
 
 void define_file_system_types() {

@@ -1,7 +1,6 @@
 #include "host/dotnet/RegexTranslation.h"
 
-#include <cwctype>
-
+#include "host/dotnet/DeepStack.h"
 #include "host/dotnet/NetValue.h"
 
 namespace dotnet {
@@ -9,7 +8,11 @@ namespace dotnet {
 namespace {
 
 [[noreturn]] void refuse(const std::wstring& pattern, const std::wstring& why) {
-    throw NetException{L"parsing \"" + pattern + L"\" - " + why};
+    // A pattern may be megabytes long: the message quotes its start.
+    constexpr std::size_t kQuoted = 1000;
+    const std::wstring quoted =
+        pattern.size() <= kQuoted ? pattern : pattern.substr(0, kQuoted) + L"...";
+    throw NetException{L"parsing \"" + quoted + L"\" - " + why};
 }
 
 // The name of a group at `text[at]` up to `close`; advances `at` past the closing character.
@@ -38,6 +41,10 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
     if (options & kMultiline) {
         flags |= std::regex_constants::multiline;
     }
+    if (pattern.size() > kLongestPattern) {
+        refuse(pattern, L"the pattern is longer than the " + std::to_wstring(kLongestPattern) +
+                            L" characters patterns may have here.");
+    }
     TranslatedRegex out;
     std::wstring text;
     std::size_t at = 0;
@@ -47,6 +54,7 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
     }
     const bool explicit_capture = (options & kExplicitCapture) != 0;
     int groups = 0;
+    std::size_t depth = 0;  // groups open at `at`
     bool in_class = false;
     while (at < pattern.size()) {
         const wchar_t c = pattern[at];
@@ -100,9 +108,14 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
             continue;
         }
         if (c != L'(') {
+            depth -= c == L')' && depth > 0 ? 1 : 0;
             text += c;
             ++at;
             continue;
+        }
+        if (++depth > kDeepestGroupNesting) {
+            refuse(pattern, L"groups are nested more than " +
+                                std::to_wstring(kDeepestGroupNesting) + L" deep.");
         }
         if (at + 1 >= pattern.size() || pattern[at + 1] != L'?') {
             // A plain group captures unless ExplicitCapture says only named ones do.
@@ -134,51 +147,13 @@ TranslatedRegex translate_regex(const std::wstring& pattern, std::int64_t option
         }
     }
     try {
-        out.regex = std::wregex(text, flags);
+        // The standard library compiles by recursive descent, a few frames per character.
+        with_stack_for(text.size(), [&] { out.regex = std::wregex(text, flags); });
     } catch (const std::regex_error& e) {
         refuse(pattern,
                std::wstring(e.what(), e.what() + std::char_traits<char>::length(e.what())));
     }
-    return out;
-}
-
-std::wstring translate_replacement(const std::wstring& replacement,
-                                   const std::map<std::wstring, int>& names) {
-    std::wstring out;
-    for (std::size_t i = 0; i < replacement.size(); ++i) {
-        const wchar_t c = replacement[i];
-        if (c != L'$' || i + 1 >= replacement.size()) {
-            out += c;
-            continue;
-        }
-        const wchar_t next = replacement[i + 1];
-        if (next == L'{') {
-            const std::size_t close = replacement.find(L'}', i + 2);
-            if (close != std::wstring::npos) {
-                const std::wstring name = replacement.substr(i + 2, close - i - 2);
-                const auto it = names.find(name);
-                bool digits = !name.empty();
-                for (wchar_t d : name) {
-                    digits = digits && std::iswdigit(static_cast<wint_t>(d));
-                }
-                if (it != names.end() || digits) {
-                    const std::wstring number =
-                        it != names.end() ? std::to_wstring(it->second) : name;
-                    out += number == L"0" ? L"$&" : L"$" + number;
-                    i = close;
-                    continue;
-                }
-            }
-            out += L"$$";  // not a group: the text stays as written
-            continue;
-        }
-        if (next == L'0') {
-            out += L"$&";
-            ++i;
-            continue;
-        }
-        out += c;
-    }
+    out.text = std::move(text);
     return out;
 }
 

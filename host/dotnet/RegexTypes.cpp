@@ -2,11 +2,12 @@
 // Split, Escape), Match, Group and their collections. The syntax is .NET's where the standard
 // library's ECMAScript grammar coincides with it (RegexTranslation.h says what is translated
 // and what is refused).
+#include <limits>
 #include <memory>
 
 #include "host/dotnet/ArrayObject.h"
-#include "host/dotnet/DeepStack.h"
-#include "host/dotnet/RegexTranslation.h"
+#include "host/dotnet/RegexMatching.h"
+#include "host/dotnet/ScriptClock.h"
 #include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
@@ -46,27 +47,17 @@ public:
 
 class MatchObject : public Object {
 public:
-    MatchObject(Pattern p, std::shared_ptr<const std::wstring> in, std::size_t from)
+    // The match `spans` gives (a failed match when there is none) in `in`.
+    MatchObject(Pattern p, std::shared_ptr<const std::wstring> in, const MatchSpans* spans)
         : Object(type_named(kMatch)), pattern(std::move(p)), input(std::move(in)) {
-        std::wsmatch m;
-        auto flags =
-            from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
-        bool found = false;
-        if (from <= input->size()) {
-            const auto begin = input->cbegin() + static_cast<std::ptrdiff_t>(from);
-            with_stack_for(input->size() - from, [&] {
-                found = std::regex_search(begin, input->cend(), m, pattern->regex, flags);
-            });
-        }
-        if (found) {
-            for (std::size_t i = 0; i < m.size(); ++i) {
-                const auto at =
-                    static_cast<std::int32_t>(from + static_cast<std::size_t>(m.position(i)));
-                groups.push_back(
-                    std::make_shared<GroupObject>(m[i].matched, m[i].str(), m[i].matched ? at : 0));
-            }
-        } else {
+        if (!spans) {
             groups.push_back(std::make_shared<GroupObject>(false, L"", 0));
+            return;
+        }
+        for (const GroupSpan& g : *spans) {
+            groups.push_back(std::make_shared<GroupObject>(
+                g.matched, g.matched ? input->substr(g.position, g.length) : L"",
+                static_cast<std::int32_t>(g.position)));
         }
     }
     Pattern pattern;
@@ -83,10 +74,15 @@ public:
     // The match after this one; an empty match moves one character on, as .NET's does.
     ObjectRef next() const {
         if (!whole().success) {
-            return std::make_shared<MatchObject>(pattern, input, input->size() + 1);
+            return std::make_shared<MatchObject>(pattern, input, nullptr);
         }
         const std::size_t end = static_cast<std::size_t>(whole().index) + whole().value.size();
-        return std::make_shared<MatchObject>(pattern, input, whole().value.empty() ? end + 1 : end);
+        return match_from(pattern, input, whole().value.empty() ? end + 1 : end);
+    }
+    static ObjectRef match_from(const Pattern& p, const std::shared_ptr<const std::wstring>& in,
+                                std::size_t from) {
+        const std::vector<MatchSpans> found = find_matches(*p, *in, from, 1);
+        return std::make_shared<MatchObject>(p, in, found.empty() ? nullptr : &found[0]);
     }
 };
 
@@ -120,25 +116,24 @@ MatchObject& groups_match(Object* groups) {
 }
 
 ObjectRef first_match(const Pattern& p, const std::wstring& input) {
-    return std::make_shared<MatchObject>(p, std::make_shared<const std::wstring>(input), 0);
+    return MatchObject::match_from(p, std::make_shared<const std::wstring>(input), 0);
 }
 
 ObjectRef all_matches(const Pattern& p, const std::wstring& input) {
     auto list = std::make_shared<MatchListObject>();
-    for (ObjectRef m = first_match(p, input); match(m.get()).whole().success;
-         m = match(m.get()).next()) {
-        list->matches.emplace_back(m);
+    const auto shared = std::make_shared<const std::wstring>(input);
+    ScriptClockCheck clock;
+    for (const MatchSpans& spans :
+         find_matches(*p, input, 0, std::numeric_limits<std::size_t>::max())) {
+        clock.tick();
+        list->matches.emplace_back(std::make_shared<MatchObject>(p, shared, &spans));
     }
     return list;
 }
 
 std::wstring replace_all(const Pattern& p, const std::wstring& input,
                          const std::wstring& replacement) {
-    std::wstring out;
-    with_stack_for(input.size(), [&] {
-        out = std::regex_replace(input, p->regex, translate_replacement(replacement, p->names));
-    });
-    return out;
+    return replace_matches(*p, input, replacement);
 }
 
 // Split: the text between matches, with the text of each match's captured groups between the

@@ -1,5 +1,6 @@
 // System.Text.StringBuilder: text built up in place. Append and its companions return the
 // builder itself, so that scripts can chain them as .NET code does.
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
@@ -47,53 +48,47 @@ void define_string_builder_type() {
                      [](Args a) -> ObjectRef {
                          auto b = std::make_shared<StringBuilderObject>();
                          b->text = string_of(a[0]);
+                         check_string_length(b->text.size());
                          return b;
                      })
         // The capacity is a hint only.
         .constructor({I}, [](Args) -> ObjectRef { return std::make_shared<StringBuilderObject>(); })
         .method(L"Append", {O}, kBuilder,
                 [](Object* s, Args a) {
-                    text(s) += text_of(a[0]);
+                    append_within_limit(text(s), text_of(a[0]));
                     return self_value(s);
                 })
         .method(L"AppendLine", {}, kBuilder,
                 [](Object* s, Args) {
-                    text(s) += kNewLine;
+                    append_within_limit(text(s), kNewLine);
                     return self_value(s);
                 })
         .method(L"AppendLine", {S}, kBuilder,
                 [](Object* s, Args a) {
-                    text(s) += string_of(a[0]) + kNewLine;
+                    append_within_limit(text(s), string_of(a[0]) + kNewLine);
                     return self_value(s);
                 })
         .method(L"AppendFormat", {S, O}, kBuilder,
                 [](Object* s, Args a) {
-                    text(s) += format_string(string_of(a[0]), {a[1]});
+                    append_within_limit(text(s), format_string(string_of(a[0]), {a[1]}));
                     return self_value(s);
                 })
         .method(L"AppendFormat", {S, O, O}, kBuilder,
                 [](Object* s, Args a) {
-                    text(s) += format_string(string_of(a[0]), {a[1], a[2]});
+                    append_within_limit(text(s), format_string(string_of(a[0]), {a[1], a[2]}));
                     return self_value(s);
                 })
         .method(L"Insert", {I, O}, kBuilder,
                 [](Object* s, Args a) {
                     check_index(text(s), int_of(a[0]));
-                    text(s).insert(static_cast<std::size_t>(int_of(a[0])), text_of(a[1]));
+                    const std::wstring more = text_of(a[1]);
+                    check_string_length(text(s).size() + more.size());
+                    text(s).insert(static_cast<std::size_t>(int_of(a[0])), more);
                     return self_value(s);
                 })
         .method(L"Replace", {S, S}, kBuilder,
                 [](Object* s, Args a) {
-                    const std::wstring& from = string_of(a[0]);
-                    const std::wstring& to = string_of(a[1]);
-                    if (from.empty()) {
-                        throw NetException{L"String cannot be of zero length."};
-                    }
-                    std::wstring& t = text(s);
-                    for (std::size_t at = t.find(from); at != std::wstring::npos;
-                         at = t.find(from, at + to.size())) {
-                        t.replace(at, from.size(), to);
-                    }
+                    text(s) = replaced_within_limit(text(s), string_of(a[0]), string_of(a[1]));
                     return self_value(s);
                 })
         .method(L"Remove", {I, I}, kBuilder,
@@ -121,15 +116,12 @@ void define_string_builder_type() {
             [](Object* s) -> NetValue { return static_cast<std::int32_t>(text(s).size()); },
             // Shortening cuts the text; lengthening pads it with NUL characters, as .NET does.
             [](Object* s, const NetValue& v) {
-                // .NET's limit is Int32.MaxValue characters; 256 Mi characters (1 GiB of text
-                // here) is ours, so that a mistaken length fails instead of taking the memory.
-                if (int_of(v) > (1 << 28)) {
-                    throw NetException{
-                        L"Insufficient memory to continue the execution of the program."};
-                }
+                // .NET's limit is Int32.MaxValue characters; ours is every string's, so that a
+                // mistaken length fails instead of taking the memory.
                 if (int_of(v) < 0) {
                     throw NetException{L"Length cannot be less than zero.\nParameter name: length"};
                 }
+                check_string_length(static_cast<std::size_t>(int_of(v)));
                 text(s).resize(static_cast<std::size_t>(int_of(v)), L'\0');
             });
 }

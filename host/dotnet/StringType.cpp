@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "host/dotnet/ArrayObject.h"
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
@@ -94,21 +95,10 @@ NetValue index_or_minus_one(std::size_t at) {
     return at == std::wstring::npos ? -1 : static_cast<std::int32_t>(at);
 }
 
-std::wstring replaced(std::wstring s, const std::wstring& from, const std::wstring& to) {
-    if (from.empty()) {
-        throw NetException{L"String cannot be of zero length."};
-    }
-    for (std::size_t at = s.find(from); at != std::wstring::npos;
-         at = s.find(from, at + to.size())) {
-        s.replace(at, from.size(), to);
-    }
-    return s;
-}
-
 std::wstring joined(const std::wstring& separator, const std::vector<NetValue>& items) {
     std::wstring out;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out += (i ? separator : L"") + text_of(items[i]);
+        append_within_limit(out, (i ? separator : L"") + text_of(items[i]));
     }
     return out;
 }
@@ -232,7 +222,7 @@ void define_instance_members(TypeBuilder& b) {
                 })
         .method(L"Replace", {S, S}, S,
                 [](Object* s, Args a) -> NetValue {
-                    return replaced(self_text(s), string_of(a[0]), string_of(a[1]));
+                    return replaced_within_limit(self_text(s), string_of(a[0]), string_of(a[1]));
                 })
         .method(L"Substring", {I}, S,
                 [](Object* s, Args a) -> NetValue {
@@ -265,6 +255,7 @@ void define_instance_members(TypeBuilder& b) {
                 [](Object* s, Args a) -> NetValue {
                     std::wstring t = self_text(s);
                     check_range(t, int_of(a[0]), 0);
+                    check_string_length(t.size() + string_of(a[1]).size());
                     return t.insert(static_cast<std::size_t>(int_of(a[0])), string_of(a[1]));
                 })
         .method(L"Remove", {I}, S,
@@ -277,12 +268,14 @@ void define_instance_members(TypeBuilder& b) {
                 [](Object* s, Args a) -> NetValue {
                     std::wstring t = self_text(s);
                     const auto n = static_cast<std::size_t>(std::max(0, int_of(a[0])));
+                    check_string_length(n);
                     return t.size() >= n ? t : std::wstring(n - t.size(), L' ') + t;
                 })
         .method(L"PadRight", {I}, S,
                 [](Object* s, Args a) -> NetValue {
                     std::wstring t = self_text(s);
                     const auto n = static_cast<std::size_t>(std::max(0, int_of(a[0])));
+                    check_string_length(n);
                     return t.size() >= n ? t : t + std::wstring(n - t.size(), L' ');
                 })
         // Split's separator is a char[]: a script string stands for its characters.

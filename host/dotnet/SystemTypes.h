@@ -18,6 +18,11 @@ void define_bridge_types();
 // drop_mark is false), or the System.IO exception .NET throws for a missing, unreadable or not
 // regular file, or one whose reading fails.
 std::string read_file_bytes(const NetValue& path, bool drop_mark = true);
+// The bytes of such a file read as text, refused before reading when they would make a string
+// longer than the longest string, and after when they decode to too many characters.
+std::string read_text_file_bytes(const NetValue& path);
+// The text of such a file (UTF-8), as read_text_file_bytes reads it.
+std::wstring read_file_text(const NetValue& path);
 
 // The System.Type object describing `t` (one per type).
 ObjectRef type_object(const Type& t);

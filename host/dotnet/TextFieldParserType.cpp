@@ -161,11 +161,10 @@ void define_text_field_parser_type() {
     const wchar_t* V = L"System.Void";
     using Args = const std::vector<NetValue>&;
     define_type(kParser, TypeKind::Class)
-        .constructor(
-            {S},
-            [](Args a) -> ObjectRef {
-                return std::make_shared<TextFieldParserObject>(FromUtf8(read_file_bytes(a[0])));
-            })
+        .constructor({S},
+                     [](Args a) -> ObjectRef {
+                         return std::make_shared<TextFieldParserObject>(read_file_text(a[0]));
+                     })
         .method(L"SetDelimiters", {SA}, V,
                 [](Object* s, Args a) -> NetValue {
                     parser(s).delimiters = strings_of(a[0]);

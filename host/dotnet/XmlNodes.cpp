@@ -1,9 +1,12 @@
 #include "host/dotnet/XmlNodes.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 
 #include "host/dotnet/NetType.h"
+#include "host/dotnet/ScriptClock.h"
+#include "host/dotnet/StringLimit.h"
 
 namespace dotnet {
 
@@ -50,60 +53,112 @@ std::wstring escaped(const std::wstring& s, bool in_attribute) {
     return out;
 }
 
-// One node as text; `indent` below 0 writes on one line.
-void write(const XmlNodeObject& n, int indent, std::wstring& out) {
-    const std::wstring pad =
-        indent > 0 ? std::wstring(static_cast<std::size_t>(indent) * 2, L' ') : L"";
-    const bool lines = indent >= 0;
+// `more` appended to `out`, within the longest string: an indented deep tree would otherwise
+// write gigabytes of indentation.
+void put(std::wstring& out, const std::wstring& more) {
+    append_within_limit(out, more);
+}
+
+// `n` spaces of indentation appended to `out`, refused before they are made when too many.
+void pad(std::wstring& out, std::size_t n) {
+    check_string_length(out.size() + n);
+    out.append(n, L' ');
+}
+
+std::size_t pad_of(int indent) {
+    return indent > 0 ? static_cast<std::size_t>(indent) * 2 : 0;
+}
+
+// The opening of an element (its tag, attributes and '>'), or the whole of a node without
+// children; true when children follow.
+bool write_opening(const XmlNodeObject& n, int indent, std::wstring& out) {
     switch (n.kind) {
         case XmlKind::Document:
-            for (std::size_t i = 0; i < n.children.size(); ++i) {
-                if (lines && i > 0) {
-                    out += L"\n";
-                }
-                write(static_cast<const XmlNodeObject&>(*n.children[i]), lines ? 0 : -1, out);
-            }
-            return;
+            return !n.children.empty();
         case XmlKind::Text:
-            out += escaped(n.value, false);
-            return;
+            put(out, escaped(n.value, false));
+            return false;
         case XmlKind::CData:
-            out += L"<![CDATA[" + n.value + L"]]>";
-            return;
+            put(out, L"<![CDATA[" + n.value + L"]]>");
+            return false;
         case XmlKind::Comment:
-            out += pad + L"<!--" + n.value + L"-->";
-            return;
+            pad(out, pad_of(indent));
+            put(out, L"<!--" + n.value + L"-->");
+            return false;
         case XmlKind::Declaration:
-            out += L"<?xml " + n.value + L"?>";
-            return;
+            put(out, L"<?xml " + n.value + L"?>");
+            return false;
         case XmlKind::Element:
             break;
     }
-    out += pad + L"<" + n.name;
+    pad(out, pad_of(indent));
+    put(out, L"<" + n.name);
     for (const auto& [key, value] : n.attributes) {
-        out += L" " + key + L"=\"" + escaped(value, true) + L"\"";
+        put(out, L" " + key + L"=\"" + escaped(value, true) + L"\"");
     }
-    if (n.children.empty()) {
-        out += L" />";
-        return;
-    }
-    out += L">";
-    // Elements holding text stay on one line, as .NET's indenting writer keeps mixed content.
-    bool only_elements = true;
+    put(out, n.children.empty() ? L" />" : L">");
+    return !n.children.empty();
+}
+
+// Elements holding text stay on one line, as .NET's indenting writer keeps mixed content.
+bool children_on_lines(const XmlNodeObject& n) {
     for (const ObjectRef& c : n.children) {
         const auto k = static_cast<const XmlNodeObject&>(*c).kind;
-        only_elements = only_elements && (k == XmlKind::Element || k == XmlKind::Comment);
-    }
-    for (const ObjectRef& c : n.children) {
-        if (lines && only_elements) {
-            out += L"\n";
+        if (k != XmlKind::Element && k != XmlKind::Comment) {
+            return false;
         }
-        write(static_cast<const XmlNodeObject&>(*c), lines && only_elements ? indent + 1 : -1, out);
     }
-    if (lines && only_elements) {
-        out += L"\n" + pad;
+    return true;
+}
+
+// A node as text; `indent` below 0 writes on one line. A loop over an explicit stack of open
+// nodes, since a tree may be as deep as the longest text allows.
+void write(const XmlNodeObject& top, int indent, std::wstring& out) {
+    struct Open {
+        const XmlNodeObject* node;
+        std::size_t next;  // the child to write next
+        int indent;
+        bool lines;  // children each on a line of their own
+    };
+    std::vector<Open> open;
+    ScriptClockCheck clock;
+    const auto begin = [&](const XmlNodeObject& n, int at_indent) {
+        if (write_opening(n, at_indent, out)) {
+            const bool lines =
+                at_indent >= 0 && (n.kind == XmlKind::Document || children_on_lines(n));
+            open.push_back({&n, 0, at_indent, lines});
+        }
+    };
+    begin(top, indent);
+    while (!open.empty()) {
+        clock.tick();
+        Open& f = open.back();
+        const XmlNodeObject& n = *f.node;
+        if (f.next < n.children.size()) {
+            const auto& child = static_cast<const XmlNodeObject&>(*n.children[f.next]);
+            int child_indent = -1;
+            if (n.kind == XmlKind::Document) {
+                if (f.lines && f.next > 0) {
+                    put(out, L"\n");
+                }
+                child_indent = f.lines ? 0 : -1;
+            } else if (f.lines) {
+                put(out, L"\n");
+                child_indent = f.indent + 1;
+            }
+            ++f.next;
+            begin(child, child_indent);  // may grow `open`: `f` is not used after it
+            continue;
+        }
+        if (n.kind == XmlKind::Element) {
+            if (f.lines) {
+                put(out, L"\n");
+                pad(out, pad_of(f.indent));
+            }
+            put(out, L"</" + n.name + L">");
+        }
+        open.pop_back();
     }
-    out += L"</" + n.name + L">";
 }
 
 class Parser {
@@ -216,14 +271,9 @@ private:
                     known = true;
                 }
             }
-            if (!known && entity.size() > 1 && entity[0] == L'#') {
-                const bool hex = entity[1] == L'x';
-                try {
-                    out += static_cast<wchar_t>(
-                        std::stoul(entity.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
-                    known = true;
-                } catch (const std::exception&) {
-                }
+            if (!known && !entity.empty() && entity[0] == L'#') {
+                out += character_reference(entity);
+                known = true;
             }
             if (!known) {
                 fail(L"Reference to undeclared entity '" + entity + L"'.");
@@ -232,25 +282,73 @@ private:
         }
         return out;
     }
+    // The character of a reference "#65" or "#x41", refused as .NET refuses it: digits only,
+    // and a character XML allows (no surrogate, nothing past U+10FFFF, no control character
+    // but tab and the line ends).
+    wchar_t character_reference(const std::wstring& entity) {
+        const bool hex = entity.size() > 1 && entity[1] == L'x';
+        const std::size_t first = hex ? 2 : 1;
+        const wchar_t* syntax = hex ? L"Invalid syntax for a hexadecimal numeric entity reference."
+                                    : L"Invalid syntax for a decimal numeric entity reference.";
+        if (entity.size() == first) {
+            fail(syntax);
+        }
+        std::uint32_t code = 0;
+        bool overflow = false;
+        for (std::size_t i = first; i < entity.size(); ++i) {
+            const wchar_t c = entity[i];
+            int digit = -1;
+            if (c >= L'0' && c <= L'9') {
+                digit = c - L'0';
+            } else if (hex && c >= L'a' && c <= L'f') {
+                digit = c - L'a' + 10;
+            } else if (hex && c >= L'A' && c <= L'F') {
+                digit = c - L'A' + 10;
+            }
+            if (digit < 0) {
+                fail(syntax);
+            }
+            if (!overflow) {
+                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+                overflow = code > 0x10FFFF;
+            }
+        }
+        if (overflow) {
+            fail(L"Invalid value of a character entity reference.");
+        }
+        const bool allowed = code == 0x9 || code == 0xA || code == 0xD ||
+                             (code >= 0x20 && code <= 0xD7FF) ||
+                             (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
+        if (!allowed) {
+            wchar_t hex_text[16];
+            std::swprintf(hex_text, 16, L"0x%X", static_cast<unsigned>(code));
+            fail(L"'&" + entity + L";', hexadecimal value " + hex_text +
+                 L", is an invalid character.");
+        }
+        return static_cast<wchar_t>(code);
+    }
     ObjectRef comment() {
         at += 4;
         auto c = make_xml_node(XmlKind::Comment, L"#comment");
         c->value = until(L"-->");
         return c;
     }
-    ObjectRef element() {
+    // A start tag at '<': the new element with its attributes; `empty` tells whether it closed
+    // itself ("<a/>").
+    std::shared_ptr<XmlNodeObject> start_tag(bool& empty) {
         ++at;  // '<'
-        const std::size_t start_at = at;
         auto e = make_xml_node(XmlKind::Element, name());
         for (;;) {
             skip_space();
             if (starts(L"/>")) {
                 at += 2;
+                empty = true;
                 return e;
             }
             if (starts(L">")) {
                 ++at;
-                break;
+                empty = false;
+                return e;
             }
             if (at >= text.size()) {
                 fail(L"Unexpected end of file.");
@@ -269,23 +367,41 @@ private:
             const std::wstring close(1, quote);
             e->attributes.emplace_back(key, decoded(until(close.c_str())));
         }
-        // Content up to the end tag.
-        for (;;) {
+    }
+    // An element and everything in it. A loop over the elements still open, not a call per
+    // level: a text of 64 Mi characters can nest 20 million elements.
+    ObjectRef element() {
+        struct Open {
+            std::shared_ptr<XmlNodeObject> node;
+            std::size_t start_at;  // where its name begins, for the mismatch message
+        };
+        std::vector<Open> open;
+        ScriptClockCheck clock;
+        const std::size_t root_at = at + 1;
+        bool empty = false;
+        auto root = start_tag(empty);
+        if (empty) {
+            return root;
+        }
+        open.push_back({root, root_at});
+        while (!open.empty()) {
+            clock.tick();
+            XmlNodeObject& e = *open.back().node;
             if (at >= text.size()) {
                 fail(
                     L"Unexpected end of file has occurred. The following elements are not "
                     L"closed: " +
-                    e->name + L".");
+                    e.name + L".");
             }
             if (starts(L"</")) {
                 at += 2;
                 const std::size_t end_at = at;
                 const std::wstring closing = name();
-                if (closing != e->name) {
+                if (closing != e.name) {
                     at = end_at;
-                    std::wstring start = place(start_at, L"line ");
+                    std::wstring start = place(open.back().start_at, L"line ");
                     start.replace(start.find(L','), 1, L"");
-                    fail(L"The '" + e->name + L"' start tag on " + start +
+                    fail(L"The '" + e.name + L"' start tag on " + start +
                          L" does not match the end tag of '" + closing + L"'.");
                 }
                 skip_space();
@@ -293,17 +409,23 @@ private:
                     fail(L"'>' is expected.");
                 }
                 ++at;
-                return e;
+                open.pop_back();
+                continue;
             }
             if (starts(L"<!--")) {
-                e->append(comment());
+                e.append(comment());
             } else if (starts(L"<![CDATA[")) {
                 at += 9;
                 auto c = make_xml_node(XmlKind::CData, L"#cdata-section");
                 c->value = until(L"]]>");
-                e->append(c);
+                e.append(c);
             } else if (starts(L"<")) {
-                e->append(element());
+                const std::size_t child_at = at + 1;
+                auto child = start_tag(empty);
+                e.append(child);
+                if (!empty) {
+                    open.push_back({child, child_at});
+                }
             } else {
                 const std::size_t next = text.find(L'<', at);
                 const std::wstring raw =
@@ -313,10 +435,11 @@ private:
                 if (raw.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
                     auto t = make_xml_node(XmlKind::Text, L"#text");
                     t->value = decoded(raw);
-                    e->append(t);
+                    e.append(t);
                 }
             }
         }
+        return root;
     }
 };
 
@@ -342,10 +465,8 @@ void XmlNodeObject::append(const ObjectRef& given) {
             L"The specified node cannot be inserted as the valid child of this node, "
             L"because the specified node is the wrong type."};
     }
-    for (const XmlNodeObject* p = this; p; p = p->parent_node()) {
-        if (p == c) {
-            throw NetException{L"The new child element is an ancestor of the current node."};
-        }
+    if (c == this || c->is_ancestor_of(*this)) {
+        throw NetException{L"The new child element is an ancestor of the current node."};
     }
     if (XmlNodeObject* old = c->parent_node()) {
         old->remove(c);
@@ -365,15 +486,79 @@ void XmlNodeObject::remove(const Object* child) {
     throw NetException{L"The node to be removed is not a child of this node."};
 }
 
+XmlNodeObject::~XmlNodeObject() {
+    // Freed level by level: the children's own destructors would recurse once per level.
+    std::vector<ObjectRef> doomed = std::move(children);
+    children.clear();
+    while (!doomed.empty()) {
+        ObjectRef n = std::move(doomed.back());
+        doomed.pop_back();
+        if (n.use_count() == 1) {
+            auto& x = static_cast<XmlNodeObject&>(*n);
+            for (ObjectRef& c : x.children) {
+                doomed.push_back(std::move(c));
+            }
+            x.children.clear();
+        }
+    }
+}
+
+// Walks up from `node` and down from this node by turns: whichever walk ends first answers,
+// so that appending a leaf to a deep chain, or a deep chain to a new node, costs a step or
+// two and not a walk of the chain.
+bool XmlNodeObject::is_ancestor_of(const XmlNodeObject& node) const {
+    if (children.empty()) {
+        return false;
+    }
+    const XmlNodeObject* up = node.parent_node();
+    std::vector<const XmlNodeObject*> down{this};
+    ScriptClockCheck clock;
+    for (;;) {
+        clock.tick();
+        if (!up) {
+            return false;
+        }
+        if (up == this) {
+            return true;
+        }
+        up = up->parent_node();
+        if (down.empty()) {
+            return false;
+        }
+        const XmlNodeObject* d = down.back();
+        down.pop_back();
+        for (const ObjectRef& c : d->children) {
+            const auto* child = static_cast<const XmlNodeObject*>(c.get());
+            if (child == &node) {
+                return true;
+            }
+            down.push_back(child);
+        }
+    }
+}
+
 std::wstring XmlNodeObject::inner_text() const {
     if (kind != XmlKind::Element && kind != XmlKind::Document) {
         return value;
     }
+    // Depth first over an explicit stack, children in order.
     std::wstring out;
-    for (const ObjectRef& c : children) {
-        const auto& n = static_cast<const XmlNodeObject&>(*c);
-        if (n.kind != XmlKind::Comment && n.kind != XmlKind::Declaration) {
-            out += n.inner_text();
+    std::vector<const XmlNodeObject*> pending;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        pending.push_back(static_cast<const XmlNodeObject*>(it->get()));
+    }
+    while (!pending.empty()) {
+        const XmlNodeObject& n = *pending.back();
+        pending.pop_back();
+        if (n.kind == XmlKind::Comment || n.kind == XmlKind::Declaration) {
+            continue;
+        }
+        if (n.kind != XmlKind::Element) {
+            append_within_limit(out, n.value);
+            continue;
+        }
+        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) {
+            pending.push_back(static_cast<const XmlNodeObject*>(it->get()));
         }
     }
     return out;

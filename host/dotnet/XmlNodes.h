@@ -16,6 +16,9 @@ enum class XmlKind { Document, Element, Text, CData, Comment, Declaration };
 class XmlNodeObject : public Object {
 public:
     XmlNodeObject(XmlKind k, std::wstring node_name);
+    ~XmlNodeObject() override;
+    XmlNodeObject(const XmlNodeObject&) = delete;
+    XmlNodeObject& operator=(const XmlNodeObject&) = delete;
     XmlKind kind;
     std::wstring name;   // the element's tag; "#text", "#comment", ... for the others
     std::wstring value;  // text, comment or declaration content
@@ -27,6 +30,8 @@ public:
     // Appends `child` (moving it from its old parent); refuses a node into itself or below.
     void append(const ObjectRef& child);
     void remove(const Object* child);
+    // Whether `node` lies below this node.
+    bool is_ancestor_of(const XmlNodeObject& node) const;
     // The text of the node and everything below it.
     std::wstring inner_text() const;
     void set_inner_text(const std::wstring& text);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "host/dotnet/FileErrors.h"
+#include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 #include "host/dotnet/XmlNodes.h"
 #include "host/text/Utf8.h"
@@ -73,7 +74,7 @@ void load_text(XmlNodeObject& doc, const std::wstring& text) {
 
 // Load: the file's bytes as File.ReadAllBytes reads them (a byte-order mark dropped).
 std::string file_bytes(const std::wstring& path) {
-    return read_file_bytes(NetValue{path});
+    return read_text_file_bytes(NetValue{path});
 }
 
 // Save: the document indented by two spaces, UTF-8, written whole or not at all; only a

@@ -319,6 +319,11 @@ void check_script_interrupt() {
     }
 }
 
+bool script_interrupt_pending() {
+    return (MAXScript_signals.load(std::memory_order_relaxed) &
+            (mxs::detail::kStopHeld | MAXScript_interrupt)) != 0;
+}
+
 void request_script_poll() {
     MAXScript_signals.fetch_or(mxs::detail::kPollRequested);
 }

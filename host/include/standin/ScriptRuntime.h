@@ -71,6 +71,9 @@ ScripterExport void clear_script_stop();
 // is reached. It collects nothing, so it is safe wherever values are held unrooted, and costs
 // one atomic load: call it every turn or every few thousand.
 ScripterExport void check_script_interrupt();
+// Whether check_script_interrupt would raise now, without raising or taking the interrupt: for
+// native work that must first return to a state where it can raise (a search unwinding).
+ScripterExport bool script_interrupt_pending();
 
 // Asks the thread running a script to call the poll handler at its next loop turn or call;
 // any thread may ask. The host uses it to show that a long script keeps its interface thread
