@@ -1,5 +1,6 @@
 // Maps with many sub-maps, and long chains of maps, per sub-map (or per map) in one run:
-// BM_AppendSubMaps/N: N bitmaps appended one by one to a new map's list, then the map deleted.
+// BM_AppendSubMaps/N: N bitmaps appended one by one to a new map's list, the map updated once
+//   (the rebuild the appends leave to the next update), then deleted.
 // BM_LoadSubMaps/N: a scene file whose one map holds N bitmaps, loaded and deleted.
 // BM_FirstRender/N: the first render of that map once loaded (updates, pushes the map's bitmap
 //   settings into every bitmap, picks), 32x32 pixels on one thread.
@@ -97,6 +98,9 @@ void BM_AppendSubMaps(benchmark::State& state) {
             Texmap* entry = bitmap;
             block->Append(pb_submaps, 1, &entry);
         }
+        // The one rebuild the appends leave for the next update is part of their cost.
+        Interval valid = FOREVER;
+        map->Update(0, valid);
         map->DeleteThis();
     }
     PerSubMap(state);

@@ -221,11 +221,14 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
             if (!block || block->LastNotifyParamID() != pb_submaps) {
                 break;
             }
+            // What scripts and the window read right after the edit, the switch and weight of
+            // every entry, follows now; the pick table and the sub-maps' updates wait for the
+            // next Update, which the host makes before any sample. A rebuild here would make n
+            // appends cost n rebuilds of a growing list.
+            // The table would name a sub-map the list may have let go of: cleared, never stale.
             map->frame.validity.SetEmpty();
-            {
-                Interval local;
-                map->Update(GetCOREInterface()->GetTime(), local);
-            }
+            map->shading.pickTable.Clear();
+            FollowSubMapList(block);
             map->ListsChanged();
             break;
         case REFMSG_REF_DELETED:
