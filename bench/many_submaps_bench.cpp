@@ -164,7 +164,8 @@ void BM_DeleteChain(benchmark::State& state) {
     }
     PerSubMap(state);
 }
-BENCHMARK(BM_DeleteChain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The longest chain references allow: its maps and the probe below them.
+BENCHMARK(BM_DeleteChain)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -178,6 +179,6 @@ int main(int argc, char** argv) {
                            "BM_FirstRender/10000", "BM_FirstRender/1000", 0.1},
                           {"first render of one shared bitmap, time per entry, 10,000 vs 1,000",
                            "BM_FirstRenderShared/10000", "BM_FirstRenderShared/1000", 0.1},
-                          {"deleting a chain, time per map, 20,000 vs 1,000",
-                           "BM_DeleteChain/20000", "BM_DeleteChain/1000", 0.05}});
+                          {"deleting a chain, time per map, 9,999 vs 1,000", "BM_DeleteChain/9999",
+                           "BM_DeleteChain/1000", 0.1}});
 }

@@ -39,6 +39,9 @@ BaseInterface* MultiMap::GetInterface(Interface_ID id) {
     if (id == IMULTIMAP_INTERFACE_ID) {
         return static_cast<FPMixinInterface*>(this);
     }
+    if (id == FRAME_VALIDITY_INTERFACE_ID) {
+        return &frameValidity;
+    }
     return ReferenceTarget::GetInterface(id);
 }
 
@@ -110,6 +113,11 @@ void MultiMap::Update(TimeValue t, Interval& valid) {
     }
     const bool outer = !updatingFrame;
     updatingFrame = true;
+    if (!frame.validity.InInterval(t)) {
+        // The rebuild updates each sub-map; brought up to date first, from the deepest up, none
+        // of them rebuilds in turn, so a chain of maps below costs no stack per map.
+        UpdateStaleSubMapsDeepestFirst(this, t);
+    }
     UpdateFrame(pblock, t, valid, shading, frame);
     if (outer) {
         updatingFrame = false;
