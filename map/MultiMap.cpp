@@ -209,8 +209,7 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
     switch (message) {
         case REFMSG_CHANGE: {
             map->frame.validity.SetEmpty();
-            int entry = -1;
-            const ParamID id = block ? block->LastNotifyParamID(entry) : ParamID(-1);
+            const ParamID id = block ? block->LastNotifyParamID() : ParamID(-1);
             params.InvalidateUI(id, -1);
             if (id != -1) {
                 map->viewport.Discard();
@@ -218,9 +217,18 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
             // The window shows each entry's switch, weight and file name. A change of the
             // sub-map list's length arrived as a structure message first and was followed there;
             // an entry replaced, or a change inside a sub-map (its file name), names its entry.
+            // The entry is looked for only then: during an update every bitmap the settings are
+            // pushed into echoes here, and a search per echo would make the update quadratic.
+            if (map->updatingFrame) {
+                break;
+            }
+            int entry = -1;
+            if (id == pb_submaps) {
+                block->LastNotifyParamID(entry);
+            }
             const bool shown =
                 id == pb_submap_on || id == pb_probability || (id == pb_submaps && entry >= 0);
-            if (shown && !map->updatingFrame) {
+            if (shown) {
                 map->ListsChanged();
             }
             break;
