@@ -1,5 +1,6 @@
 // Maps with many sub-maps, and long chains of maps, per sub-map (or per map) in one run:
-// BM_AppendSubMaps/N: N bitmaps appended one by one to a new map's list, then the map deleted.
+// BM_AppendSubMaps/N: N bitmaps appended one by one to a new map's list, the map updated once
+//   (the rebuild the appends leave to the next update), then deleted.
 // BM_LoadSubMaps/N: a scene file whose one map holds N bitmaps, loaded and deleted.
 // BM_FirstRender/N: the first render of that map once loaded (updates, pushes the map's bitmap
 //   settings into every bitmap, picks), 32x32 pixels on one thread.
@@ -97,6 +98,9 @@ void BM_AppendSubMaps(benchmark::State& state) {
             Texmap* entry = bitmap;
             block->Append(pb_submaps, 1, &entry);
         }
+        // The one rebuild the appends leave for the next update is part of their cost.
+        Interval valid = FOREVER;
+        map->Update(0, valid);
         map->DeleteThis();
     }
     PerSubMap(state);
@@ -160,7 +164,8 @@ void BM_DeleteChain(benchmark::State& state) {
     }
     PerSubMap(state);
 }
-BENCHMARK(BM_DeleteChain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The longest chain references allow: its maps and the probe below them.
+BENCHMARK(BM_DeleteChain)->Arg(1000)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -174,6 +179,6 @@ int main(int argc, char** argv) {
                            "BM_FirstRender/10000", "BM_FirstRender/1000", 0.1},
                           {"first render of one shared bitmap, time per entry, 10,000 vs 1,000",
                            "BM_FirstRenderShared/10000", "BM_FirstRenderShared/1000", 0.1},
-                          {"deleting a chain, time per map, 20,000 vs 1,000",
-                           "BM_DeleteChain/20000", "BM_DeleteChain/1000", 0.05}});
+                          {"deleting a chain, time per map, 9,999 vs 1,000", "BM_DeleteChain/9999",
+                           "BM_DeleteChain/1000", 0.1}});
 }

@@ -85,6 +85,13 @@ BitmapSettings ReadSettings(IParamBlock2* pb, TimeValue t, ShadeSettings& s, Int
 
 }  // namespace
 
+void FollowSubMapList(IParamBlock2* pblock) {
+    const int n = pblock->Count(pb_submaps);
+    SuspendAll quiet(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
+    pblock->SetCount(pb_submap_on, n);
+    pblock->SetCount(pb_probability, n);
+}
+
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame) {
     // Gathered here and stored at the end: a push into a bitmap sub-map echoes back as a change
     // message that empties frame.validity, yet this rebuild already holds what it pushed (every
@@ -93,15 +100,8 @@ void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, Frame
     const BitmapSettings bitmaps = ReadSettings(pblock, t, shading.settings, validity);
     SceneRedrawSuspension redraw;
 
-    // The on/off and weight lists follow the sub-map list, without messages. Inside an open
-    // hold the resize is recorded with the edit that caused it, so that undoing the removal of
-    // a sub-map brings its switch and weight back too.
+    FollowSubMapList(pblock);
     const int n = pblock->Count(pb_submaps);
-    {
-        SuspendAll quiet(FALSE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE);
-        pblock->SetCount(pb_submap_on, n);
-        pblock->SetCount(pb_probability, n);
-    }
 
     shading.pickTable.Clear();
     for (int i = 0; i < n; ++i) {

@@ -22,6 +22,12 @@ struct FrameState {
     float pushedRotate = std::numeric_limits<float>::quiet_NaN();
 };
 
+// Brings the on/off and weight lists to the length of the sub-map list, without messages: new
+// entries are on with weight one. Inside an open hold the resize is recorded with the edit that
+// caused it, so that undoing the removal of a sub-map brings its switch and weight back too.
+// Costs as much as the lists grow or shrink, so a sub-map appended costs the same at any length.
+void FollowSubMapList(IParamBlock2* pblock);
+
 // Rebuilds `shading` and `frame` from the block at t, and sets frame.validity to the interval
 // over which every setting read and every sub-map stays unchanged.
 void RebuildFrame(IParamBlock2* pblock, TimeValue t, ShadingCore& shading, FrameState& frame);

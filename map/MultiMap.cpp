@@ -39,6 +39,9 @@ BaseInterface* MultiMap::GetInterface(Interface_ID id) {
     if (id == IMULTIMAP_INTERFACE_ID) {
         return static_cast<FPMixinInterface*>(this);
     }
+    if (id == FRAME_VALIDITY_INTERFACE_ID) {
+        return &frameValidity;
+    }
     return ReferenceTarget::GetInterface(id);
 }
 
@@ -110,6 +113,11 @@ void MultiMap::Update(TimeValue t, Interval& valid) {
     }
     const bool outer = !updatingFrame;
     updatingFrame = true;
+    if (!frame.validity.InInterval(t)) {
+        // The rebuild updates each sub-map; brought up to date first, from the deepest up, none
+        // of them rebuilds in turn, so a chain of maps below costs no stack per map.
+        UpdateStaleSubMapsDeepestFirst(this, t);
+    }
     UpdateFrame(pblock, t, valid, shading, frame);
     if (outer) {
         updatingFrame = false;
@@ -201,8 +209,7 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
     switch (message) {
         case REFMSG_CHANGE: {
             map->frame.validity.SetEmpty();
-            int entry = -1;
-            const ParamID id = block ? block->LastNotifyParamID(entry) : ParamID(-1);
+            const ParamID id = block ? block->LastNotifyParamID() : ParamID(-1);
             params.InvalidateUI(id, -1);
             if (id != -1) {
                 map->viewport.Discard();
@@ -210,9 +217,18 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
             // The window shows each entry's switch, weight and file name. A change of the
             // sub-map list's length arrived as a structure message first and was followed there;
             // an entry replaced, or a change inside a sub-map (its file name), names its entry.
+            // The entry is looked for only then: during an update every bitmap the settings are
+            // pushed into echoes here, and a search per echo would make the update quadratic.
+            if (map->updatingFrame) {
+                break;
+            }
+            int entry = -1;
+            if (id == pb_submaps) {
+                block->LastNotifyParamID(entry);
+            }
             const bool shown =
                 id == pb_submap_on || id == pb_probability || (id == pb_submaps && entry >= 0);
-            if (shown && !map->updatingFrame) {
+            if (shown) {
                 map->ListsChanged();
             }
             break;
@@ -221,11 +237,14 @@ RefResult MultiMap::ParamBlockNotify(void* owner, RefMessage message, std::uint6
             if (!block || block->LastNotifyParamID() != pb_submaps) {
                 break;
             }
+            // What scripts and the window read right after the edit, the switch and weight of
+            // every entry, follows now; the pick table and the sub-maps' updates wait for the
+            // next Update, which the host makes before any sample. A rebuild here would make n
+            // appends cost n rebuilds of a growing list.
+            // The table would name a sub-map the list may have let go of: cleared, never stale.
             map->frame.validity.SetEmpty();
-            {
-                Interval local;
-                map->Update(GetCOREInterface()->GetTime(), local);
-            }
+            map->shading.pickTable.Clear();
+            FollowSubMapList(block);
             map->ListsChanged();
             break;
         case REFMSG_REF_DELETED:

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/ShadingCore.h"
+#include "core/SubMapUpdate.h"
 #include "ifnpub.h"
 #include "imtl.h"
 #include "iparamb2.h"
@@ -126,6 +127,8 @@ public:
     Value* m_listView = nullptr;
 
 private:
+    // Tells maps above whether this one is current, without an update (core/SubMapUpdate.h).
+    IntervalFrameValidity frameValidity{frame.validity};
     // The window missed a change while a step was undone or redone.
     bool listViewStale = false;
     // True while Update rebuilds the frame: what it pushes into bitmap sub-maps echoes back as

@@ -118,6 +118,13 @@ RefTargetHandle UVJitter::Clone(RemapDir& remap) {
     return clone;
 }
 
+BaseInterface* UVJitter::GetInterface(Interface_ID id) {
+    if (id == FRAME_VALIDITY_INTERFACE_ID) {
+        return &frameValidity;
+    }
+    return Texmap::GetInterface(id);
+}
+
 void UVJitter::Update(TimeValue t, Interval& valid) {
     if (!pblock) {
         texture = nullptr;
@@ -128,6 +135,9 @@ void UVJitter::Update(TimeValue t, Interval& valid) {
         // Gathered here and stored at the end: an update of the texture may echo back as a
         // change message that empties `validity`, yet this snapshot already includes it.
         Interval snapshot = FOREVER;
+        // The texture, and every stale map below it, brought up to date from the deepest up:
+        // the texture's own update then goes no deeper, whatever the chain below.
+        UpdateStaleSubMapsDeepestFirst(this, t);
         ReadJitterSettings(pblock, t, shading.settings, snapshot);
         Texmap* current = nullptr;
         pblock->GetValue(jp_texture, t, current, snapshot);

@@ -9,6 +9,7 @@
 // DeleteThis.
 #pragma once
 
+#include "core/SubMapUpdate.h"
 #include "imtl.h"
 #include "iparamb2.h"
 #include "uvjitter/JitterShading.h"
@@ -25,6 +26,8 @@ public:
     UVJitter& operator=(const UVJitter&) = delete;
 
     void DeleteThis() override;
+    // Serves FRAME_VALIDITY_INTERFACE_ID: whether the map is current (core/SubMapUpdate.h).
+    BaseInterface* GetInterface(Interface_ID id) override;
     void GetClassName(MSTR& s, bool localized = true) const override;
     SClass_ID SuperClassID() override;
     Class_ID ClassID() override;
@@ -79,6 +82,7 @@ public:
 private:
     // Times for which the snapshot and `texture` are current; empty means read the block again.
     Interval validity;
+    IntervalFrameValidity frameValidity{validity};
     // The texture at the last update, read by render threads. Cleared whenever the block's
     // texture changes, so evaluation never reaches a map the block has let go of.
     Texmap* texture = nullptr;

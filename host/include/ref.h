@@ -98,8 +98,9 @@ public:
     // Stores newtarg (may be null) in slot which and registers this maker as its dependent.
     // The previous target loses this dependency; with delOld it is deleted when no dependent
     // is left. REF_FAIL when which is outside 0 .. NumRefs()-1, when newtarg would close a
-    // loop of references (see TestForLoop), or when SetReference refused newtarg (the slot
-    // does not hold it afterwards): then nothing changes.
+    // loop of references (see TestForLoop), when it would make a chain of references longer
+    // than the host allows (standin/ReferenceChains.h), or when SetReference refused newtarg
+    // (the slot does not hold it afterwards): then nothing changes.
     CoreExport RefResult ReplaceReference(int which, RefTargetHandle newtarg, BOOL delOld = TRUE);
     // Clears slot i; a target left without dependents is deleted.
     CoreExport RefResult DeleteReference(int i);
@@ -219,6 +220,7 @@ public:
 private:
     friend class ReferenceMaker;
     friend class HeldRef;
+    friend class ReferenceChains;
     void AddDependent(ReferenceMaker* maker);
     void RemoveDependent(ReferenceMaker* maker);
     // DeleteThis now, or, during another deletion, once that one is over (references.cpp).
@@ -230,6 +232,12 @@ private:
     // MaybeAutoDelete found no dependent while a HeldRef kept the target: the last HeldRef to
     // go deletes it, unless a maker refers to it again by then.
     bool deletePending = false;
+    // Objects in the longest chain of references below and above this target, it left out,
+    // each with whether it must be counted again (standin/ReferenceChains.h).
+    bool chainBelowStale = false;
+    bool chainAboveStale = false;
+    std::size_t chainBelow = 0;
+    std::size_t chainAbove = 0;
 };
 
 // A pointer held by an undo record (or anything else that must not dangle across edits).

@@ -4,6 +4,7 @@
 #include "host/runtime/keytrack.h"
 #include "imtl.h"
 #include "iparamb2.h"
+#include "standin/ReferenceChains.h"
 #include "standin/UndoStack.h"
 
 namespace {
@@ -289,8 +290,12 @@ private:
     }
 
     // True when the block cannot refer to map: map refers to the block, directly or through
-    // others (its owner, say). Asked before an edit, so that a refused map changes nothing.
-    bool ClosesLoop(Texmap* map) { return map && map->TestForLoop(FOREVER, this) != REF_SUCCEED; }
+    // others (its owner, say), or the chain of references through the block would grow longer
+    // than the host allows. Asked before an edit, so that a refused map changes nothing.
+    bool Refuses(Texmap* map) {
+        return map && (map->TestForLoop(FOREVER, this) != REF_SUCCEED ||
+                       ReferenceChains::Test(map, this) != REF_SUCCEED);
+    }
 
     // The room Append asks for: num entries more and allocExtra beyond them, when the table
     // has less. Without extra room asked for, a table grows as a vector does, so that appending
@@ -547,7 +552,7 @@ BOOL ParamBlock2::DeleteKeys(ParamID id, TimeValue t, int tabIndex) {
 }
 
 BOOL ParamBlock2::SetValue(ParamID id, TimeValue, Texmap* v, int tabIndex) {
-    if (!Find(id, tabIndex, Kind::Texmap) || ClosesLoop(v)) {
+    if (!Find(id, tabIndex, Kind::Texmap) || Refuses(v)) {
         return FALSE;
     }
     Recorded(id, tabIndex, false, [&] { ReplaceReference(RefIndex(id, tabIndex), v); });
@@ -610,7 +615,7 @@ int ParamBlock2::InsertEntries(ParamID id, int at, int num, const T* el, Kind ki
     }
     if constexpr (std::is_same<T, Texmap*>::value) {
         for (int k = 0; el && k < num; ++k) {
-            if (ClosesLoop(el[k])) {
+            if (Refuses(el[k])) {
                 return -1;
             }
         }

@@ -4,6 +4,7 @@
 #include "hold.h"
 #include "iparamb2.h"
 #include "ref.h"
+#include "standin/ReferenceChains.h"
 
 namespace {
 
@@ -11,18 +12,6 @@ namespace {
 // that asked for it. A worker updating its own copy of a map suspends messages around part of
 // the update; were the count shared, another worker's seed change would go unannounced.
 thread_local int refMsgsDisabled = 0;
-
-// Clears the notifying flag however the notification loop is left.
-class NotifyingScope {
-public:
-    explicit NotifyingScope(bool& f) : flag(f) { flag = true; }
-    ~NotifyingScope() { flag = false; }
-    NotifyingScope(const NotifyingScope&) = delete;
-    NotifyingScope& operator=(const NotifyingScope&) = delete;
-
-private:
-    bool& flag;
-};
 
 // Undo record of one ReplaceReference: the maker's slot goes back to the previous target, and
 // forward again on Redo, through ReplaceReference so that dependencies stay right. The HeldRefs
@@ -87,6 +76,7 @@ BOOL RefMsgsDisabled() {
 ReferenceMaker::~ReferenceMaker() {
     for (ReferenceTarget* target : heldTargets.Items()) {
         target->dependents.Remove(this, true);
+        ReferenceChains::AboveChanged(target);
     }
     for (HeldRef* holder : holders) {
         holder->object = nullptr;
@@ -101,7 +91,8 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newtarg, B
     if (old == newtarg) {
         return REF_SUCCEED;
     }
-    if (newtarg && newtarg->TestForLoop(FOREVER, this) != REF_SUCCEED) {
+    if (newtarg && (newtarg->TestForLoop(FOREVER, this) != REF_SUCCEED ||
+                    ReferenceChains::Test(newtarg, this) != REF_SUCCEED)) {
         return REF_FAIL;
     }
     SetReference(which, newtarg);
@@ -116,6 +107,7 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newtarg, B
     }
     if (newtarg) {
         newtarg->AddDependent(this);
+        ReferenceChains::Changed(this, newtarg);
         newtarg->RefAdded(this);
     }
     if (old) {
@@ -129,6 +121,7 @@ void ReferenceMaker::ReleaseTarget(ReferenceTarget* target, BOOL delOld) {
     // A receiver must not delete the target under our feet: deletion waits for the guard.
     HeldRef guard(target);
     target->RemoveDependent(this);
+    ReferenceChains::Changed(this, target);
     target->RefDeleted(this);
     if (!RefMsgsDisabled()) {
         target->NotifyDependents(FOREVER, PART_ALL, REFMSG_REF_DELETED, NOTIFY_ALL, FALSE);
@@ -242,31 +235,67 @@ ReferenceTarget::~ReferenceTarget() {
             }
             dependents.Remove(maker, true);
             maker->heldTargets.Remove(this, true);
+            if (auto* above = dynamic_cast<ReferenceTarget*>(maker); above && above != this) {
+                ReferenceChains::BelowChanged(above);
+            }
         }
     }
 }
 
+// Propagation goes up a chain of any length the rule on chains allows: each target passing the
+// message on is a level of an explicit stack, in the order a recursion would take (each
+// dependent's own dependents before the next dependent), so the thread's stack holds one level.
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID,
                                             RefMessage message, SClass_ID sclass, BOOL propagate,
                                             RefTargetHandle hTarg) {
     if (RefMsgsDisabled() || notifying) {
         return REF_SUCCEED;
     }
-    NotifyingScope scope(notifying);
-    for (ReferenceMaker* maker : GetDependents()) {
+    struct Level {
+        ReferenceTarget* target;
+        std::vector<ReferenceMaker*> makers;  // its dependents when it began
+        std::size_t next;
+        PartID part;
+        RefTargetHandle named;  // the target the message names
+    };
+    std::vector<Level> levels;
+    // Clears the notifying flag of every level still open however the loop is left.
+    struct Unwind {
+        std::vector<Level>& levels;
+        ~Unwind() {
+            for (Level& level : levels) {
+                level.target->notifying = false;
+            }
+        }
+    } unwind{levels};
+    auto enter = [&](ReferenceTarget* target, PartID part, RefTargetHandle named) {
+        target->notifying = true;
+        levels.push_back({target, target->GetDependents(), 0, part, named ? named : target});
+    };
+    enter(this, partID, hTarg);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.makers.size()) {
+            level.target->notifying = false;
+            levels.pop_back();
+            continue;
+        }
+        ReferenceMaker* maker = level.makers[level.next++];
         // An earlier receiver may have dropped this maker's reference.
-        if (!dependents.Contains(maker)) {
+        if (!level.target->dependents.Contains(maker)) {
             continue;
         }
         if (sclass != NOTIFY_ALL && maker->SuperClassID() != sclass) {
             continue;
         }
-        PartID part = partID;
+        PartID part = level.part;
+        const RefTargetHandle named = level.named;
         const RefResult result =
-            maker->NotifyRefChanged(changeInt, hTarg ? hTarg : this, part, message, propagate);
+            maker->NotifyRefChanged(changeInt, named, part, message, propagate);
         if (propagate && result != REF_STOP && result != REF_HALT) {
-            if (auto* target = dynamic_cast<ReferenceTarget*>(maker)) {
-                target->NotifyDependents(changeInt, part, message, sclass, propagate, nullptr);
+            auto* target = dynamic_cast<ReferenceTarget*>(maker);
+            if (target && !RefMsgsDisabled() && !target->notifying) {
+                enter(target, part, nullptr);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "imtl.h"
 #include "iparamb2.h"
 #include "maxscript/maxwrapper/maxclasses.h"
+#include "standin/ReferenceChains.h"
 
 namespace {
 
@@ -48,6 +49,14 @@ Texmap* texmap_param(IParamBlock2* block, const ParamDef& def, Value* v) {
         throw RuntimeError(std::wstring(L"Parameter ") + def.int_name +
                                L" refused a map that refers back to its owner (a reference "
                                L"loop): ",
+                           v);
+    }
+    if (map && ReferenceChains::Test(map, block) != REF_SUCCEED) {
+        throw RuntimeError(std::wstring(L"Parameter ") + def.int_name +
+                               L" refused a map: it would make a chain of more than " +
+                               std::to_wstring(kMaxReferenceChain) +
+                               L" objects, each referring to the next (the longest chain a "
+                               L"scene holds): ",
                            v);
     }
     return map;

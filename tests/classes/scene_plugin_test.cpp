@@ -391,9 +391,9 @@ TEST_F(ScenePluginTest, ChainsLoadUpToTheLimitThatRenderThreadsRecurseThrough) {
     }
 }
 
-// What is saved loads again: a chain as long as the loader takes is saved and loaded back, and
-// with one more map on top the save is refused, naming where the chain starts, and the file
-// stays as it was.
+// What is saved loads again: a chain as long as the loader takes is saved and loaded back; one
+// more map on top is refused where the reference would be made, so no longer chain reaches a
+// save.
 TEST_F(ScenePluginTest, ChainsAreSavedOnlyAsLongAsTheyLoad) {
     const int limit = static_cast<int>(kMaxSceneReferenceChain);
     Scene scene;
@@ -409,24 +409,12 @@ TEST_F(ScenePluginTest, ChainsAreSavedOnlyAsLongAsTheyLoad) {
     }
     EXPECT_EQ(objects, limit);
 
+    // One more map on top cannot be made at all: references refuse it where it is made.
     Texmap* top = static_cast<Texmap*>(scene.FindRoot(L"chain"));
     Texmap* longer = NewMap();
-    longer->GetParamBlock(0)->Append(pb_submaps, 1, &top);
-    scene.AddRoot(L"longer", longer);
-    const std::string path = folder.File("longest.json");
-    const std::string before = ReadText(path);
-    try {
-        SaveScene(path, scene, directory);
-        ADD_FAILURE() << "a chain the loader refuses was saved";
-    } catch (const SceneError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  path + ": objects[" + std::to_string(limit) + "]: a chain of " +
-                      std::to_string(limit + 1) +
-                      " objects, each referring to the next, starts here; scenes hold chains "
-                      "of at most " +
-                      std::to_string(limit) + " (rendering recurses through them)");
-    }
-    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(longer->GetParamBlock(0)->Append(pb_submaps, 1, &top), -1);
+    EXPECT_EQ(longer->NumSubTexmaps(), 0);
+    longer->DeleteThis();
 }
 
 // A scene may hold switch and weight lists of another length than its sub-map list. They
@@ -476,7 +464,9 @@ TEST_F(ScenePluginTest, ASceneTakesALongChainWithIt) {
     bool bottomDeleted = false;
     {
         Scene scene;
-        scene.AddRoot(L"chain", NewMapChain(*MapClass(), 20000, &bottomDeleted));
+        // The longest chain references make: its maps and the probe below them.
+        const int maps = static_cast<int>(kMaxSceneReferenceChain) - 1;
+        scene.AddRoot(L"chain", NewMapChain(*MapClass(), maps, &bottomDeleted));
     }
     EXPECT_TRUE(bottomDeleted);
 }

@@ -122,8 +122,8 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
 }
 
 // A scene the script would leave so that it does not load again is not written, not even over
-// the scene the script read: a reference loop is refused where the script makes it, and a
-// chain longer than scenes hold is refused by the save.
+// the scene the script read: a reference loop, and a chain longer than scenes hold, are refused
+// where the script makes them.
 TEST(CliScript, ScenesThatWouldNotLoadAgainAreNotWritten) {
     const struct {
         const char* what;
@@ -140,8 +140,9 @@ TEST(CliScript, ScenesThatWouldNotLoadAgainAreNotWritten) {
          "m = (getClassInstances Kaleidra)[1]\n"
          "k = Kaleidra(); for i = 1 to 10000 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)\n"
          "append m.submaps k\n",
-         ": objects[0]: a chain of 10003 objects, each referring to the next, starts here; "
-         "scenes hold chains of at most 10000 (rendering recurses through them)\n"},
+         "scene.ms: -- Runtime error: Parameter submaps refused a map: it would make a chain of "
+         "more than 10000 objects, each referring to the next (the longest chain a scene "
+         "holds): :Kaleidra\n-- at line 2, column "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

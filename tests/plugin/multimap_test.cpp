@@ -136,18 +136,41 @@ TEST_F(MultiMapTest, ChangeMessageInvalidatesRedrawsAndDropsTheViewportHandle) {
     EXPECT_GT(sub->updates, updatesBefore);  // the validity was emptied: a rebuild ran
 }
 
-TEST_F(MultiMapTest, StructureMessageRebuildsOnlyForTheSubMapList) {
+TEST_F(MultiMapTest, AppendsResizeTheListsAtOnceAndLeaveTheRebuildToTheNextUpdate) {
     MapHandle map(NewMap());
-    auto* first = new CountingSubMap();
-    Append(map.Block(), first);
-    // Appending to the sub-map list rebuilds at once: the other two lists already follow.
-    EXPECT_EQ(map.Block()->Count(pb_submap_on), 1);
-    EXPECT_EQ(map.Block()->Count(pb_probability), 1);
-    EXPECT_EQ(first->updates, 1);
+    std::vector<CountingSubMap*> subs;
+    for (int i = 0; i < 200; ++i) {
+        subs.push_back(new CountingSubMap());
+        Append(map.Block(), subs.back());
+        // What scripts and the window read right after the edit already follows.
+        ASSERT_EQ(map.Block()->Count(pb_submap_on), i + 1);
+        ASSERT_EQ(map.Block()->Count(pb_probability), i + 1);
+        ASSERT_EQ(map.Block()->GetInt(pb_submap_on, 0, i), 1);
+        ASSERT_EQ(map.Block()->GetInt(pb_probability, 0, i), 1);
+    }
+    // No append rebuilt: a rebuild updates every sub-map, so n appends would cost n rebuilds.
+    int updates = 0;
+    for (CountingSubMap* sub : subs) {
+        updates += sub->updates;
+    }
+    EXPECT_EQ(updates, 0);
 
-    // A structure change of the weights list alone rebuilds nothing.
-    map.Block()->SetCount(pb_probability, 4);
-    EXPECT_EQ(first->updates, 1);
+    // The next update rebuilds once.
+    Interval valid = FOREVER;
+    map->Update(0, valid);
+    int updatedOnce = 0;
+    for (CountingSubMap* sub : subs) {
+        updatedOnce += sub->updates == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(updatedOnce, 200);
+
+    // Removing entries shortens the lists at once too; a structure change of the weights list
+    // alone rebuilds nothing.
+    map.Block()->Delete(pb_submaps, 0, 50);
+    EXPECT_EQ(map.Block()->Count(pb_submap_on), 150);
+    EXPECT_EQ(map.Block()->Count(pb_probability), 150);
+    map.Block()->SetCount(pb_probability, 400);
+    EXPECT_EQ(subs.back()->updates, 1);
 }
 
 TEST_F(MultiMapTest, StaticSceneWithABitmapRebuildsOnce) {

@@ -7,6 +7,8 @@
 
 #include "hold.h"
 #include "ref.h"
+#include "standin/ReferenceChains.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -62,8 +64,10 @@ Link* NewChain(int length) {
     return top;
 }
 
-// Far deeper than a thread's stack could hold one nested deletion per link.
-constexpr int kLongChain = 200000;
+// The longest chain references make, deleted on a thread whose stack could not hold one nested
+// deletion per link.
+constexpr int kLongChain = static_cast<int>(kMaxReferenceChain);
+constexpr std::size_t kSmallStack = 256u << 10;
 
 TEST(ChainDeletion, EveryWayOfLettingGoDeletesALongChainWithoutNesting) {
     struct Case {
@@ -96,7 +100,8 @@ TEST(ChainDeletion, EveryWayOfLettingGoDeletesALongChainWithoutNesting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
         ASSERT_EQ(Link::alive, 0);
-        c.letGo(NewChain(kLongChain));
+        Link* top = NewChain(kLongChain);
+        RunOnStackOf(kSmallStack, [&] { c.letGo(top); });
         EXPECT_EQ(Link::alive, 0);
     }
 }

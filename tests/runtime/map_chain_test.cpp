@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "standin/ReferenceChains.h"
 #include "tests/support/map_chain.h"
 #include "tests/support/undo_test_support.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 using MapChain = LoadedMapUndoFixture;
 
-constexpr int kChain = 20000;
+// Maps in the longest chain references make under a material, with the probe at the bottom.
+constexpr int kChain = static_cast<int>(kMaxReferenceChain) - 2;
 
 TEST_F(MapChain, EveryWayOfLettingGoDeletesTheWholeChain) {
     struct Case {

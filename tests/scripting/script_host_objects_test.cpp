@@ -16,6 +16,7 @@
 #include "host/scripting/ScriptClass.h"
 #include "map/MultiMapParamIDs.h"
 #include "maxscript/maxwrapper/maxclasses.h"
+#include "standin/ReferenceChains.h"
 #include "tests/support/LoadedPluginFixture.h"
 #include "tests/support/paramblock_test_support.h"
 #include "tests/support/script_test_support.h"
@@ -284,10 +285,8 @@ TEST_F(ScriptHostObjects, ReferenceLoopsAreRefusedAndChangeNothing) {
 }
 
 // A chain of maps a script built goes with the collection that finds it unused, whether the
-// script dropped it or detached it from a map still in use. 12,500 maps overflowed the stack
-// when deleting recursed. Attaching the chain to m updates it level by level (a map updates its
-// sub-maps as it rebuilds), a recursion the stack holds at this depth even in the sanitizer
-// build (about 15,000 levels there).
+// script dropped it or detached it from a map still in use: the longest chain references make,
+// m on top and the probe at the bottom included.
 TEST_F(ScriptHostObjects, LongChainsAScriptLetsGoOfGoWithTheCollection) {
     DefineKaleidra();
     const struct {
@@ -304,11 +303,45 @@ TEST_F(ScriptHostObjects, LongChainsAScriptLetsGoOfGoWithTheCollection) {
         bool bottomDeleted = false;
         Bind(L"bottom", new ProbeMap(&bottomDeleted));
         Run(L"k = bottom; bottom = undefined\n"
-            L"for i = 1 to 12500 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)");
+            L"for i = 1 to 9998 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2)");
         Run(c.letGo);
         Collectable::gc();
         EXPECT_TRUE(bottomDeleted);
     }
+}
+
+// A chain longer than a scene holds is refused where a script would make it, as an error its
+// catch takes: built map by map from the bottom up, the map that would make it one too long is
+// refused, and so is every way of putting the longest chain under one more map.
+TEST_F(ScriptHostObjects, ChainsLongerThanASceneHoldsAreScriptErrors) {
+    DefineKaleidra();
+    MapHandle map(NewMap());
+    Bind(L"m", map.map);
+    const std::wstring refused =
+        L"Parameter submaps refused a map: it would make a chain of more "
+        L"than 10000 objects, each referring to the next (the longest "
+        L"chain a scene holds): ";
+    const ScriptRun built =
+        Run(L"k = Kaleidra(); made = 1\n"
+            L"try (for i = 2 to 10100 do (k2 = Kaleidra(); k2.submaps = #(k); k = k2; made = i))"
+            L" catch (getCurrentException())");
+    EXPECT_NE(built.result.find(refused), std::wstring::npos)
+        << std::string(built.result.begin(), built.result.end());
+    EXPECT_EQ(Run(L"made").result, std::to_wstring(kMaxReferenceChain));
+    const wchar_t* attach[] = {
+        L"append m.submaps k",
+        L"m.submaps = #(k)",
+        L"m.submaps.count = 1; m.submaps[1] = k",
+    };
+    for (const wchar_t* script : attach) {
+        SCOPED_TRACE(std::string(script, script + wcslen(script)));
+        const ScriptRun run = run_script(script);
+        EXPECT_NE(run.error.find(refused), std::wstring::npos)
+            << std::string(run.error.begin(), run.error.end());
+        EXPECT_EQ(map->GetSubTexmap(0), nullptr);
+        Run(L"m.submaps.count = 0");
+    }
+    Run(L"k = undefined; k2 = undefined");
 }
 
 TEST_F(ScriptHostObjects, AWrapperOfADeletedObjectSaysSo) {

@@ -10,16 +10,18 @@
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/scene/Scene.h"
 #include "host/classes/scene/SceneError.h"
+#include "standin/ReferenceChains.h"
 
 // The format tag and the one version this host reads and writes.
 #define SCENE_FILE_FORMAT "kaleidra-scene"
 #define SCENE_FILE_VERSION 1
 
-// The longest chain of objects, each referring to the next, that a scene may hold. Updating
-// and evaluating a map recurse through its sub-maps on a render thread, whose stack (4 MB,
-// oneTBB's default for its workers) holds about 21,000 levels of updates (192 bytes each in
-// the optimised build, measured); the limit keeps half of that in reserve.
-constexpr std::size_t kMaxSceneReferenceChain = 10000;
+// The longest chain of objects, each referring to the next, that a scene may hold: the chain
+// references may make at all (standin/ReferenceChains.h), so that whatever is built can be
+// saved and loaded again. Evaluating a map recurses through its sub-maps on a render thread,
+// whose stack (4 MB, oneTBB's default for its workers) holds about 21,000 levels; the limit
+// keeps half of that in reserve.
+constexpr std::size_t kMaxSceneReferenceChain = kMaxReferenceChain;
 
 // The largest scene file read, in bytes: 64 MiB, eight times a scene holding the longest chain
 // of maps allowed (8 MB, about 800 bytes a map). Loaded, a scene takes about seven times its

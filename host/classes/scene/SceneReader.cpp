@@ -14,6 +14,7 @@
 #include "host/classes/scene/SceneIds.h"
 #include "host/classes/scene/SceneText.h"
 #include "host/text/Utf8.h"
+#include "standin/ReferenceChains.h"
 
 namespace {
 
@@ -369,6 +370,7 @@ private:
             const std::size_t to = ResolveFrom(index, refs[i], at);
             ReferenceTarget* target = Target(to);
             RefuseLoop(target, &obj, refs[i], at);
+            target = UnlessTooLong(target, &obj);
             if (obj.GetReference(slot) != target) {
                 obj.ReplaceReference(slot, target);
             }
@@ -418,6 +420,13 @@ private:
         }
     }
 
+    // A reference the reference system refuses because the chain it would make is too long is
+    // left empty: the walk over the file's references (CheckReferences) then reports the chain
+    // and where it starts, which one reference cannot tell.
+    static ReferenceTarget* UnlessTooLong(ReferenceTarget* target, ReferenceMaker* maker) {
+        return ReferenceChains::Test(target, maker) == REF_SUCCEED ? target : nullptr;
+    }
+
     // Every slot where the class keeps a parameter block holds one, whether the file named it
     // or the object built it.
     static void CheckBlockSlots(ReferenceTarget& obj, ClassDesc& desc, const std::string& place) {
@@ -459,7 +468,7 @@ private:
                     throw SceneErrorAt(entryPlace, "object " + id.dump() + " is no texture map");
                 }
                 RefuseLoop(map, block, id, entryPlace);
-                return map;
+                return static_cast<Texmap*>(UnlessTooLong(map, block));
             };
             JsonToParamBlock(member.value(), *block, texmap, at, warnings);
         }
