@@ -168,6 +168,10 @@ bool is_kept_alive(const Object& obj) {
     return kept().count(&obj) != 0;
 }
 
+bool any_pinned() {
+    return !pinned().empty();
+}
+
 Pin::Pin(ObjectRef obj) : pinned(std::move(obj)) {
     if (pinned) {
         ++dotnet::pinned()[pinned.get()];
@@ -176,9 +180,13 @@ Pin::Pin(ObjectRef obj) : pinned(std::move(obj)) {
 
 Pin::~Pin() {
     if (pinned) {
-        auto it = dotnet::pinned().find(pinned.get());
-        if (--it->second == 0) {
-            dotnet::pinned().erase(it);
+        Object* const key = pinned.get();
+        const bool last = --dotnet::pinned().find(key)->second == 0;
+        // Let go while still counted as pinned: when this was the object's last reference, it
+        // goes while native code is still working with it (see any_pinned).
+        pinned.reset();
+        if (last) {
+            dotnet::pinned().erase(key);
         }
     }
 }

@@ -38,6 +38,10 @@ void keep_alive(const ObjectRef& obj);
 void release(const Object& obj);
 bool is_kept_alive(const Object& obj);
 
+// Whether native code works with a pinned object now (an event is being raised), counting the
+// destruction of an object whose last reference a pin held.
+bool any_pinned();
+
 // Keeps an object and what it reaches alive while native code works with it.
 class Pin {
 public:

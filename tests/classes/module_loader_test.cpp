@@ -106,4 +106,15 @@ TEST(LoadableModule, TheImageModuleWritesAndReadsPictures) {
         << error;
 }
 
+// A library that throws while the loader runs its initialiser ends the process whatever
+// catches what; when it could not start its threads (the address space is used up), the
+// command ends with an out-of-memory message naming the module, and exit code 1, not an abort.
+TEST(LoadableModuleDeathTest, ALibraryWithoutRoomForItsThreadsEndsWithOutOfMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenModuleEntry("kaleidra_thread_failing_module.so", "test", "kaleidra_test_entry",
+                                {THREAD_FAILING_MODULE_FOLDER}),
+                ::testing::ExitedWithCode(1),
+                "out of memory loading the test module kaleidra_thread_failing_module.so");
+}
+
 }  // namespace

@@ -224,11 +224,6 @@ TEST_F(CliSeedsTest, RefusesBadInputNamingIt) {
     const std::string tiles = WriteScene(ThreeReds(2), "tiles.json");
     const std::string seeds = "seeds '" + scene + "' --map Tiles ";
     const std::pair<std::string, std::string> cases[] = {
-        {seeds + "--seeds 5..1", "kaleidra seeds: --seeds \"5..1\": FROM is above TO"},
-        {seeds + "--seeds 1..x", "--seeds \"1..x\": expected FROM..TO with two 32-bit integers"},
-        {seeds + "--size 32", "--size \"32\": expected COLSxROWS"},
-        {seeds + "--size 0x4", "--size \"0x4\": each side must be 1 to 4096"},
-        {seeds + "--size 2000x2000", "at most 1048576 elements in all"},
         {seeds + "--keys '" + folder.File("absent.txt") + "'",
          folder.File("absent.txt") + ": cannot read the key file"},
         {seeds + "--keys '" + badKeys + "'",
@@ -247,14 +242,84 @@ TEST_F(CliSeedsTest, RefusesBadInputNamingIt) {
         EXPECT_NE(run.err.find(message), std::string::npos) << arguments << "\n" << run.err;
         EXPECT_EQ(run.out, "") << arguments;
     }
-    // Usage errors: CLI11's, exit 2.
-    for (const std::string& arguments :
-         {seeds + "--keys '" + badKeys + "' --size 4x4", seeds + "--layout stripes",
-          seeds + "--top 0", seeds + "--threads -1", "seeds '" + scene + "'"}) {
+    // Usage errors, CLI11's or in the values of --seeds and --size: exit 2.
+    const std::pair<std::string, std::string> usage[] = {
+        {seeds + "--seeds 5..1", "kaleidra seeds: --seeds \"5..1\": FROM is above TO"},
+        {seeds + "--seeds 1..x", "--seeds \"1..x\": expected FROM..TO with two 32-bit integers"},
+        {seeds + "--size 32", "--size \"32\": expected COLSxROWS"},
+        {seeds + "--size 0x4", "--size \"0x4\": each side must be 1 to 4096"},
+        {seeds + "--size 2000x2000", "at most 1048576 elements in all"},
+        {seeds + "--keys '" + badKeys + "' --size 4x4", "excludes"},
+        {seeds + "--layout stripes", "stripes"},
+        {seeds + "--top 0", "--top"},
+        {seeds + "--threads -1", "--threads"},
+        {"seeds '" + scene + "'", "--map"},
+    };
+    for (const auto& [arguments, message] : usage) {
         const ToolRun run = RunTool(folder, arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.err;
-        EXPECT_FALSE(run.err.empty()) << arguments;
+        EXPECT_NE(run.err.find(message), std::string::npos) << arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << arguments;
     }
+}
+
+// A key file's cell is shown in a message as scripts show text: control characters as their
+// codes (none reaches the terminal raw), cut after 1,000 characters; a byte-order mark that
+// opens the file is no part of its first key.
+TEST_F(CliSeedsTest, QuotesKeyFileCellsAndAcceptsAByteOrderMark) {
+    const std::string scene = WriteScene(ThreeReds(2));
+    const std::string seeds = "seeds '" + scene + "' --map Tiles --seeds 0..9 --keys ";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string message;
+    } refused[] = {
+        {"escape sequence", "1 2\n3 \x1B[31mred\n", "line 2, cell 2: \"U+001B[31mred\" is not"},
+        {"NUL inside a cell", std::string("7 a\0b 9\n", 8), "cell 2: \"aU+0000b\" is not"},
+        {"C1 control and a right-to-left override", "4 x\xC2\x9B\xE2\x80\xAEz\n",
+         "\"xU+009BU+202Ez\" is not"},
+        {"byte that is no UTF-8", "5 \xFFq\n", "\"U+FFFDq\" is not"},
+        {"byte-order mark after the start",
+         "1 \xEF\xBB\xBF"
+         "2\n",
+         "cell 2: \"U+FEFF2\" is not"},
+        {"byte-order mark twice",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1\n",
+         "cell 1: \"U+FEFF1\" is not"},
+        {"long cell", "1 " + std::string(5'000'000, 'y') + "\n",
+         "cell 2: \"" + std::string(1000, 'y') + "\"... is not"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const std::string keys = folder.File("keys.txt");
+        WriteText(keys, c.text);
+        const ToolRun run = RunTool(folder, seeds + "'" + keys + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 1500u);
+        for (const char ch : run.err) {
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << run.err;
+        }
+    }
+    const std::string keys = folder.File("bom.txt");
+    WriteText(keys,
+              "\xEF\xBB\xBF"
+              "5 9\n7 7\n");
+    const ToolRun run = RunTool(folder, seeds + "'" + keys + "' --json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out).at("elements"), 4);
+}
+
+// More threads than cores run on the cores: the search neither builds a worker per thread asked
+// for nor lets the thread library warn about it.
+TEST_F(CliSeedsTest, RunsMoreThreadsThanCoresOnTheCores) {
+    const std::string seeds =
+        "seeds '" + WriteScene(ThreeReds(2)) + "' --map Tiles --seeds 0..99 --json";
+    const ToolRun many = RunTool(folder, seeds + " --threads 1024");
+    ASSERT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_EQ(many.err, "");
+    EXPECT_EQ(many.out, RunTool(folder, seeds).out);
 }
 
 }  // namespace

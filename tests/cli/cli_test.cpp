@@ -193,18 +193,6 @@ TEST_F(CliTest, BadInputIsRefusedAndWritesNothing) {
          "kaleidra swatch: " + missingDir + ": cannot create a file in ", missingDir},
         {"swatch '" + scene + "' --map Tiles -o '" + folder.path.string() + "'",
          "kaleidra swatch: " + folder.path.string() + ": is a folder", ""},
-        {"swatch '" + scene + "' --map Tiles --size 0 -o '" + out + "'",
-         "kaleidra swatch: --size 0: the swatch's edge must be 1 to 8192 pixels", out},
-        {"swatch '" + scene + "' --map Tiles --size 8193 -o '" + out + "'", "--size 8193", out},
-        {"swatch '" + scene + "' --map Tiles --size -4 -o '" + out + "'", "--size -4", out},
-        {"stats '" + scene + "' --map Tiles --keys 5..1",
-         "kaleidra stats: --keys \"5..1\": FROM "
-         "is above TO",
-         ""},
-        {"stats '" + scene + "' --map Tiles --keys 1..x", "expected FROM..TO", ""},
-        {"stats '" + scene + "' --map Tiles --keys 7", "expected FROM..TO", ""},
-        {"stats '" + scene + "' --map Tiles --keys 0..3000000000", "expected FROM..TO", ""},
-        {"stats '" + scene + "' --map Tiles --keys 0..100000000", "more than the 100000000", ""},
         {"stats '" + scene + "' --map A --keys 0..9", "\"A\" is not a Kaleidra map", ""},
         {"stats '" + scene + "' --map Tiles --keys 0..9 --plot '" + missingDir + "'",
          missingDir + ": cannot create a file in ", missingDir},
@@ -225,9 +213,38 @@ TEST_F(CliTest, BadInputIsRefusedAndWritesNothing) {
     }
 }
 
-// Usage errors are CLI11's: refused with its message and exit code 2.
+// Usage errors are CLI11's: refused with its message and exit code 2. So are option values the
+// commands read themselves: malformed or out of their range, with a message naming them.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
     const std::string scene = WriteScene(WorkedExampleScene());
+    const std::string out = folder.File("out.png");
+    const struct {
+        std::string arguments;
+        std::string message;
+        std::string output;
+    } values[] = {
+        {"swatch '" + scene + "' --map Tiles --size 0 -o '" + out + "'",
+         "kaleidra swatch: --size 0: the swatch's edge must be 1 to 8192 pixels", out},
+        {"swatch '" + scene + "' --map Tiles --size 8193 -o '" + out + "'", "--size 8193", out},
+        {"swatch '" + scene + "' --map Tiles --size -4 -o '" + out + "'", "--size -4", out},
+        {"stats '" + scene + "' --map Tiles --keys 5..1",
+         "kaleidra stats: --keys \"5..1\": FROM is above TO", ""},
+        {"stats '" + scene + "' --map Tiles --keys 1..x", "expected FROM..TO", ""},
+        {"stats '" + scene + "' --map Tiles --keys 7", "expected FROM..TO", ""},
+        {"stats '" + scene + "' --map Tiles --keys 0..3000000000", "expected FROM..TO", ""},
+        {"stats '" + scene + "' --map Tiles --keys 0..100000000", "more than the 100000000", ""},
+        {"render '" + scene + "' --size big -o '" + out + "'", "size \"big\" is not WIDTHxHEIGHT",
+         out},
+        {"render '" + scene + "' --size 0x512 -o '" + out + "'", "size 0x512 has no pixels", out},
+    };
+    for (const auto& c : values) {
+        const ToolRun run = RunTool(folder, c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find("Run with --help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_FALSE(!c.output.empty() && std::filesystem::exists(c.output)) << c.arguments;
+    }
     for (const std::string& arguments :
          {std::string("frobnicate"), std::string(""), std::string("info --bogus"),
           "eval '" + scene + "'", "stats '" + scene + "' --map Tiles"}) {

@@ -10,6 +10,8 @@
 #include <new>
 #include <sstream>
 
+#include "host/app/commands/UsageError.h"
+
 namespace {
 
 // Flushes both ways of writing to standard output. False, with the system's reason in error
@@ -89,6 +91,12 @@ int RunCommand(const std::string& command, const std::function<int()>& body) {
         std::cout.flush();
         std::cerr << "kaleidra " << command << ": out of memory\n";
         return 1;
+    } catch (const UsageError& e) {
+        // Reported as CLI11 reports the usage errors it finds itself.
+        std::cout.flush();
+        std::cerr << "kaleidra " << command << ": " << e.what()
+                  << "\nRun with --help for more information.\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "kaleidra " << command << ": " << e.what() << '\n';

@@ -33,6 +33,7 @@ void AddMapArguments(CLI::App& command, MapArguments& arguments);
 CommandAction ActionOf(const CLI::App& command, std::function<int(const std::string&)> run);
 
 // Runs body; an exception is reported on standard error as "kaleidra <command>: <what>" and
-// gives exit code 1. When body succeeds, standard output must have taken all it was given:
-// otherwise (a full disk, a closed pipe) the command says so and exits 1 as well.
+// gives exit code 1 (2 for a UsageError, as for the usage errors CLI11 finds). When body succeeds,
+// standard output must have taken all it was given: otherwise (a full disk, a closed pipe) the
+// command says so and exits 1 as well.
 int RunCommand(const std::string& command, const std::function<int()>& body);

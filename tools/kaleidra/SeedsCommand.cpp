@@ -40,7 +40,9 @@ CommandAction AddSeedsCommand(CLI::App& app) {
         ->check(NamesAFile())
         ->excludes(layout)
         ->excludes(size);
-    command->add_option("--threads", request->threads, "Search threads (0: every core)")
+    command
+        ->add_option("--threads", request->threads,
+                     "Search threads (0: every core; more than the cores run on the cores)")
         ->check(CLI::Range(0, 1024))
         ->capture_default_str();
     command->add_option("--time", request->time, "The time in ticks")->capture_default_str();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/app/commands/UsageError.h"
 #include "host/app/render/ImageSize.h"
 #include "host/app/render/ImageWriter.h"
 #include "host/app/render/PreviewScene.h"
@@ -33,7 +34,7 @@ MapOverrides OverridesOf(const RenderRequest& request) {
 }  // namespace
 
 int RunRender(const std::string& pluginPath, const RenderRequest& request) {
-    const ImageSize size = ParseImageSize(request.size);
+    const ImageSize size = ParsingOption([&] { return ParseImageSize(request.size); });
     LayoutKind layout = LayoutKind::Planks;
     if (!ParseLayoutKind(request.layout, layout)) {
         throw std::runtime_error("unknown layout \"" + request.layout +

@@ -1,10 +1,13 @@
 #include "host/app/commands/Seeds.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
+#include "host/app/commands/UsageError.h"
 #include "host/app/seeds/SeedReportText.h"
 #include "host/app/seeds/SeedSearch.h"
+#include "host/app/session/OutOfMemory.h"
 
 namespace {
 
@@ -32,26 +35,26 @@ void ParseLayoutSize(const std::string& text, int& cols, int& rows) {
 KeyLayout LayoutOf(const SeedsRequest& request, std::string& name) {
     if (!request.keysFile.empty()) {
         name = "keys " + request.keysFile;
-        return ReadKeyGrid(request.keysFile);
+        return ReportingOutOfMemory("reading key file " + request.keysFile,
+                                    [&] { return ReadKeyGrid(request.keysFile); });
     }
     int cols = 0;
     int rows = 0;
-    ParseLayoutSize(request.size, cols, rows);
+    ParsingOption([&] { ParseLayoutSize(request.size, cols, rows); });
     name = request.layout + " " + std::to_string(cols) + "x" + std::to_string(rows);
-    if (request.layout == "planks") {
-        return PlanksKeyLayout(cols, rows);
+    if (request.layout != "planks" && request.layout != "grid") {
+        throw UsageError("unknown layout \"" + request.layout + "\" (planks or grid)");
     }
-    if (request.layout == "grid") {
-        return GridKeyLayout(cols, rows);
-    }
-    throw std::runtime_error("unknown layout \"" + request.layout + "\" (planks or grid)");
+    return ReportingOutOfMemory("building layout " + name, [&] {
+        return request.layout == "planks" ? PlanksKeyLayout(cols, rows) : GridKeyLayout(cols, rows);
+    });
 }
 
 }  // namespace
 
 int RunSeeds(const std::string& pluginPath, const SeedsRequest& request) {
     SeedReport report;
-    report.range = ParseSeedRange(request.seeds);
+    report.range = ParsingOption([&] { return ParseSeedRange(request.seeds); });
     KeyLayout layout = LayoutOf(request, report.layoutName);
 
     OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
@@ -59,14 +62,20 @@ int RunSeeds(const std::string& pluginPath, const SeedsRequest& request) {
         throw std::runtime_error("map \"" + request.map.mapName +
                                  "\" is not a Kaleidra map: it has no pick to search");
     }
-    SeedSearch search(opened.Session(), *opened.Map(), request.time, std::move(layout),
-                      request.threads);
-    report.mapSeed = search.Score(search.MapSeed());
-    report.result = search.Run(report.range, request.top);
+    const std::string on = " on " + report.layoutName;
+    std::optional<SeedSearch> search;
+    ReportingOutOfMemory("preparing the search" + on, [&] {
+        search.emplace(opened.Session(), *opened.Map(), request.time, std::move(layout),
+                       request.threads);
+    });
+    ReportingOutOfMemory("searching seeds " + request.seeds + on, [&] {
+        report.mapSeed = search->Score(search->MapSeed());
+        report.result = search->Run(report.range, request.top);
+    });
     if (request.json) {
-        PrintSeedReportJson(search, report);
+        PrintSeedReportJson(*search, report);
     } else {
-        PrintSeedReport(search, report);
+        PrintSeedReport(*search, report);
     }
     return 0;
 }

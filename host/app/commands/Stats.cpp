@@ -2,12 +2,13 @@
 
 #include <stdexcept>
 
+#include "host/app/commands/UsageError.h"
 #include "host/app/render/ImageWriter.h"
 #include "host/app/session/QtModule.h"
 #include "host/app/stats/PickReportText.h"
 
 int RunStats(const std::string& pluginPath, const StatsRequest& request) {
-    const KeyRange keys = ParseKeyRange(request.keys);
+    const KeyRange keys = ParsingOption([&] { return ParseKeyRange(request.keys); });
     OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
     if (!opened.Session().IsPluginMap(*opened.Map())) {
         throw std::runtime_error("map \"" + request.map.mapName +

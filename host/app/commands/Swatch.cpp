@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/app/commands/UsageError.h"
 #include "host/app/render/ImageWriter.h"
 #include "host/app/render/Swatch.h"
 #include "host/app/session/MissingFilesReport.h"
@@ -9,9 +10,9 @@
 
 int RunSwatch(const std::string& pluginPath, const SwatchRequest& request) {
     if (request.size <= 0 || request.size > kLargestSwatch) {
-        throw std::runtime_error("--size " + std::to_string(request.size) +
-                                 ": the swatch's edge must be 1 to " +
-                                 std::to_string(kLargestSwatch) + " pixels");
+        throw UsageError("--size " + std::to_string(request.size) +
+                         ": the swatch's edge must be 1 to " + std::to_string(kLargestSwatch) +
+                         " pixels");
     }
     OpenedMap opened(pluginPath, request.map.scenePath, request.map.mapName);
     const std::string side = std::to_string(request.size);

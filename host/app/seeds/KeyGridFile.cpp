@@ -4,14 +4,18 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/app/seeds/KeyLayout.h"
+#include "host/app/seeds/QuotedInput.h"
 
 namespace {
 
 // A floor larger than this is no floor but a mistake (a wrong file); reading it whole would
 // only cost memory.
 constexpr std::uintmax_t kLargestKeyFile = 64u << 20;
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& what) {
     throw std::runtime_error(path + ": " + what);
@@ -42,6 +46,10 @@ KeyLayout ReadKeyGrid(const std::string& path) {
     std::vector<std::int32_t> above;
     while (std::getline(in, line)) {
         ++lineNumber;
+        // A byte-order mark opens the file, as editors save it; it is no part of the first key.
+        if (lineNumber == 1 && line.rfind(kUtf8ByteOrderMark, 0) == 0) {
+            line.erase(0, kUtf8ByteOrderMark.size());
+        }
         std::istringstream cells(line);
         std::vector<std::int32_t> row;
         for (std::string cell; cells >> cell;) {
@@ -50,8 +58,8 @@ KeyLayout ReadKeyGrid(const std::string& path) {
             const std::from_chars_result r = std::from_chars(cell.data(), end, key);
             if (r.ec != std::errc() || r.ptr != end) {
                 Refuse(path, "line " + std::to_string(lineNumber) + ", cell " +
-                                 std::to_string(row.size() + 1) + ": \"" + cell +
-                                 "\" is not a 32-bit integer key");
+                                 std::to_string(row.size() + 1) + ": " + QuotedInput(cell) +
+                                 " is not a 32-bit integer key");
             }
             const auto index = static_cast<std::int32_t>(layout.keys.size());
             layout.keys.push_back(key);

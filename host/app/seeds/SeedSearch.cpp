@@ -140,7 +140,9 @@ SeedSearch::SeedSearch(HostSession& session, Texmap& map, TimeValue t, KeyLayout
     impl_->mode = KeyModeOf(impl_->pick.keyMode);
     impl_->PlaceKeys(t);
 
-    const int workers = threads > 0 ? threads : tbb::info::default_concurrency();
+    // More workers than cores search no faster, and each holds its own probing maps.
+    const int cores = tbb::info::default_concurrency();
+    const int workers = threads > 0 ? std::min(threads, cores) : cores;
     UnrecordedEdits unrecorded;
     for (int w = 0; w < workers; ++w) {
         impl_->workers.push_back(std::make_unique<Impl::Worker>(session, impl_->pick, impl_->layout,

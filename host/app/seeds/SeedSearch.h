@@ -50,9 +50,9 @@ struct SeedSearchResult {
 class SeedSearch {
 public:
     // Interface thread: reads map's pick at t and makes the probing maps for up to `threads`
-    // workers (0: as many as the machine runs). Throws std::runtime_error when the map is not
-    // a Kaleidra map or has nothing to pick (no entry on with a map and a weight, or a plain
-    // colour instead of its sub-maps).
+    // workers (0, or more than the machine runs: as many as it runs). Throws std::runtime_error
+    // when the map is not a Kaleidra map or has nothing to pick (no entry on with a map and a
+    // weight, or a plain colour instead of its sub-maps).
     SeedSearch(HostSession& session, Texmap& map, TimeValue t, KeyLayout layout, int threads = 0);
     ~SeedSearch();  // interface thread
     SeedSearch(const SeedSearch&) = delete;

@@ -21,7 +21,10 @@ std::vector<std::string> ModuleFolders();
 // its export entry. The module stays loaded until the process ends, so the address stays valid.
 // purpose says what the module is for ("image files"), for the message of ModuleLoadError, thrown
 // when no folder holds the module, the loader cannot open it (a library it needs is missing), or
-// it lacks the export.
+// it lacks the export. A library the module needs that fails in its initialiser for want of
+// memory (the logging library below the image library starts threads as it loads) ends the
+// process, as nothing can catch that: with an out-of-memory message naming the module and exit
+// code 1, not an abort.
 void* OpenModuleEntry(const std::string& fileName, const std::string& purpose,
                       const std::string& entry,
                       const std::vector<std::string>& folders = ModuleFolders());

@@ -1,16 +1,31 @@
 #include "host/dotnet/forms/ControlObject.h"
 
+#include <algorithm>
+
+#include "host/dotnet/forms/ManyWidgets.h"
+#include "host/dotnet/forms/WidgetDisposal.h"
+
 namespace dotnet::forms {
 
 ControlObject::ControlObject(const Type& t, QWidget* w) : Object(t), view(w) {}
 
 ControlObject::~ControlObject() {
     guard.reset();
-    // Deferred: the object may go while Qt is still delivering an event to its widget (a
-    // handler that closes the window and collects).
+    // Child controls that something else still holds, and that were not disposed with this one,
+    // keep their widgets: only the widgets of those going with it go with its widget.
+    std::vector<QWidget*> held;
+    for (const ObjectRef& child : children) {
+        auto* c = static_cast<ControlObject*>(child.get());
+        if (child.use_count() > 1 && !c->is_disposed()) {
+            c->parent.reset();
+            held.push_back(c->widget());
+        }
+    }
+    if (QWidget* w = view.data(); w && !held.empty()) {
+        detach_widgets(*w, held);
+    }
     if (QWidget* w = view.data()) {
-        w->hide();
-        w->deleteLater();
+        delete_control_widget(w);
     }
 }
 
@@ -42,31 +57,89 @@ void ControlObject::add_control(const ObjectRef& child) {
     children.push_back(child);
     c->parent = weak_from_this();
     c->widget()->setParent(widget());
-    // Earlier controls stay above later ones.
-    c->widget()->lower();
+    // Earlier controls stay above later ones. Moving a widget below its siblings walks them all:
+    // a hidden control stacks its children once, when it is shown (stack_children).
+    if (widget()->isVisible()) {
+        c->stack_children();
+        c->widget()->lower();
+    } else {
+        stacking_stale = true;
+    }
     c->widget()->setVisible(c->visible);
     on_control_added(*c);
-    layout_children();
+    layout_for_child(*c);
 }
 
 void ControlObject::set_visible(bool v) {
     visible = v;
+    if (v) {
+        stack_children();
+    }
     if (widget()->parentWidget()) {
         widget()->setVisible(v);
     }
 }
 
 void ControlObject::remove_control(const Object* child) {
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (it->get() == child) {
-            auto* c = static_cast<ControlObject*>(it->get());
-            c->parent.reset();
-            c->widget()->hide();
-            c->widget()->setParent(nullptr);
-            children.erase(it);
-            layout_children();
-            return;
+    // From the end: Controls.Clear removes the last control each time.
+    const auto found = std::find_if(children.rbegin(), children.rend(),
+                                    [child](const ObjectRef& c) { return c.get() == child; });
+    if (found == children.rend()) {
+        return;
+    }
+    const ObjectRef removed = *found;
+    auto* c = static_cast<ControlObject*>(removed.get());
+    c->parent.reset();
+    c->widget()->hide();
+    c->widget()->setParent(nullptr);
+    children.erase(std::next(found).base());
+    layout_for_child(*c);
+}
+
+void ControlObject::stack_children() {
+    std::vector<ControlObject*> pending{this};
+    while (!pending.empty()) {
+        ControlObject* c = pending.back();
+        pending.pop_back();
+        if (c->stacking_stale) {
+            c->restack_children();
         }
+        for (const ObjectRef& child : c->children) {
+            pending.push_back(static_cast<ControlObject*>(child.get()));
+        }
+    }
+}
+
+void ControlObject::restack_children() {
+    stacking_stale = false;
+    std::vector<QWidget*> order;
+    std::vector<bool> shown;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* c = static_cast<ControlObject*>(it->get());
+        order.push_back(c->widget());
+        shown.push_back(c->visible);
+    }
+    restack_widgets(*widget(), order, shown);
+}
+
+void ControlObject::remove_all_controls() {
+    std::vector<ObjectRef> removed;
+    removed.swap(children);
+    std::vector<QWidget*> leaving;
+    for (const ObjectRef& child : removed) {
+        auto* c = static_cast<ControlObject*>(child.get());
+        c->parent.reset();
+        leaving.push_back(c->widget());
+    }
+    detach_widgets(*widget(), leaving);
+    layout_children();
+}
+
+void ControlObject::layout_for_child(ControlObject& child) {
+    if (child.dock != 0) {
+        layout_children();
+    } else {
+        child.layout_children();
     }
 }
 

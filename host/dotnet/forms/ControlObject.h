@@ -37,9 +37,18 @@ public:
     // Called after a child joined the collection (layout panels note its cell).
     virtual void on_control_added(ControlObject& child) { (void)child; }
     void remove_control(const Object* child);
+    // Controls.Clear: every child leaves at once.
+    void remove_all_controls();
     // Places docked children: from the last in the collection to the first, each docked one
     // takes its edge of what is left of the client area.
     virtual void layout_children();
+    // Places what a child joining or leaving the collection moves: all children when it is
+    // docked (docking places the siblings), else only what is inside the child, so that adding
+    // n controls costs O(n). Panels that place every child (flow, table) lay out all of them.
+    virtual void layout_for_child(ControlObject& child);
+    // Puts the widgets of this control and of the controls inside it in the collections' order
+    // (the first on top) where controls were added while hidden; called before they show.
+    void stack_children();
 
     std::wstring name;
     NetValue tag;
@@ -83,6 +92,9 @@ private:
     std::vector<ObjectRef> children;
     std::weak_ptr<Object> parent;
     bool disposed = false;
+    // Controls were added while this control was hidden: their widgets lie in the order added.
+    bool stacking_stale = false;
+    void restack_children();
 };
 
 // The control behind an object, or a .NET invalid-cast exception.

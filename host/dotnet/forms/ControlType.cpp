@@ -202,10 +202,7 @@ void define_collection() {
                 })
         .method(L"Clear", {}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>&) {
-                    ControlObject& owner = collection(s).list();
-                    while (!owner.controls().empty()) {
-                        owner.remove_control(owner.controls().back().get());
-                    }
+                    collection(s).list().remove_all_controls();
                     return none();
                 })
         .method(L"Contains", {C}, L"System.Boolean",

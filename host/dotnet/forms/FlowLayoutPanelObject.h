@@ -17,6 +17,7 @@ public:
     void set_wrap(bool wrap_contents);
 
     void layout_children() override;
+    void layout_for_child(ControlObject&) override { layout_children(); }
 };
 
 }  // namespace dotnet::forms

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include "host/dotnet/ObjectGraph.h"
 #include "host/dotnet/forms/ControlInput.h"
 #include "host/dotnet/forms/FormWidget.h"
 #include "host/dotnet/forms/HostWindowPlaces.h"
@@ -62,8 +63,12 @@ void FormObject::show(bool modeless_child_of_host) {
         host_child = true;
     }
     visible = true;
+    stack_children();
     widget()->show();
     layout_children();
+    // An open form is the user's until it is closed or disposed, whatever the scripts still
+    // hold of it (.NET's list of open forms keeps it).
+    keep_alive(shared_from_this());
 }
 
 bool FormObject::close() {

@@ -1,7 +1,8 @@
 // System.Windows.Forms.Form and the host's MaxCustomControls.MaxForm: a top-level Qt window.
 // Closing (by Close() or the window's close box) raises Closing with a CancelEventArgs; unless
 // a handler cancels, the window hides, Closed is raised and the form is disposed (the bridge no
-// longer keeps it, and its native window is destroyed: FormWidget.h).
+// longer keeps it, and its native window is destroyed: FormWidget.h). From Show to then, the
+// bridge keeps the form, as .NET keeps its open forms.
 #pragma once
 
 #include <QEventLoop>

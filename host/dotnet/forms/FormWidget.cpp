@@ -3,10 +3,13 @@
 #include <QCloseEvent>
 
 #include "host/dotnet/forms/FormObject.h"
+#include "host/dotnet/forms/WidgetDisposal.h"
 
 namespace dotnet::forms {
 
 void FormWidget::closeEvent(QCloseEvent* e) {
+    // Closing may let the form go while its window still answers this event.
+    const DeliveringControlEvent delivering;
     if (form && !form->is_disposed()) {
         // The form may be released by its own handlers; keep it for the call.
         const ObjectRef keep = form->shared_from_this();

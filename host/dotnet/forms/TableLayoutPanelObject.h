@@ -40,6 +40,7 @@ public:
 
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
     void layout_children() override;
+    void layout_for_child(ControlObject&) override { layout_children(); }
 
 private:
     // The sizes of the columns (or rows) in `available` pixels.
