@@ -2,8 +2,6 @@
 // material-base data and its reference 0, the block "params".
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -26,6 +24,7 @@
 #include "tests/support/map_chain.h"
 #include "tests/support/saved_bitmap_names.h"
 #include "tests/support/scene_test_files.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -323,28 +322,10 @@ TEST_F(ScenePluginTest, LargeSceneRoundTripsToTheSameFileAndTheSameSamples) {
     }
 }
 
-// AddressSanitizer's builds take about 2.8 times the stack per nested map.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackFactor = 3;
-#else
-constexpr std::size_t kStackFactor = 1;
-#endif
-
 // Runs job on a thread whose stack is as large as a render thread's (oneTBB's workers get
 // 4 MB), so that the test shows what the renderer's threads can recurse through.
 void OnRenderThreadStack(const std::function<void()>& job) {
-    constexpr std::size_t kRenderThreadStack = kStackFactor * (4u << 20);
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, kRenderThreadStack), 0);
-    pthread_t thread;
-    auto run = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&job)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
+    RunOnStackOf(4u << 20, job);
 }
 
 // A chain of maps as long as a scene may hold loads, and a render thread updates and evaluates

@@ -3,8 +3,6 @@
 // tests/script/ (script_files_test.cpp runs them).
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -12,6 +10,7 @@
 
 #include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -90,27 +89,12 @@ TEST(ScriptLimits, DeeplyNestedScriptsAreRefusedNotCrashed) {
     }
 }
 
-// Runs `work` on a new thread whose stack is `bytes` large, and waits for it.
-void on_thread_with_stack(std::size_t bytes, const std::function<void()>& work) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
-    pthread_t thread;
-    auto run = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_attr_destroy(&attr);
-    pthread_join(thread, nullptr);
-}
-
 // The parser's limit on nesting fits an 8 MiB stack; on a thread with a small stack it stops
 // where the stack would end instead.
 TEST(ScriptLimits, ParsingOnASmallStackRefusesWhatDoesNotFit) {
     const std::wstring script = repeated(L"(1 + ", 190) + L"1" + repeated(L")", 190);
     ScriptRun run;
-    on_thread_with_stack(256 * 1024, [&] { run = run_script(script); });
+    RunOnStackOfExactly(256 * 1024, [&] { run = run_script(script); });
     EXPECT_EQ(run.error.find(L"-- Syntax error: Expression nested too deeply"), 0u)
         << narrow(run.error.substr(0, 300));
     EXPECT_EQ(narrow(run_script(script).result), "191");
@@ -146,7 +130,7 @@ TEST(ScriptLimits, RecursionInsideNestedExpressionsOverflowsAsAScriptError) {
         {"thread with the default stack",
          [](const std::function<void()>& work) { std::thread(work).join(); }, false},
         {"thread with a 1 MiB stack",
-         [](const std::function<void()>& work) { on_thread_with_stack(1 << 20, work); }, true},
+         [](const std::function<void()>& work) { RunOnStackOfExactly(1 << 20, work); }, true},
     };
     for (const auto& t : threads) {
         for (const auto& shape : shapes) {

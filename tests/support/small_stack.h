@@ -18,11 +18,12 @@ constexpr std::size_t kSanitizerStackFactor = 1;
 // Windows gives a program's main thread 1 MB of stack.
 constexpr std::size_t kWindowsMainStack = std::size_t{1} << 20;
 
-// Runs job to its end on a new thread with `bytes` of stack (times the sanitizer's factor).
-inline void RunOnStackOf(std::size_t bytes, const std::function<void()>& job) {
+// Runs job to its end on a new thread with exactly `bytes` of stack, for a test of what a given
+// stack holds whatever the build.
+inline void RunOnStackOfExactly(std::size_t bytes, const std::function<void()>& job) {
     pthread_attr_t attr;
     ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, kSanitizerStackFactor * bytes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
     pthread_t thread;
     auto run = [](void* arg) -> void* {
         (*static_cast<const std::function<void()>*>(arg))();
@@ -31,4 +32,10 @@ inline void RunOnStackOf(std::size_t bytes, const std::function<void()>& job) {
     ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&job)), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
+}
+
+// Runs job to its end on a new thread with `bytes` of stack times the sanitizer's factor, for a
+// test of what a thread of that size can go through in a release build.
+inline void RunOnStackOf(std::size_t bytes, const std::function<void()>& job) {
+    RunOnStackOfExactly(kSanitizerStackFactor * bytes, job);
 }
