@@ -110,6 +110,11 @@ TEST(LoadableModule, TheImageModuleWritesAndReadsPictures) {
 // catches what; when it could not start its threads (the address space is used up), the
 // command ends with an out-of-memory message naming the module, and exit code 1, not an abort.
 TEST(LoadableModuleDeathTest, ALibraryWithoutRoomForItsThreadsEndsWithOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtimes wrap the loader in frames an exception passes through: there the
+    // library's exception reaches the caller instead of ending the process.
+    GTEST_SKIP() << "under the sanitizers an initialiser's exception passes the loader";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(OpenModuleEntry("kaleidra_thread_failing_module.so", "test", "kaleidra_test_entry",
                                 {THREAD_FAILING_MODULE_FOLDER}),
