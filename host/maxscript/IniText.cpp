@@ -14,7 +14,7 @@ bool starts_with(const std::string& bytes, const char* prefix, std::size_t n) {
 unsigned unit_at(const std::string& bytes, std::size_t at, bool little_endian) {
     const auto lo = static_cast<unsigned char>(bytes[at + (little_endian ? 0 : 1)]);
     const auto hi = static_cast<unsigned char>(bytes[at + (little_endian ? 1 : 0)]);
-    return lo | (hi << 8);
+    return static_cast<unsigned>(lo) | (static_cast<unsigned>(hi) << 8u);
 }
 
 void append_unit(std::string& out, unsigned unit, bool little_endian) {
