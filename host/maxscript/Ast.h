@@ -346,6 +346,7 @@ struct Struct : Tagged<Kind::Struct> {
     using Tagged::Tagged;
     std::wstring name;
     std::vector<NodePtr> members;
+    std::vector<bool> private_members;  // per member: declared after `private`
 };
 
 struct StructField : Tagged<Kind::StructField> {

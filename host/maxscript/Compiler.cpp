@@ -801,7 +801,9 @@ private:
     // `[x, y, z]` constructs through its class, as `point3 x y z` would.
     NodePtr point_literal(const ast::PointLiteral& a) {
         auto n = new_call(a.at);
-        n->callee = constant(a, a.components.size() == 2 ? &class_tag_Point2 : &class_tag_Point3);
+        static ConstructibleClass* const kByCount[] = {&class_tag_Point2, &class_tag_Point3,
+                                                       &class_tag_Point4};
+        n->callee = constant(a, kByCount[a.components.size() - 2]);
         n->arg_count = static_cast<int>(a.components.size());
         n->arg_base = new_slots(n->arg_count);
         for (const ast::NodePtr& c : a.components) {
@@ -1056,7 +1058,9 @@ private:
     NodePtr struct_definition(const ast::Struct& a) {
         auto n = definition_target(a, a.name);
         auto* def = keep(new StructDef(Name::intern(a.name.c_str())));
-        for (const ast::NodePtr& m : a.members) {
+        std::vector<std::size_t> slots;  // the member each non-event member defines
+        for (std::size_t k = 0; k < a.members.size(); ++k) {
+            const ast::NodePtr& m = a.members[k];
             if (m->kind == ast::Kind::StructEvent) {
                 continue;
             }
@@ -1064,12 +1068,21 @@ private:
                                            ? m->as<ast::Function>().name
                                            : m->as<ast::StructField>().name;
             Value* member_name = Name::intern(name.c_str());
-            if (def->member_index(member_name) >= 0) {
-                fail(*m, L"Duplicate member \"" + name + L"\"");
+            const bool is_function = m->kind == ast::Kind::Function;
+            const int existing = def->member_index(member_name);
+            if (existing >= 0) {
+                // A function defined again replaces the earlier one in its place (a script
+                // edited by appending a newer version still loads); any other repeat is an error.
+                if (!is_function || !def->members[static_cast<std::size_t>(existing)].is_function) {
+                    fail(*m, L"Duplicate member \"" + name + L"\"");
+                }
+                slots.push_back(static_cast<std::size_t>(existing));
+                continue;
             }
-            def->members.push_back({member_name, nullptr, m->kind == ast::Kind::Function});
+            slots.push_back(def->members.size());
+            def->members.push_back({member_name, nullptr, is_function, a.private_members[k]});
         }
-        std::size_t i = 0;
+        auto slot = slots.begin();
         for (const ast::NodePtr& m : a.members) {
             if (m->kind == ast::Kind::StructEvent) {
                 const auto& e = m->as<ast::StructEvent>();
@@ -1080,13 +1093,13 @@ private:
                 handler = member_function(e.event, nullptr, *e.body, def);
                 continue;
             }
+            const std::size_t i = *slot++;
             if (m->kind == ast::Kind::Function) {
                 const auto& f = m->as<ast::Function>();
                 def->members[i].init = member_function(f.name, &f, *f.body, def);
             } else if (const auto& field = m->as<ast::StructField>(); field.init) {
                 def->members[i].init = member_function(field.name, nullptr, *field.init, def);
             }
-            ++i;
         }
         n->value = constant(a, def);
         return n;

@@ -11,12 +11,14 @@ namespace {
 
 Value* make_point2_cf(Value** args, int count);
 Value* make_point3_cf(Value** args, int count);
+Value* make_point4_cf(Value** args, int count);
 Value* make_color_cf(Value** args, int count);
 
 }  // namespace
 
 ConstructibleClass class_tag_Point2(L"Point2", make_point2_cf);
 ConstructibleClass class_tag_Point3(L"Point3", make_point3_cf);
+ConstructibleClass class_tag_Point4(L"Point4", make_point4_cf);
 ConstructibleClass class_tag_Color(L"Color", make_color_cf);
 
 ConstructibleClass::ConstructibleClass(const MCHAR* class_name, primitive_fn maker)
@@ -28,8 +30,8 @@ Value* ConstructibleClass::apply(Value** arglist, int count, CallContext*) {
 
 namespace {
 
-// Component names by class: a colour's are r g b a, a point's x y (z).
-const MCHAR* const kPointNames[] = {L"x", L"y", L"z"};
+// Component names by class: a colour's are r g b a, a point's x y (z (w)).
+const MCHAR* const kPointNames[] = {L"x", L"y", L"z", L"w"};
 const MCHAR* const kColorNames[] = {L"r", L"g", L"b", L"a"};
 
 float number_arg(Value* v, const MCHAR* what) {
@@ -57,6 +59,10 @@ Value* make_point2_cf(Value** args, int count) {
 
 Value* make_point3_cf(Value** args, int count) {
     return new ComponentValue(&class_tag_Point3, numbers(L"Point3", args, count, 3, 3));
+}
+
+Value* make_point4_cf(Value** args, int count) {
+    return new ComponentValue(&class_tag_Point4, numbers(L"Point4", args, count, 4, 4));
 }
 
 // `color r g b [a]`: components 0 to 255 by convention (not clamped); alpha 255 unless given.
@@ -114,7 +120,7 @@ int ComponentValue::size() const {
     if (tag == &class_tag_Point2) {
         return 2;
     }
-    return tag == &class_tag_Point3 ? 3 : 4;
+    return tag == &class_tag_Point3 ? 3 : 4;  // Point4 and Color
 }
 
 void ComponentValue::sprin1(CharStream* s) {
@@ -141,7 +147,8 @@ void ComponentValue::sprin1(CharStream* s) {
 }
 
 bool is_component_value(const Value* v) {
-    return v->tag == &class_tag_Point3 || v->tag == &class_tag_Color || v->tag == &class_tag_Point2;
+    return v->tag == &class_tag_Point3 || v->tag == &class_tag_Color ||
+           v->tag == &class_tag_Point2 || v->tag == &class_tag_Point4;
 }
 
 Value* component_get(ComponentValue* v, Value* name) {
@@ -190,8 +197,12 @@ Value* component_arith(wchar_t op, Value* a, Value* b) {
         return nullptr;
     }
     // Colour arithmetic works on r, g and b: the result has the alpha of the left colour (of
-    // the colour scaled).
-    out[3] = kind == &class_tag_Color ? (va ? va : vb)->c[3] : 0.0f;
+    // the colour scaled). A Point4's fourth component is its w.
+    if (kind == &class_tag_Color) {
+        out[3] = (va ? va : vb)->c[3];
+    } else if (kind != &class_tag_Point4) {
+        out[3] = 0.0f;
+    }
     return new ComponentValue(static_cast<ValueMetaClass*>(kind), out);
 }
 
@@ -287,6 +298,7 @@ void define_function(const MCHAR* name, primitive_fn fn) {
 void define_component_builtins() {
     define_class(L"Point2", &class_tag_Point2);
     define_class(L"Point3", &class_tag_Point3);
+    define_class(L"Point4", &class_tag_Point4);
     define_class(L"Color", &class_tag_Color);
     define_function(L"length", length_cf);
     define_function(L"dot", dot_cf);

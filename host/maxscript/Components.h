@@ -1,4 +1,5 @@
-// Values made of a few float components: Point2 `[1,2]`, Point3 `[1,2,3]` and Color
+// Values made of a few float components: Point2 `[1,2]`, Point3 `[1,2,3]`, Point4 `[1,2,3,4]`
+// and Color
 // `color 255 0 0`. Their components are properties (`.x`, `.r`, ...) that can be assigned in
 // place; arithmetic works component by component.
 #pragma once
@@ -22,11 +23,12 @@ private:
 
 extern ConstructibleClass class_tag_Point2;
 extern ConstructibleClass class_tag_Point3;
+extern ConstructibleClass class_tag_Point4;
 extern ConstructibleClass class_tag_Color;
 
 class ComponentValue : public Value {
 public:
-    // `kind` is one of the three classes above.
+    // `kind` is one of the four classes above.
     ComponentValue(ValueMetaClass* kind, std::array<float, 4> values);
     std::array<float, 4> c;  // unused components are 0 (a colour's alpha is its fourth)
     int size() const;
@@ -51,7 +53,8 @@ Value* component_arith(wchar_t op, Value* a, Value* b);
 Value* component_negate(ComponentValue* v);
 bool components_equal(ComponentValue* a, ComponentValue* b);
 
-// The constructors (`color r g b [a]`, `point3 x y z`, `point2 x y`) and the vector functions
+// The constructors (`color r g b [a]`, `point4 x y z w`, `point3 x y z`, `point2 x y`) and the
+// vector functions
 // (length, dot, cross, normalize, distance).
 void define_component_builtins();
 

@@ -21,6 +21,18 @@ bool ident_char(wchar_t c) {
 
 }  // namespace
 
+bool is_plain_name(std::wstring_view text) {
+    if (text.empty() || !ident_start(text[0])) {
+        return false;
+    }
+    for (const wchar_t c : text) {
+        if (!ident_char(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::wstring describe_character(wchar_t c) {
     if (c > L' ' && c < 0x7F) {
         return std::wstring(1, c);
@@ -147,6 +159,10 @@ void Lexer::read_token(Token& t) {
         }
         t.kind = Tok::Identifier;
         t.text = text.substr(start, pos - start);
+    } else if (c == L'\'') {
+        ++pos;
+        t.kind = Tok::Identifier;
+        read_quoted_name(t);
     } else if (std::iswdigit(static_cast<wint_t>(c)) ||
                (c == L'.' && std::iswdigit(static_cast<wint_t>(peek(1))))) {
         read_number(t);
@@ -296,6 +312,23 @@ void Lexer::read_string(Token& t, bool verbatim) {
     }
 }
 
+// `'My Name'` (after its opening quote): any characters but a quote or a line end, at least one.
+void Lexer::read_quoted_name(Token& t) {
+    const std::size_t start = pos;
+    while (pos < text.size() && text[pos] != L'\'' && text[pos] != L'\n') {
+        ++pos;
+    }
+    if (pos >= text.size() || text[pos] != L'\'') {
+        throw CompileError(L"Unterminated quoted name", t.at);
+    }
+    if (pos == start) {
+        throw CompileError(L"Empty quoted name", t.at);
+    }
+    t.text = text.substr(start, pos - start);
+    t.quoted = true;
+    ++pos;
+}
+
 // `\xa9`: the character of the hexadecimal digits that follow (all of them); `\x` without
 // digits stays as written.
 void Lexer::read_hex_character(Token& t) {
@@ -333,6 +366,12 @@ void Lexer::read_hash(Token& t) {
         ++pos;
         t.kind = Tok::BitArrayOpen;
         t.text = L"#{";
+        return;
+    }
+    if (peek() == L'\'') {
+        ++pos;
+        t.kind = Tok::NameLiteral;
+        read_quoted_name(t);
         return;
     }
     const std::size_t start = pos;

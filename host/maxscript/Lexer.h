@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "maxscript/kernel/exceptions.h"
 
@@ -12,6 +13,10 @@ namespace mxs::detail {
 // The byte-order mark that editors on Windows write at the start of a text file. The lexer
 // skips it there (and only there).
 constexpr wchar_t kByteOrderMark = 0xFEFF;
+
+// True when `text` reads back as one plain name (`foo_2`); a name that does not (`bright red`,
+// `2d`, `a-b`) is written in single quotes.
+bool is_plain_name(std::wstring_view text);
 
 enum class Tok {
     End,
@@ -37,6 +42,7 @@ struct Token {
     SourceLocation at;
     bool space_before = false;  // whitespace (or line start) directly before the token
     bool space_after = false;   // whitespace directly after it
+    bool quoted = false;        // a name in single quotes (`'My Name'`): never a keyword
 };
 
 class Lexer {
@@ -59,6 +65,7 @@ private:
     void read_string(Token& t, bool verbatim);
     void read_hex_character(Token& t);
     void read_hash(Token& t);
+    void read_quoted_name(Token& t);
     void read_punct(Token& t);
     int column() const { return static_cast<int>(pos - line_start) + 1; }
     SourceLocation here() const { return {source, line, column()}; }

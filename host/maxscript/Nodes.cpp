@@ -103,9 +103,9 @@ Value* Assign::eval(Frame& f) {
             f.slots[slot] = object->eval(f);
             Value* v = value->eval(f);
             if (op) {
-                v = op(get_property(f.slots[slot], property), v);
+                v = op(get_property(f.slots[slot], property, f.self), v);
             }
-            return set_property(f.slots[slot], property, v);
+            return set_property(f.slots[slot], property, v, f.self);
         }
         case Target::Index: {
             f.slots[slot] = object->eval(f);
@@ -131,7 +131,7 @@ Value* GlobalDeclare::eval(Frame& f) {
 }
 
 Value* PropertyGet::eval(Frame& f) {
-    return get_property(object->eval(f), property);
+    return get_property(object->eval(f), property, f.self);
 }
 
 Value* IndexGet::eval(Frame& f) {
@@ -194,6 +194,7 @@ Value* Call::eval(Frame& f) {
                     const int m = inst->definition->member_index(method);
                     if (m >= 0 &&
                         inst->definition->members[static_cast<std::size_t>(m)].is_function) {
+                        check_member_access(inst->definition, m, f.self);
                         self = inst;
                         fn = inst->member_data[static_cast<std::size_t>(m)];
                         break;
@@ -203,6 +204,7 @@ Value* Call::eval(Frame& f) {
                     auto* def = static_cast<StructDef*>(fn);
                     const int m = def->member_index(method);
                     if (m >= 0 && def->members[static_cast<std::size_t>(m)].is_function) {
+                        check_member_access(def, m, f.self);
                         self = def;
                         fn = member_function_of(def, m);
                         break;
@@ -213,7 +215,7 @@ Value* Call::eval(Frame& f) {
                         return result;  // fn stays in its slot for the call
                     }
                 }
-                fn = f.slots[callee_slot] = get_property(fn, method);
+                fn = f.slots[callee_slot] = get_property(fn, method, f.self);
                 break;
             }
             case Callee::SelfMethod:

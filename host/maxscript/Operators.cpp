@@ -351,7 +351,7 @@ Value* count_name() {
 
 }  // namespace
 
-Value* get_property(Value* obj, Value* name) {
+Value* get_property(Value* obj, Value* name, const Value* accessor) {
     if (HostValue* host = as_host_value(obj)) {
         if (Value* v = host->get_property(name)) {
             return v;
@@ -360,6 +360,7 @@ Value* get_property(Value* obj, Value* name) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
+            check_member_access(inst->definition, i, accessor);
             const auto slot = static_cast<std::size_t>(i);
             if (inst->definition->members[slot].is_function) {
                 return new StructMethod(inst, inst->member_data[slot]);
@@ -375,7 +376,11 @@ Value* get_property(Value* obj, Value* name) {
             return v;
         }
     } else if (is_structdef(obj)) {
-        if (Value* fn = definition_function(static_cast<StructDef*>(obj), name)) {
+        auto* def = static_cast<StructDef*>(obj);
+        if (const int i = def->member_index(name); i >= 0) {
+            check_member_access(def, i, accessor);
+        }
+        if (Value* fn = definition_function(def, name)) {
             return fn;
         }
     } else if (name == count_name()) {
@@ -389,7 +394,7 @@ Value* get_property(Value* obj, Value* name) {
     unknown_property(obj, name);
 }
 
-Value* set_property(Value* obj, Value* name, Value* v) {
+Value* set_property(Value* obj, Value* name, Value* v, const Value* accessor) {
     if (HostValue* host = as_host_value(obj)) {
         if (host->set_property(name, v)) {
             return v;
@@ -398,6 +403,7 @@ Value* set_property(Value* obj, Value* name, Value* v) {
         auto* inst = static_cast<Struct*>(obj);
         const int i = inst->definition->member_index(name);
         if (i >= 0) {
+            check_member_access(inst->definition, i, accessor);
             inst->member_data[static_cast<std::size_t>(i)] = v;
             return v;
         }

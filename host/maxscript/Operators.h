@@ -33,9 +33,11 @@ bool truth(Value* v);
 
 Value* convert_as(Value* v, Value* target_class);
 
-// `obj.name`, `obj.name = v`; `name` is an interned name.
-Value* get_property(Value* obj, Value* name);
-Value* set_property(Value* obj, Value* name, Value* v);
+// `obj.name`, `obj.name = v`; `name` is an interned name. `accessor` is the `this` of the code
+// that reads or writes (null outside member functions): a structure's private members are
+// reachable only from its own functions.
+Value* get_property(Value* obj, Value* name, const Value* accessor = nullptr);
+Value* set_property(Value* obj, Value* name, Value* v, const Value* accessor = nullptr);
 // `obj[i]` and `obj[i] = v`, 1-based.
 Value* get_index(Value* obj, Value* index);
 Value* set_index(Value* obj, Value* index, Value* v);

@@ -103,13 +103,14 @@ private:
     }
 
     static bool is_word(const Token& t, const wchar_t* word) {
-        return t.kind == Tok::Identifier && fold_case(t.text) == word;
+        return t.kind == Tok::Identifier && !t.quoted && fold_case(t.text) == word;
     }
     static bool is_punct(const Token& t, const wchar_t* p) {
         return t.kind == Tok::Punct && t.text == p;
     }
     bool is_reserved(const Token& t) const {
-        return t.kind == Tok::Identifier && reserved_words().count(fold_case(t.text)) != 0;
+        return t.kind == Tok::Identifier && !t.quoted &&
+               reserved_words().count(fold_case(t.text)) != 0;
     }
     void skip_newlines() {
         while (peek().kind == Tok::Newline) {
@@ -156,7 +157,7 @@ private:
     NodePtr expression() {
         NestingGuard guard(*this);
         const Token& t = peek();
-        if (t.kind == Tok::Identifier) {
+        if (t.kind == Tok::Identifier && !t.quoted) {
             const std::wstring w = fold_case(t.text);
             if (w == L"local" || w == L"global") {
                 return declaration(w == L"global");
@@ -245,7 +246,7 @@ private:
     // undo's label and then on/off), so that a variable of such a name still reads as one.
     bool starts_bare_context() {
         const Token& t = peek();
-        if (t.kind != Tok::Identifier || !is_context_name(fold_case(t.text))) {
+        if (t.kind != Tok::Identifier || t.quoted || !is_context_name(fold_case(t.text))) {
             return false;
         }
         if (is_on_off(peek(1))) {
@@ -288,7 +289,8 @@ private:
             return false;
         }
         if (t.kind == Tok::Punct) {
-            return t.text == L"(" || t.text == L"-";
+            // `return [x, y]` returns a point; `throw (...)` and `return -1` as expected.
+            return t.text == L"(" || t.text == L"-" || t.text == L"[";
         }
         if (t.kind == Tok::Identifier && is_reserved(t)) {
             const std::wstring w = fold_case(t.text);
@@ -407,12 +409,14 @@ private:
         skip_newlines();
         expect_punct(L"(");
         skip_newlines();
+        bool in_private = false;
         while (!is_punct(peek(), L")")) {
             if (is_word(peek(), L"public") || is_word(peek(), L"private")) {
-                next();
+                in_private = is_word(next(), L"private");
                 skip_newlines();
                 continue;
             }
+            s->private_members.push_back(in_private);
             if (is_word(peek(), L"fn") || is_word(peek(), L"function") ||
                 is_word(peek(), L"mapped")) {
                 s->members.push_back(function_definition());
@@ -1013,8 +1017,8 @@ private:
             expect_punct(L",");
             skip_newlines();
         }
-        if (n->components.size() < 2 || n->components.size() > 3) {
-            throw CompileError(L"A point has 2 or 3 components", n->at);
+        if (n->components.size() < 2 || n->components.size() > 4) {
+            throw CompileError(L"A point has 2, 3 or 4 components", n->at);
         }
         next();
         return n;

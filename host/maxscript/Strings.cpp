@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "host/maxscript/CaseFold.h"
+#include "host/maxscript/Lexer.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -78,6 +79,11 @@ Value* Name::find_intern(const MCHAR* str) {
 }
 
 void Name::sprin1(CharStream* s) {
-    s->puts(L"#");
+    // Printed as it would be typed, so that printed names read back.
+    const bool plain = mxs::detail::is_plain_name(text.view());
+    s->puts(plain ? L"#" : L"#'");
     s->puts(text);
+    if (!plain) {
+        s->puts(L"'");
+    }
 }

@@ -15,6 +15,11 @@ Value* definition_function(StructDef* def, Value* name);
 // read or write: raises the error for field `member` of `def`.
 [[noreturn]] void no_instance_for_field(StructDef* def, int member);
 
+// Raises an error when member `member` of `def` is private and `accessor` (the `this` of the
+// code reaching it: an instance, a definition, or null outside any member function) is neither
+// an instance of `def` nor `def` itself.
+void check_member_access(StructDef* def, int member, const Value* accessor);
+
 // Member `member` (a function) of `self`, an instance or a definition.
 inline Value* member_function_of(Value* self, int member) {
     const auto m = static_cast<std::size_t>(member);

@@ -18,6 +18,18 @@ Value* definition_function(StructDef* def, Value* name) {
     return new StructMethod(def, def->members[static_cast<std::size_t>(m)].init);
 }
 
+void check_member_access(StructDef* def, int member, const Value* accessor) {
+    const StructDef::Member& m = def->members[static_cast<std::size_t>(member)];
+    if (!m.is_private || accessor == def ||
+        (accessor != nullptr && is_struct(accessor) &&
+         static_cast<const Struct*>(accessor)->definition == def)) {
+        return;
+    }
+    throw RuntimeError(
+        L"Attempting to access private member: \"" + std::wstring(m.name->to_string()) + L"\" in: ",
+        def);
+}
+
 // Raising an error is our choice: the documentation does not say what a field read through
 // the definition gives.
 void no_instance_for_field(StructDef* def, int member) {
@@ -62,6 +74,7 @@ Value* StructDef::apply(Value** arglist, int count, CallContext*) {
         if (next_field >= static_cast<int>(members.size())) {
             throw RuntimeError(L"Too many arguments for constructor of ", this);
         }
+        mxs::detail::check_member_access(this, next_field, nullptr);
         inst->member_data[static_cast<std::size_t>(next_field)] = arglist[a];
         given[static_cast<std::size_t>(next_field)] = true;
         ++next_field;
@@ -71,6 +84,7 @@ Value* StructDef::apply(Value** arglist, int count, CallContext*) {
         if (index < 0 || members[static_cast<std::size_t>(index)].is_function) {
             throw RuntimeError(L"Unknown keyword argument for constructor: ", arglist[a]);
         }
+        mxs::detail::check_member_access(this, index, nullptr);
         inst->member_data[static_cast<std::size_t>(index)] = arglist[a + 1];
         given[static_cast<std::size_t>(index)] = true;
     }
@@ -132,7 +146,7 @@ void Struct::sprin1(CharStream* s) {
     s->puts(L"(");
     definition->name->sprint(s);
     for (std::size_t i = 0; i < member_data.size(); ++i) {
-        if (definition->members[i].is_function) {
+        if (definition->members[i].is_function || definition->members[i].is_private) {
             continue;
         }
         s->puts(L" ");

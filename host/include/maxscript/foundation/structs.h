@@ -20,6 +20,7 @@ public:
         Value* name;
         Value* init;  // initialiser or member function; null for a field without one
         bool is_function;
+        bool is_private = false;  // reachable only from the definition's own functions
     };
     Value* name;
     std::vector<Member> members;
@@ -30,8 +31,8 @@ public:
 
     // Member index by (interned) name, or -1.
     int member_index(const Value* member_name) const;
-    // Construction: positional arguments fill the fields in declaration order, keyword
-    // arguments by name.
+    // Construction: positional arguments fill the public fields in declaration order, keyword
+    // arguments by name; naming a private field is an error.
     Value* apply(Value** arglist, int count, CallContext* cc = nullptr) override;
     // A new instance with the same member values; runs the clone handler on it.
     Value* copy_of(Struct* original);
