@@ -267,11 +267,15 @@ struct While : Tagged<Kind::While> {
 
 // What the two `for` loops share: the loop variable, `where` (skips a turn), `while` (ends the
 // loop), the body and whether the loop collects the body's values.
+// `for x, i, j ...`: i is the turn's index (the element's, for a collection), j its index
+// among the turns that passed `where`.
 struct ForLoop : Node {
     using Node::Node;
     std::wstring variable;
-    NodePtr where;            // null when none
-    NodePtr while_condition;  // null when none
+    std::wstring index_variable;     // empty when not declared
+    std::wstring filtered_variable;  // empty when not declared
+    NodePtr where;                   // null when none
+    NodePtr while_condition;         // null when none
     NodePtr body;
     bool collect = false;
 };
@@ -285,13 +289,10 @@ struct ForTo : ForLoop {
     NodePtr by;  // null when none
 };
 
-// `for x[, i[, j]] in collection ...`: i is the element's index, j its index among the turns
-// that passed `where`.
+// `for x[, i[, j]] in collection ...`.
 struct ForIn : ForLoop {
     static constexpr Kind kKind = Kind::ForIn;
     explicit ForIn(SourceLocation location) : ForLoop(kKind, location) {}
-    std::wstring index_variable;     // empty when not declared
-    std::wstring filtered_variable;  // empty when not declared
     NodePtr collection;
 };
 

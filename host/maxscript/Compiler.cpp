@@ -907,6 +907,7 @@ private:
         fn->blocks.emplace_back();
         n->variable = declare_local(a.variable);
         binding_of_slot(a.variable).uses(&n->variable_boxed);
+        declare_indexes(a, n->indexes);
         loop_body(a, *n);
         n->variable_unused = mentions(fn, n->variable) == 0;
         fn->blocks.pop_back();
@@ -922,17 +923,21 @@ private:
         fn->blocks.emplace_back();
         n->variable = declare_local(a.variable);
         binding_of_slot(a.variable).uses(&n->variable_boxed);
-        if (!a.index_variable.empty()) {
-            n->index_variable = declare_local(a.index_variable);
-            binding_of_slot(a.index_variable).uses(&n->index_boxed);
-        }
-        if (!a.filtered_variable.empty()) {
-            n->filtered_variable = declare_local(a.filtered_variable);
-            binding_of_slot(a.filtered_variable).uses(&n->filtered_boxed);
-        }
+        declare_indexes(a, n->indexes);
         loop_body(a, *n);
         fn->blocks.pop_back();
         return n;
+    }
+
+    void declare_indexes(const ast::ForLoop& a, LoopIndexes& indexes) {
+        if (!a.index_variable.empty()) {
+            indexes.index_variable = declare_local(a.index_variable);
+            binding_of_slot(a.index_variable).uses(&indexes.index_boxed);
+        }
+        if (!a.filtered_variable.empty()) {
+            indexes.filtered_variable = declare_local(a.filtered_variable);
+            binding_of_slot(a.filtered_variable).uses(&indexes.filtered_boxed);
+        }
     }
 
     // `where`, `while` and the body of a `for` loop, its variables declared.

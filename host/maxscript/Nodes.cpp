@@ -533,9 +533,22 @@ bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool co
     return true;
 }
 
-bool loop_turn(Frame& f, Node* while_condition, Node* where, Node* body, bool collect,
-               int result_slot) {
-    return loop_turn(f, while_condition, where, body, collect, result_slot, [] {});
+// A turn of a loop that declares index variables: `index` is the turn's (0-based), `passed`
+// counts the turns that passed `where`.
+template <typename Loop>
+bool indexed_loop_turn(Frame& f, const Loop& loop, std::size_t index, int& passed) {
+    const LoopIndexes& x = loop.indexes;
+    if (x.index_variable >= 0) {
+        write_slot(f.slots[x.index_variable], x.index_boxed, true,
+                   box_integer(static_cast<int>(index) + 1));
+    }
+    return loop_turn(f, loop.while_condition.get(), loop.where.get(), loop.body.get(), loop.collect,
+                     loop.result_slot, [&] {
+                         if (x.filtered_variable >= 0) {
+                             write_slot(f.slots[x.filtered_variable], x.filtered_boxed, true,
+                                        box_integer(++passed));
+                         }
+                     });
 }
 
 Value* loop_result(Frame& f, bool collect, int result_slot) {
@@ -567,7 +580,7 @@ Value* ForTo::eval(Frame& f) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
             long long i = integral_value(start);
-            if (!while_condition && !where && !collect && variable_unused) {
+            if (!while_condition && !where && !collect && variable_unused && !indexes.declared()) {
                 // The plain counted loop (`for i = 1 to n do ...` whose body ignores i): only
                 // the safe point and the body each turn.
                 for (; inc > 0 ? i <= last : i >= last;) {
@@ -581,13 +594,13 @@ Value* ForTo::eval(Frame& f) {
                     }
                 }
             }
-            for (; inc > 0 ? i <= last : i >= last;) {
+            int passed = 0;
+            for (std::size_t turn = 0; inc > 0 ? i <= last : i >= last; ++turn) {
                 if (!variable_unused) {
                     write_slot(f.slots[variable], variable_boxed, true,
                                wide ? Integer64::intern(i) : box_integer(static_cast<int>(i)));
                 }
-                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
-                               result_slot) ||
+                if (!indexed_loop_turn(f, *this, turn, passed) ||
                     __builtin_add_overflow(i, inc, &i)) {
                     break;
                 }
@@ -598,10 +611,11 @@ Value* ForTo::eval(Frame& f) {
             if (inc == 0.0f) {
                 throw RuntimeError(L"For loop step must not be zero");
             }
+            int passed = 0;
+            std::size_t turn = 0;
             for (float x = start->to_float(); inc > 0 ? x <= last : x >= last; x += inc) {
                 write_slot(f.slots[variable], variable_boxed, true, Float::intern(x));
-                if (!loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
-                               result_slot)) {
+                if (!indexed_loop_turn(f, *this, turn++, passed)) {
                     break;
                 }
             }
@@ -630,17 +644,7 @@ Value* ForIn::eval(Frame& f) {
         // Sets the loop variables for element `i` (0-based) and runs the turn.
         auto turn = [&](std::size_t i, Value* element) {
             write_slot(f.slots[variable], variable_boxed, true, element);
-            if (index_variable >= 0) {
-                write_slot(f.slots[index_variable], index_boxed, true,
-                           box_integer(static_cast<int>(i) + 1));
-            }
-            return loop_turn(f, while_condition.get(), where.get(), body.get(), collect,
-                             result_slot, [&] {
-                                 if (filtered_variable >= 0) {
-                                     write_slot(f.slots[filtered_variable], filtered_boxed, true,
-                                                box_integer(++passed));
-                                 }
-                             });
+            return indexed_loop_turn(f, *this, i, passed);
         };
         if (is_array(items)) {
             auto* array = static_cast<Array*>(items);

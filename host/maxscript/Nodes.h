@@ -357,11 +357,22 @@ struct While : Node {
     NodePtr condition, body;
 };
 
+// `for x, i, j ...`: the turn's 1-based index and its index among the turns that passed
+// `where` (-1 when not declared).
+struct LoopIndexes {
+    int index_variable = -1;
+    bool index_boxed = false;
+    int filtered_variable = -1;
+    bool filtered_boxed = false;
+    bool declared() const { return index_variable >= 0 || filtered_variable >= 0; }
+};
+
 struct ForTo : Node {
     using Node::Node;
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
+    LoopIndexes indexes;
     // Nothing in the loop reads or writes the variable: the turns make no value for it.
     bool variable_unused = false;
     NodePtr from, to, by, where, while_condition, body;
@@ -375,12 +386,7 @@ struct ForIn : Node {
     Value* eval(Frame& f) override;
     int variable = 0;
     bool variable_boxed = false;
-    // `for x, i, j in ...`: the element's 1-based index and its index among the turns that
-    // passed `where` (-1 when not declared).
-    int index_variable = -1;
-    bool index_boxed = false;
-    int filtered_variable = -1;
-    bool filtered_boxed = false;
+    LoopIndexes indexes;
     NodePtr collection, where, while_condition, body;
     int collection_slot = 0;
     int result_slot = 0;

@@ -494,7 +494,8 @@ private:
         if (var.kind != Tok::Identifier || is_reserved(var)) {
             fail_at(var, L"Expected a loop variable");
         }
-        // `for x, i, j in a`: the element's index and its index among the filtered ones.
+        // `for x, i, j in a` (or `= 1 to n`): the turn's index and its index among the turns
+        // that passed `where`.
         std::vector<std::wstring> index_names;
         while (is_punct(peek(), L",") && index_names.size() < 2) {
             next();
@@ -512,10 +513,6 @@ private:
         skip_newlines();
         NodePtr source = expression();
         std::unique_ptr<ast::ForLoop> loop;
-        const Token& after_source = peek(peek().kind == Tok::Newline ? 1 : 0);
-        if (!index_names.empty() && is_word(after_source, L"to")) {
-            fail_at(after_source, L"Index variables need a loop over a collection");
-        }
         if (accept_word_across_lines(L"to")) {
             auto n = node<ast::ForTo>(kw);
             n->from = std::move(source);
@@ -528,16 +525,16 @@ private:
             loop = std::move(n);
         } else {
             auto n = node<ast::ForIn>(kw);
-            if (!index_names.empty()) {
-                n->index_variable = index_names[0];
-            }
-            if (index_names.size() > 1) {
-                n->filtered_variable = index_names[1];
-            }
             n->collection = std::move(source);
             loop = std::move(n);
         }
         loop->variable = var.text;
+        if (!index_names.empty()) {
+            loop->index_variable = index_names[0];
+        }
+        if (index_names.size() > 1) {
+            loop->filtered_variable = index_names[1];
+        }
         // `while` ends the loop, `where` skips a turn; each at most once, in either order.
         for (int i = 0; i < 2; ++i) {
             if (!loop->where && accept_word_across_lines(L"where")) {
