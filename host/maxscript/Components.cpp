@@ -151,6 +151,45 @@ bool is_component_value(const Value* v) {
            v->tag == &class_tag_Point2 || v->tag == &class_tag_Point4;
 }
 
+Value* point_from_text(const std::wstring& text, Value* point_class) {
+    std::array<float, 4> c{};
+    std::size_t count = 0;
+    const wchar_t* p = text.c_str();
+    auto skip_spaces = [&p] {
+        while (*p == L' ' || *p == L'\t') {
+            ++p;
+        }
+    };
+    skip_spaces();
+    if (*p++ != L'[') {
+        return nullptr;
+    }
+    while (true) {
+        wchar_t* end = nullptr;
+        const double x = std::wcstod(p, &end);
+        if (end == p || count == c.size() || !std::isfinite(x)) {
+            return nullptr;
+        }
+        c[count++] = static_cast<float>(x);
+        p = end;
+        skip_spaces();
+        if (*p == L']') {
+            break;
+        }
+        if (*p++ != L',') {
+            return nullptr;
+        }
+    }
+    ++p;
+    skip_spaces();
+    auto* kind = static_cast<ValueMetaClass*>(point_class);
+    const std::size_t wanted = kind == &class_tag_Point2 ? 2 : kind == &class_tag_Point3 ? 3 : 4;
+    if (*p != L'\0' || count != wanted) {
+        return nullptr;
+    }
+    return new ComponentValue(kind, c);
+}
+
 Value* component_get(ComponentValue* v, Value* name) {
     const int i = component_index(v, name);
     if (i < 0) {

@@ -37,6 +37,10 @@ public:
 
 bool is_component_value(const Value* v);
 
+// The point written in `text` as a literal of `point_class` (`"[1, 2.5]"` for a Point2: numbers
+// in brackets, separated by commas, spaces allowed around them); null when it is not one.
+Value* point_from_text(const std::wstring& text, Value* point_class);
+
 // The component of `v` named `name` (interned), or null when it has none of that name.
 Value* component_get(ComponentValue* v, Value* name);
 // A colour's `.hue`, `.saturation` or `.value` (or `.h`, `.s`, `.v`), or null for other names

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "host/maxscript/BitArrays.h"
+#include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Collector.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/Geometry.h"
 #include "host/maxscript/Numeric.h"
 #include "host/maxscript/PrintedText.h"
 #include "host/maxscript/StructMembers.h"
+#include "host/maxscript/TextStreams.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -234,7 +236,12 @@ int values_compare(Value* a, Value* b, const MCHAR* op) {
     if (is_string(a) && is_string(b)) {
         return static_cast<String*>(a)->text.compare(static_cast<String*>(b)->text);
     }
-    no_operator(op, is_number(a) || is_string(a) ? b : a);
+    if (is_name(a) && is_name(b)) {
+        // Names order alphabetically, ignoring case, as they compare equal.
+        return fold_case(std::wstring(static_cast<Name*>(a)->text.view()))
+            .compare(fold_case(std::wstring(static_cast<Name*>(b)->text.view())));
+    }
+    no_operator(op, is_number(a) || is_string(a) || is_name(a) ? b : a);
 }
 
 bool truth(Value* v) {
@@ -300,6 +307,18 @@ Value* convert_as(Value* v, Value* target) {
     }
     if (target == &class_tag_Name && is_string(v)) {
         return Name::intern(static_cast<String*>(v)->text.c_str());
+    }
+    if (is_string(v)) {
+        if (target == &class_tag_StringStream) {
+            return new StringStreamValue(static_cast<String*>(v)->text);
+        }
+        if (target == &class_tag_Point2 || target == &class_tag_Point3 ||
+            target == &class_tag_Point4) {
+            if (Value* point = point_from_text(static_cast<String*>(v)->text, target)) {
+                return point;
+            }
+            no_conversion(v, target);
+        }
     }
     if (target == &class_tag_Array && is_array(v)) {
         auto* copy = new Array(0);
