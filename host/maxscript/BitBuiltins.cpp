@@ -12,11 +12,19 @@ namespace {
 
 using Bits = std::uint64_t;
 
+// An integer, or a float taken as the integer it truncates to (scripts pass colour components
+// and other whole-number floats).
 Bits bits_of(Value* v, const MCHAR* fn_name) {
-    if (!is_integral(v)) {
-        throw RuntimeError(std::wstring(fn_name) + L" needs an integer, got: ", v);
+    if (is_integral(v)) {
+        return static_cast<Bits>(integral_value(v));
     }
-    return static_cast<Bits>(integral_value(v));
+    if (is_number(v)) {
+        const double x = static_cast<double>(v->to_float());
+        if (x > -2147483649.0 && x < 2147483648.0) {
+            return static_cast<Bits>(static_cast<std::int64_t>(x));
+        }
+    }
+    throw RuntimeError(std::wstring(fn_name) + L" needs an integer, got: ", v);
 }
 
 bool wide(Value* a, Value* b = nullptr) {

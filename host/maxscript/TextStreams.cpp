@@ -174,13 +174,18 @@ Value* flush_cf(Value** args, int count) {
     return &ok;
 }
 
-// `free ss` empties a string stream at once; other values are left to the collector.
+// `free` empties a string stream, a string or an array at once, releasing its memory; other
+// values are left to the collector.
 Value* free_cf(Value** args, int count) {
     positional(L"free", args, count, 1);
     if (args[0]->tag == &class_tag_StringStream) {
         auto* s = static_cast<StringStreamValue*>(args[0]);
-        s->text.clear();
+        std::wstring().swap(s->text);
         s->position = 0;
+    } else if (is_string(args[0])) {
+        static_cast<String*>(args[0])->text = StringText();
+    } else if (is_array(args[0])) {
+        decltype(Array::data)().swap(static_cast<Array*>(args[0])->data);
     }
     return &ok;
 }
