@@ -31,9 +31,25 @@ namespace mxs::detail {
 namespace {
 
 // `print v to:stream` and `format "..." v to:stream` write to the stream when given one.
+// `print` maps over an array, one element per line, unless `#noMap` follows the value.
 Value* print_cf(Value** args, int count) {
-    positional(L"print", args, count, 1);
-    write_to(key_arg(args, count, Name::intern(L"to")), printed_value(args[0]) + L"\n", L"print");
+    const bool no_map =
+        count_positional_args(args, count) == 2 && is_name_spelled(args[1], L"noMap");
+    if (!no_map) {
+        positional(L"print", args, count, 1);
+    }
+    Value* to = key_arg(args, count, Name::intern(L"to"));
+    if (is_array(args[0]) && !no_map) {
+        auto* array = static_cast<Array*>(args[0]);
+        std::wstring lines;
+        for (std::size_t i = 0; i < array->data.size(); ++i) {
+            lines += printed_value(array->data[i]);
+            lines += L'\n';
+        }
+        write_to(to, lines, L"print");
+        return &ok;
+    }
+    write_to(to, printed_value(args[0]) + L"\n", L"print");
     return args[0];
 }
 

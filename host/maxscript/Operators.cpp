@@ -241,7 +241,7 @@ int values_compare(Value* a, Value* b, const MCHAR* op) {
         return fold_case(std::wstring(static_cast<Name*>(a)->text.view()))
             .compare(fold_case(std::wstring(static_cast<Name*>(b)->text.view())));
     }
-    no_operator(op, is_number(a) || is_string(a) || is_name(a) ? b : a);
+    no_operator(op, is_number(a) || is_string(a) ? b : a);
 }
 
 bool truth(Value* v) {
