@@ -30,6 +30,16 @@ namespace mxs::detail {
 
 namespace {
 
+// A name prints as it was first spelled in the session. The host has spelled the one-letter
+// names (the components `.x`, `.r`, `.a`, ...) in lower case before any script runs, so a
+// script's `A` or `X` prints as `a` or `x`, as scripts written for it expect.
+void intern_host_spellings() {
+    for (wchar_t letter = L'a'; letter <= L'z'; ++letter) {
+        const wchar_t spelled[2] = {letter, L'\0'};
+        Name::intern(spelled);
+    }
+}
+
 // `print v to:stream` and `format "..." v to:stream` write to the stream when given one.
 // `print` maps over an array, one element per line, unless `#noMap` follows the value.
 Value* print_cf(Value** args, int count) {
@@ -468,6 +478,7 @@ void define_builtins() {
     define_primitive(L"getFilenameFile", get_filename_file_cf);
     define_primitive(L"getFilenameType", get_filename_type_cf);
     define_primitive(L"sort", sort_cf);
+    intern_host_spellings();
     define_component_builtins();
     define_math_builtins();
     define_bit_builtins();
