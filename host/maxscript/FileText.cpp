@@ -16,6 +16,7 @@
 #endif
 
 #include "host/maxscript/ScriptPaths.h"
+#include "host/text/SourceText.h"
 #include "host/text/Utf8.h"
 #include "maxscript/maxscript.h"
 
@@ -26,18 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::wstring decoded(const std::string& bytes) {
-    std::size_t invalid = kUtf8AllValid;
-    std::wstring text = FromUtf8(bytes, &invalid);
-    if (invalid != kUtf8AllValid) {
-        text.assign(bytes.begin(), bytes.end());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
-        }
-    }
-    if (!text.empty() && text[0] == L'\xFEFF') {
-        text.erase(0, 1);
-    }
-    return text;
+    return DecodeSourceText(bytes).text;
 }
 
 #ifndef _WIN32

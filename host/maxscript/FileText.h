@@ -15,8 +15,9 @@ namespace mxs::detail {
 // large to hold as a string.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& p, const wchar_t* fn_name);
 
-// The file's text (UTF-8; a file that is no UTF-8 is read as Latin-1, one character per byte;
-// a byte-order mark is dropped), or false when it cannot be opened (missing, no permission).
+// The file's text, in the encoding it was saved in (DecodeSourceText: UTF-16 or UTF-8 by their
+// mark, UTF-8 when valid, else Windows-1252; the mark is dropped), or false when it cannot be
+// opened (missing, no permission).
 // Raises a script error (naming fn_name) for a file too large to hold as a string or one whose
 // reading fails once opened.
 bool read_text_file(const std::filesystem::path& p, std::wstring& text,

@@ -7,6 +7,7 @@
 #include "host/maxscript/Lexer.h"
 #include "host/maxscript/SourceNames.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/text/SourceText.h"
 #include "host/text/Utf8.h"
 #include "ifnpub.h"
 #include "maxscript/maxscript.h"
@@ -69,9 +70,9 @@ Value* execute_script_text(const std::wstring& text, const std::wstring& source_
 }
 
 Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_name) {
-    std::size_t invalid = kUtf8AllValid;
-    std::wstring text = FromUtf8(bytes, &invalid);
-    if (invalid != kUtf8AllValid) {
+    DecodedSource decoded = DecodeSourceText(bytes);
+    const std::size_t invalid = decoded.firstInvalid;
+    if (invalid != std::string::npos) {
         // Lines and columns count characters, as the lexer counts them in the decoded text
         // (where a byte-order mark at the start takes no column).
         std::wstring before = FromUtf8(bytes.substr(0, invalid));
@@ -88,7 +89,12 @@ Value* execute_script_utf8(const std::string& bytes, const std::wstring& source_
             std::wstring(L"Not valid UTF-8 text: byte ") + hex,
             {intern_source_name(source_name), static_cast<int>(line), static_cast<int>(column)});
     }
-    return execute_script_text(text, source_name);
+    // The lexer skips one mark at the start of any text; the file's own mark is gone already,
+    // so it is given back for the lexer to skip, and a second one stays an error.
+    if (decoded.encoding != SourceEncoding::Utf8 && decoded.encoding != SourceEncoding::CodePage) {
+        decoded.text.insert(decoded.text.begin(), kByteOrderMark);
+    }
+    return execute_script_text(decoded.text, source_name);
 }
 
 BOOL ExecuteMAXScriptScript(const MCHAR* s, MAXScript::ScriptSource, BOOL quietErrors, FPValue* fpv,

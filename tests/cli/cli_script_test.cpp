@@ -95,8 +95,8 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
          "while true do ()\n",
          "--timeout 1", "Interrupted"},
         {"deep recursion", "fn r n = r (n + 1)\nr 1\n", "", "Call stack overflow"},
-        // An encoded surrogate: no UTF-8, found before any of the script runs.
-        {"invalid UTF-8", "print \"ok\"\nx = \"a\xED\xA0\x80\"\n", "",
+        // An encoded surrogate in a file marked as UTF-8: found before any of the script runs.
+        {"invalid UTF-8", "\xEF\xBB\xBFprint \"ok\"\nx = \"a\xED\xA0\x80\"\n", "",
          "Syntax error: Not valid UTF-8 text: byte 0xED\n-- at line 2, column 7 in "},
         // The report goes on past a NUL to the place.
         {"NUL byte", std::string("x = 1\ny = 2 \0 3\n", 15), "",

@@ -1,17 +1,15 @@
-// What a script's text may hold: a byte-order mark at its start, and anything at all in the
-// places an error report must still name (NUL bytes, a mark in the middle).
+// What a script's text may hold: a byte-order mark at its start, any of the encodings script
+// files are saved in, and anything at all in the places an error report must still name (NUL
+// bytes, a mark in the middle).
 #include <gtest/gtest.h>
 
+#include "host/text/Utf8.h"
 #include "tests/support/script_test_support.h"
 
 namespace {
 
 std::string narrow(const std::wstring& w) {
-    std::string out;
-    for (wchar_t c : w) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
+    return ToUtf8(w);
 }
 
 struct Utf8Run {
@@ -46,6 +44,38 @@ TEST(ScriptText, AByteOrderMarkStartsAScriptFile) {
     EXPECT_EQ(
         run_utf8(kMark + "x = \"\xFF\"").error,
         "-- Syntax error: Not valid UTF-8 text: byte 0xFF\n-- at line 1, column 6 in bytes.ms");
+}
+
+// Files are read in the encoding they were saved in, decided per file: UTF-16 by its mark, UTF-8
+// when valid, else the Western Windows code page (comments and strings typed in an editor that
+// saves in it). Errors keep their line and column in the decoded text.
+TEST(ScriptText, FilesAreReadInTheirOwnEncoding) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* result;
+        const char* error;
+    } cases[] = {
+        {"UTF-8 without a mark", "-- caf\xC3\xA9\n\"\xC3\xA9\xE2\x82\xAC\"", "\"\u00E9\u20AC\"",
+         ""},
+        {"code page: a comment and a string", "-- caf\xE9\n\"\xE9\x80\x92\"",
+         "\"\u00E9\u20AC\u2019\"", ""},
+        {"code page: undefined bytes stay control characters", "(\"\x81\x9D\").count", "2", ""},
+        {"UTF-16 little-endian", std::string("\xFF\xFEx\0 \0=\0 \0\"\0\xE9\0\xAC\x20\"\0", 18),
+         "\"\u00E9\u20AC\"", ""},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0x\0 \0=\0 \0\"\xD8\x3D\xDE\x00\0\"", 18),
+         "\"\U0001F600\"", ""},
+        {"UTF-16: errors keep their place", std::string("\xFF\xFEx\0\n\0y\0 \0=\0", 12), "",
+         "-- Syntax error: Expected an expression, got end of script\n-- at line 2, column 4 in "
+         "bytes.ms"},
+        {"UTF-16: a lone surrogate", std::string("\xFF\xFE\"\0\x00\xD8\"\0", 8), "\"\uFFFD\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Utf8Run run = run_utf8(c.bytes);
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(run.error, c.error);
+    }
 }
 
 TEST(ScriptText, AByteOrderMarkElsewhereIsAnErrorWithItsPlace) {

@@ -86,9 +86,10 @@ ScripterExport void set_script_poll_handler(std::function<void()> handler);
 // exceptions. `source_name` names the text in error reports.
 ScripterExport Value* execute_script_text(const std::wstring& text,
                                           const std::wstring& source_name = L"");
-// Runs a script given as UTF-8 bytes (a script file) as execute_script_text does. Bytes that are
-// no UTF-8 raise a syntax error at the line and column of the first faulty byte, before any of
-// the script runs.
+// Runs a script file's bytes as execute_script_text does, read as the host reads script files:
+// UTF-16 or UTF-8 by their byte-order mark, UTF-8 when valid, else the system code page
+// (Windows-1252). A file marked as UTF-8 whose bytes are not raises a syntax error at the line
+// and column of the first faulty byte, before any of the script runs.
 ScripterExport Value* execute_script_utf8(const std::string& bytes,
                                           const std::wstring& source_name = L"");
 
