@@ -337,6 +337,7 @@ struct Function : Tagged<Kind::Function> {
     using Tagged::Tagged;
     std::wstring name;
     bool mapped = false;
+    bool anonymous = false;  // a function value that defines no variable (a macroScript's body)
     std::vector<Parameter> positional;
     std::vector<KeywordParameter> keywords;
     NodePtr body;

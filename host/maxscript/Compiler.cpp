@@ -1044,11 +1044,14 @@ private:
     }
 
     NodePtr function_definition(const ast::Function& a) {
-        auto n = definition_target(a, a.name);
         std::vector<MakeFunction::Capture> captures;
         FunctionCode* code = function_code(a.name, &a, *a.body, nullptr, &captures);
         auto make = std::make_unique<MakeFunction>(a.at, code->name, code);
         make->captures = std::move(captures);
+        if (a.anonymous) {
+            return make;
+        }
+        auto n = definition_target(a, a.name);
         n->value = std::move(make);
         return n;
     }

@@ -23,10 +23,11 @@ namespace {
 
 const std::set<std::wstring>& reserved_words() {
     static const std::set<std::wstring> words = {
-        L"and",   L"as",     L"by",  L"case",  L"catch",    L"collect", L"continue", L"do",
-        L"else",  L"exit",   L"fn",  L"for",   L"function", L"global",  L"if",       L"in",
-        L"local", L"mapped", L"not", L"of",    L"or",       L"return",  L"struct",   L"then",
-        L"throw", L"to",     L"try", L"where", L"while",    L"with",    L"public",   L"private"};
+        L"and",    L"as",     L"by",    L"case",        L"catch",  L"collect",  L"continue",
+        L"do",     L"else",   L"exit",  L"fn",          L"for",    L"function", L"global",
+        L"if",     L"in",     L"local", L"mapped",      L"not",    L"of",       L"or",
+        L"return", L"struct", L"then",  L"macroscript", L"throw",  L"to",       L"try",
+        L"where",  L"while",  L"with",  L"public",      L"private"};
     return words;
 }
 
@@ -173,6 +174,9 @@ private:
             }
             if (w == L"struct") {
                 return struct_definition();
+            }
+            if (w == L"macroscript") {
+                return macro_script();
             }
             if (w == L"if") {
                 return if_expression();
@@ -377,6 +381,83 @@ private:
         skip_newlines();
         f->body = expression();
         return f;
+    }
+
+    // `macroScript name [category:"..." tooltip:"..." ...] (body)`, a tool the host lists in its
+    // menus and toolbars. It becomes a call of the `macroScript` primitive, which registers it:
+    // `body:` is a function of the body; when the body has event handlers (`on execute do
+    // ...`, `on isEnabled return ...`), the function runs the rest of the body and returns
+    // `#(#event, handler, ...)`, each handler a function that sees the body's locals.
+    NodePtr macro_script() {
+        const Token& kw = next();
+        const Token name = next();
+        if ((name.kind != Tok::Identifier && name.kind != Tok::String) || is_reserved(name)) {
+            fail_at(name, L"Expected a macroScript name");
+        }
+        auto call = node<ast::Call>(kw);
+        auto callee = node<ast::Identifier>(kw);
+        callee->name = L"macroScript";
+        call->callee = std::move(callee);
+        auto spelled = node<ast::String>(name);
+        spelled->text = name.text;
+        call->positional.push_back(std::move(spelled));
+        skip_newlines();
+        while (peek().kind == Tok::Identifier && is_punct(peek(1), L":")) {
+            std::wstring key = next().text;
+            next();
+            call->keywords.push_back({std::move(key), argument()});
+            skip_newlines();
+        }
+        if (!is_punct(peek(), L"(")) {
+            fail(L"Expected \"(\" to open the macroScript's body");
+        }
+        auto body = node<ast::Block>(next());
+        auto handlers = node<ast::ArrayLiteral>(kw);
+        skip_newlines();
+        while (!is_punct(peek(), L")")) {
+            if (peek().kind == Tok::End) {
+                fail(L"Expected \")\"");
+            }
+            if (is_word(peek(), L"on") && peek(1).kind == Tok::Identifier) {
+                next();
+                const Token event = next();
+                if (!is_word(peek(), L"do") && !is_word(peek(), L"return")) {
+                    fail(L"Expected \"do\" or \"return\" after the macroScript event");
+                }
+                next();
+                skip_newlines();
+                auto event_name = node<ast::Name>(event);
+                event_name->text = event.text;
+                auto handler = node<ast::Function>(event);
+                handler->name = event.text;
+                handler->anonymous = true;
+                handler->body = expression();
+                handlers->elements.push_back(std::move(event_name));
+                handlers->elements.push_back(std::move(handler));
+            } else {
+                body->expressions.push_back(expression());
+            }
+            if (!is_punct(peek(), L")")) {
+                if (peek().kind != Tok::Newline) {
+                    fail(L"Expected \")\" or end of expression");
+                }
+                skip_newlines();
+            }
+        }
+        next();
+        const bool has_handlers = !handlers->elements.empty();
+        if (has_handlers) {
+            body->expressions.push_back(std::move(handlers));
+        }
+        auto function = node<ast::Function>(name);
+        function->name = name.text;
+        function->anonymous = true;
+        function->body = std::move(body);
+        call->keywords.push_back({L"body", std::move(function)});
+        auto flag = node<ast::Identifier>(kw);
+        flag->name = has_handlers ? L"true" : L"false";
+        call->keywords.push_back({L"handlers", std::move(flag)});
+        return call;
     }
 
     // `on create do expr`, `on clone do expr`.
