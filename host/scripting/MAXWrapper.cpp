@@ -189,6 +189,9 @@ Value* MAXWrapper::get_property(Value* name) {
     if (get_interface_property(target(), name, published)) {
         return published;
     }
+    if (auto* map = dynamic_cast<MtlBase*>(target()); map && is_name_spelled(name, L"name")) {
+        return new String(map->GetName().data());
+    }
     if (auto* bitmap = dynamic_cast<BitmapTex*>(target())) {
         return bitmap_property(this, bitmap, name);
     }
@@ -213,6 +216,14 @@ Value* MAXWrapper::set_property(Value* name, Value* v) {
         return v;
     }
     if (set_interface_property(target(), name, v)) {
+        return v;
+    }
+    // A material's or map's name, as the material editor shows it.
+    if (auto* map = dynamic_cast<MtlBase*>(target()); map && is_name_spelled(name, L"name")) {
+        if (!is_string(v)) {
+            throw RuntimeError(L"A name must be a string, got: ", v);
+        }
+        map->SetName(MSTR(static_cast<String*>(v)->text.c_str()));
         return v;
     }
     if (auto* bitmap = dynamic_cast<BitmapTex*>(target())) {

@@ -61,6 +61,17 @@ public:
         static Value* count = Name::intern(L"count");
         return name == count ? Integer::intern(the_scene->NumRoots()) : nullptr;
     }
+    // `for m in sceneMaterials`, `sceneMaterials as array`: the roots in their order.
+    Array* to_array() override {
+        one_value_local(result);
+        MXS_Exit_ValueLocal_Scope scope;
+        auto* result = new Array(0);
+        vl.result = result;
+        for (int i = 0; i < the_scene->NumRoots(); ++i) {
+            result->append(MAXClass::make_wrapper_for(the_scene->GetRoot(i)));
+        }
+        return result;
+    }
     void sprin1(CharStream* s) override { s->puts(L"sceneMaterials"); }
 };
 

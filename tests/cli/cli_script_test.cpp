@@ -53,6 +53,26 @@ TEST(CliScript, AddsThreeBitmapsAndSavesTheScene) {
               "6 " + std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/c.png #(3, 1, 1, 2, 2, 2)");
 }
 
+// `sceneMaterials` is a collection as material tools use it: counted, iterated, indexed by
+// position and name; a renamed material keeps its new name in the saved scene.
+TEST(CliScript, SceneMaterialsIsACollectionOfNamedMaterials) {
+    TempFolder folder;
+    const ToolRun run =
+        RunTool(folder, "script " + Quoted(kScene) +
+                            " -e 'for m in sceneMaterials do format \"%;\" m.name\n"
+                            "m = sceneMaterials[1]\n"
+                            "m.name = \"Oak floor\"\n"
+                            "format \"% % %\" sceneMaterials.count "
+                            "(sceneMaterials as array).count sceneMaterials[\"Floor\"]' -o " +
+                            Quoted(folder.File("out.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Floor;Brick red;2 2 Oak floor:Simple Material");
+    const ToolRun check = RunTool(folder, "script " + Quoted(folder.File("out.json")) +
+                                              " -e 'format \"%\" sceneMaterials[1].name'");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.out, "Oak floor");
+}
+
 // A form with a list, a text box and a combo box, built and read with no display; the modal
 // form answers Cancel at once instead of waiting for a person.
 TEST(CliScript, BuildsAFormHeadless) {
