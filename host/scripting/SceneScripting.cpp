@@ -1,5 +1,7 @@
 #include "host/scripting/SceneScripting.h"
 
+#include "host/scripting/MaterialFunctions.h"
+
 #include <cwctype>
 #include <set>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "host/dotnet/DotNet.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
+#include "host/scripting/MaterialFunctions.h"
 #include "host/scripting/ScriptClass.h"
 #include "maxscript/maxwrapper/maxclasses.h"
 
@@ -134,4 +137,5 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
     auto* instances = new Primitive(L"getClassInstances", get_class_instances_cf);
     instances->make_heap_static();
     define_script_class(L"getClassInstances", instances);
+    install_material_functions(scene);
 }

@@ -73,6 +73,36 @@ TEST(CliScript, SceneMaterialsIsACollectionOfNamedMaterials) {
     EXPECT_EQ(check.out, "Oak floor");
 }
 
+// The sub-map functions of material tools, and the opened scene's folder and file name.
+TEST(CliScript, SubMapFunctionsAndTheSceneFile) {
+    TempFolder folder;
+    const ToolRun run = RunTool(
+        folder,
+        "script " + Quoted(kScene) +
+            " -e 'm = (getClassInstances Kaleidra)[1]\n"
+            "setSubTexmap m 3 (getSubTexmap m 1)\n"
+            "format \"% % % %\\n\" (getNumSubTexmaps m) (getSubTexmap m 3) maxFileName "
+            "(maxFilePath == getFilenamePath \"" +
+            kScene +
+            "\")\n"
+            "for bad in #(0, 4, 1.5) do try (getSubTexmap m bad) catch (format \"%\\n\" "
+            "(getCurrentException()))\n"
+            "try (getNumSubTexmaps 5) catch (format \"%\\n\" (getCurrentException()))' -o " +
+            Quoted(folder.File("out.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "3 Oak:Bitmap floor.json true\n"
+              "-- Runtime error: getSubTexmap: slot out of range 1..3, got: 0\n"
+              "-- Runtime error: getSubTexmap: slot out of range 1..3, got: 4\n"
+              "-- Runtime error: getSubTexmap needs a slot number, got: 1.5\n"
+              "-- Runtime error: getNumSubTexmaps needs a material or a map, got: 5\n");
+    const ToolRun check = RunTool(folder, "script " + Quoted(folder.File("out.json")) +
+                                              " -e 'm = (getClassInstances Kaleidra)[1]\n"
+                                              "format \"%\" (getSubTexmap m 3)'");
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_EQ(check.out, "Oak:Bitmap");
+}
+
 // A form with a list, a text box and a combo box, built and read with no display; the modal
 // form answers Cancel at once instead of waiting for a person.
 TEST(CliScript, BuildsAFormHeadless) {
