@@ -136,6 +136,7 @@ TEST(CliScript, BadScriptsNameTheirPlaceExitNonZeroAndWriteNothing) {
         {"syntax error", "x = 1\ny = (2 +\n", "", "at line 3, column 1 in "},
         {"runtime error", "x = 1\nfn f = #(1)[0]\nf()\n", "", "at line 2, column 12 in "},
         {"endless loop", "while true do ()\n", "--timeout 1", "Interrupted"},
+        {"a long sleep", "sleep 100\n", "--timeout 1", "Interrupted"},
         // The event reports its handler's interrupt and goes on; the script must not.
         {"time limit inside an event handler",
          "b = dotNetObject \"System.Windows.Forms.Button\"\n"
