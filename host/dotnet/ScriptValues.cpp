@@ -141,6 +141,10 @@ Value* DotNetObjectValue::get_property(Value* name) {
         if (found.method) {
             return new BoundMethod(this, t, *found.method);
         }
+        // Scripts count a .NET array as they count their own arrays.
+        if (const auto* array = dynamic_cast<const ArrayObject*>(o); array && folded == L"count") {
+            return Integer::intern(static_cast<int>(array->items.size()));
+        }
     }
     if (const auto* e = std::get_if<EnumValue>(&value)) {
         if (folded == L"value__") {
