@@ -4,6 +4,7 @@
 // HH, hh, mm, ss, fff, tt, quoted literals) and the standard formats d, D, t, T, g, G, s, u, o.
 #include <chrono>
 #include <ctime>
+#include <cwchar>
 
 #include "host/dotnet/SystemTypes.h"
 
@@ -221,6 +222,71 @@ NetValue from_civil(int y, int m, int d, int h, int mi, int s) {
         false);
 }
 
+// DateTime.Parse in the invariant culture, the forms scripts meet in files and logs:
+// "2024-03-05", "2024-03-05 10:20", "2024-03-05 10:20:30.25", "2024-03-05T10:20:30Z",
+// "03/05/2024" (month first), "3/5/2024 1:20:30 PM". Anything else is .NET's FormatException.
+NetValue parse_date_time(const std::wstring& text) {
+    const std::wstring bad = L"String '" + text + L"' was not recognized as a valid DateTime.";
+    const wchar_t* p = text.c_str();
+    while (*p == L' ') {
+        ++p;
+    }
+    int y = 0, m = 0, d = 0, used = 0;
+    if (std::swscanf(p, L"%4d-%2d-%2d%n", &y, &m, &d, &used) == 3 && used == 10) {
+        p += used;
+    } else if (std::swscanf(p, L"%2d/%2d/%4d%n", &m, &d, &y, &used) == 3 && used >= 8) {
+        p += used;
+    } else {
+        throw NetException{bad};
+    }
+    int h = 0, mi = 0, s = 0;
+    double fraction = 0.0;
+    bool utc = false;
+    if (*p == L' ' || *p == L'T') {
+        ++p;
+        if (std::swscanf(p, L"%2d:%2d%n", &h, &mi, &used) != 2) {
+            throw NetException{bad};
+        }
+        p += used;
+        if (*p == L':') {
+            ++p;
+            if (std::swscanf(p, L"%2d%n", &s, &used) != 1) {
+                throw NetException{bad};
+            }
+            p += used;
+            if (*p == L'.') {
+                wchar_t* end = nullptr;
+                fraction = std::wcstod(p, &end);
+                p = end;
+            }
+        }
+        if (*p == L'Z') {
+            utc = true;
+            ++p;
+        } else if (std::wcscmp(p, L" AM") == 0 || std::wcscmp(p, L" PM") == 0) {
+            if (h < 1 || h > 12) {
+                throw NetException{bad};
+            }
+            h = h % 12 + (p[1] == L'P' ? 12 : 0);
+            p += 3;
+        }
+    }
+    while (*p == L' ') {
+        ++p;
+    }
+    if (*p != L'\0') {
+        throw NetException{bad};
+    }
+    NetValue parsed;
+    try {
+        parsed = from_civil(y, m, d, h, mi, s);
+    } catch (const NetException&) {
+        throw NetException{bad};
+    }
+    const auto* t = static_cast<const DateTimeObject*>(object_of(parsed).get());
+    return make_date_time(t->ticks + static_cast<std::int64_t>(fraction * kTicksPerSecond), utc);
+}
+
 void define_time_span() {
     const wchar_t* D = L"System.Double";
     const wchar_t* I = L"System.Int32";
@@ -299,6 +365,8 @@ void define_date_time_types() {
         .static_property(
             L"Now", kDateTime,
             [](Object*) { return make_date_time(now_utc_ticks() + local_offset_ticks(), false); })
+        .static_method(L"Parse", {L"System.String"}, kDateTime,
+                       [](Object*, Args a) { return parse_date_time(string_of(a[0])); })
         .static_property(L"UtcNow", kDateTime,
                          [](Object*) { return make_date_time(now_utc_ticks(), true); })
         .static_property(L"Today", kDateTime,

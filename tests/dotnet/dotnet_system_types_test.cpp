@@ -202,6 +202,12 @@ const ResultCase kResults[] = {
     {"datetime add days crosses the year",
      L"((dotNetObject \"System.DateTime\" 2023 12 31).AddDays 1).ToString \"yyyy-MM-dd\"",
      L"\"2024-01-01\""},
+    {"datetime parse takes the invariant forms",
+     L"dt = dotNetClass \"System.DateTime\"; for s in #(\"2024-03-05\", \"2024-03-05 10:20\", "
+     L"\"2024-03-05T10:20:30.25Z\", \"03/05/2024\", \"3/5/2024 1:20:30 PM\", "
+     L"\"12/31/2024 12:00:00 AM\") collect (dt.Parse s).ToString \"yyyy-MM-dd HH:mm:ss.fff\"",
+     L"#(\"2024-03-05 00:00:00.000\", \"2024-03-05 10:20:00.000\", \"2024-03-05 10:20:30.250\", "
+     L"\"2024-03-05 00:00:00.000\", \"2024-03-05 13:20:30.000\", \"2024-12-31 00:00:00.000\")"},
     {"datetime ticks", L"(dotNetObject \"System.DateTime\" 2000 1 1).Ticks",
      L"630822816000000000L"},
     {"datetime now is a datetime",
@@ -259,6 +265,11 @@ const ErrorCase kErrors[] = {
     {"regex input past the limit",
      RX L"s = \"a\"; while s.count <= 524288 do s += s; r.IsMatch s \"(a|b)*\"",
      L"The input is longer than the 524288 characters regular expressions take here."},
+    {"datetime parse of no date", L"(dotNetClass \"System.DateTime\").Parse \"2024-02-30\"",
+     L".NET runtime exception: String '2024-02-30' was not recognized as a valid DateTime."},
+    {"datetime parse of a bad hour",
+     L"(dotNetClass \"System.DateTime\").Parse \"1/2/2024 13:00 PM\"",
+     L"was not recognized as a valid DateTime."},
     {"datetime out of range", L"dotNetObject \"System.DateTime\" 2023 2 29",
      L"un-representable DateTime"},
 };
