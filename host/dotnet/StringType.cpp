@@ -37,6 +37,38 @@ std::wstring changed_case(std::wstring s, bool upper) {
     return s;
 }
 
+// System.StringComparison: the odd members ignore case; the last two compare code units
+// (ordinal), the others as the invariant culture sorts: ignoring case first, then a lower-case
+// letter before its capital.
+constexpr const wchar_t* kComparison = L"System.StringComparison";
+constexpr std::int64_t kOrdinal = 4;
+
+int sign(int c) {
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int compared(const std::wstring& a, const std::wstring& b, std::int64_t how) {
+    const bool ignore_case = how % 2 == 1;
+    if (how >= kOrdinal) {
+        return sign(ignore_case ? changed_case(a, true).compare(changed_case(b, true))
+                                : a.compare(b));
+    }
+    const int folded = changed_case(a, false).compare(changed_case(b, false));
+    if (folded != 0 || ignore_case) {
+        return sign(folded);
+    }
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i]) {
+            return std::iswlower(static_cast<wint_t>(a[i])) ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+bool same_text(const std::wstring& a, const std::wstring& b, std::int64_t how) {
+    return how % 2 == 1 ? changed_case(a, true) == changed_case(b, true) : a == b;
+}
+
 bool is_space(wchar_t c) {
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
@@ -158,12 +190,28 @@ void define_statics(TypeBuilder& b) {
                        })
         .static_method(L"Compare", {S, S}, L"System.Int32",
                        [](Object*, const std::vector<NetValue>& a) -> NetValue {
-                           const int c = string_of(a[0]).compare(string_of(a[1]));
-                           return c < 0 ? -1 : c > 0 ? 1 : 0;
+                           return compared(string_of(a[0]), string_of(a[1]), 0);
+                       })
+        .static_method(L"Compare", {S, S, B}, L"System.Int32",
+                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
+                           return compared(string_of(a[0]), string_of(a[1]),
+                                           std::get<bool>(a[2]) ? 1 : 0);
+                       })
+        .static_method(L"Compare", {S, S, kComparison}, L"System.Int32",
+                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
+                           return compared(string_of(a[0]), string_of(a[1]), enum_of(a[2]));
+                       })
+        .static_method(L"CompareOrdinal", {S, S}, L"System.Int32",
+                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
+                           return compared(string_of(a[0]), string_of(a[1]), kOrdinal);
                        })
         .static_method(L"Equals", {S, S}, B,
                        [](Object*, const std::vector<NetValue>& a) -> NetValue {
                            return string_of(a[0]) == string_of(a[1]);
+                       })
+        .static_method(L"Equals", {S, S, kComparison}, B,
+                       [](Object*, const std::vector<NetValue>& a) -> NetValue {
+                           return same_text(string_of(a[0]), string_of(a[1]), enum_of(a[2]));
                        });
     define_format(b);
 }
@@ -212,6 +260,32 @@ void define_instance_members(TypeBuilder& b) {
         .method(L"StartsWith", {S}, B,
                 [](Object* s, Args a) -> NetValue {
                     return self_text(s).rfind(string_of(a[0]), 0) == 0;
+                })
+        .method(L"StartsWith", {S, kComparison}, B,
+                [](Object* s, Args a) -> NetValue {
+                    const std::wstring& t = self_text(s);
+                    const std::wstring& start = string_of(a[0]);
+                    return t.size() >= start.size() &&
+                           same_text(t.substr(0, start.size()), start, enum_of(a[1]));
+                })
+        .method(L"EndsWith", {S, kComparison}, B,
+                [](Object* s, Args a) -> NetValue {
+                    const std::wstring& t = self_text(s);
+                    const std::wstring& end = string_of(a[0]);
+                    return t.size() >= end.size() &&
+                           same_text(t.substr(t.size() - end.size()), end, enum_of(a[1]));
+                })
+        .method(L"Equals", {S, kComparison}, B,
+                [](Object* s, Args a) -> NetValue {
+                    return same_text(self_text(s), string_of(a[0]), enum_of(a[1]));
+                })
+        .method(L"IndexOf", {S, kComparison}, I,
+                [](Object* s, Args a) -> NetValue {
+                    if (enum_of(a[1]) % 2 == 0) {
+                        return index_or_minus_one(self_text(s).find(string_of(a[0])));
+                    }
+                    return index_or_minus_one(
+                        changed_case(self_text(s), true).find(changed_case(string_of(a[0]), true)));
                 })
         .method(L"EndsWith", {S}, B,
                 [](Object* s, Args a) -> NetValue {
@@ -304,6 +378,13 @@ void define_string_type() {
     define_type(L"System.StringSplitOptions", TypeKind::Enum)
         .enum_member(L"None", 0)
         .enum_member(L"RemoveEmptyEntries", 1);
+    define_type(kComparison, TypeKind::Enum)
+        .enum_member(L"CurrentCulture", 0)
+        .enum_member(L"CurrentCultureIgnoreCase", 1)
+        .enum_member(L"InvariantCulture", 2)
+        .enum_member(L"InvariantCultureIgnoreCase", 3)
+        .enum_member(L"Ordinal", kOrdinal)
+        .enum_member(L"OrdinalIgnoreCase", 5);
     TypeBuilder b = define_type(L"System.String", TypeKind::Primitive, Primitive::String);
     b.constructor({L"System.String"},
                   [](const std::vector<NetValue>& a) { return box_string(string_of(a[0])); });

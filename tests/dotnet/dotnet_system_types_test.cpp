@@ -208,6 +208,19 @@ const ResultCase kResults[] = {
      L"\"12/31/2024 12:00:00 AM\") collect (dt.Parse s).ToString \"yyyy-MM-dd HH:mm:ss.fff\"",
      L"#(\"2024-03-05 00:00:00.000\", \"2024-03-05 10:20:00.000\", \"2024-03-05 10:20:30.250\", "
      L"\"2024-03-05 00:00:00.000\", \"2024-03-05 13:20:30.000\", \"2024-12-31 00:00:00.000\")"},
+    {"string comparisons by StringComparison",
+     L"sc = dotNetClass \"System.StringComparison\"; st = dotNetClass \"System.String\"; "
+     L"s = dotNetObject \"System.String\" \"Texture.PNG\"; #(s.Equals \"texture.png\" "
+     L"sc.OrdinalIgnoreCase, s.Equals \"texture.png\" sc.Ordinal, s.EndsWith \".png\" "
+     L"sc.OrdinalIgnoreCase, s.StartsWith \"tex\" sc.CurrentCultureIgnoreCase, s.IndexOf \"png\" "
+     L"sc.OrdinalIgnoreCase, st.Equals \"A\" \"a\" sc.InvariantCultureIgnoreCase)",
+     L"#(true, false, true, true, 8, true)"},
+    // Culture order puts "a" before "B" and a lower-case letter before its capital; ordinal
+    // order is by code unit.
+    {"string compare in culture and ordinal order",
+     L"st = dotNetClass \"System.String\"; #(st.Compare \"a\" \"B\", st.CompareOrdinal \"a\" "
+     L"\"B\", st.Compare \"a\" \"A\", st.Compare \"b\" \"A\" true, st.Compare \"x\" \"X\" true)",
+     L"#(-1, 1, -1, 1, 0)"},
     {"datetime ticks", L"(dotNetObject \"System.DateTime\" 2000 1 1).Ticks",
      L"630822816000000000L"},
     {"datetime now is a datetime",
