@@ -291,7 +291,11 @@ public:
     // The clone of from made so far in this operation, or null.
     virtual RefTargetHandle FindMapping(RefTargetHandle from) = 0;
     // The clone of oldTarg: the existing one, or a new one made by oldTarg->Clone(*this) and
-    // recorded. Null for null.
+    // recorded. Null for null. Called from outside any Clone, it first clones what oldTarg
+    // refers to, directly or not, from the deepest up, so that no Clone it calls goes deeper
+    // than the next level: a chain of any length the host allows clones on any stack. Strong
+    // references only (IsRealDependency), as Clone shares weak ones; a clone made that way
+    // that nothing took up (a Clone that shares or drops its reference) is deleted at the end.
     virtual CoreExport RefTargetHandle CloneRef(RefTargetHandle oldTarg);
     virtual void AddEntry(RefTargetHandle hfrom, RefTargetHandle hto) = 0;
     // Sets *patchThis to the clone of oldTarg once that clone exists (at Backpatch at the
@@ -300,6 +304,10 @@ public:
     virtual void Backpatch() = 0;
     virtual void Clear() = 0;
     virtual void DeleteThis() = 0;
+
+private:
+    // True while a CloneRef called from outside any Clone is under way (remapdir.cpp).
+    bool cloning = false;
 };
 
 // A new remap directory for one clone operation; the caller ends it with DeleteThis.

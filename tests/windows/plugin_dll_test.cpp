@@ -13,9 +13,12 @@
 
 #include "imtl.h"
 #include "iparamb2.h"
+#include "map/MultiMapParamIDs.h"
+#include "standin/ReferenceChains.h"
 #include "tests/support/dialog_template_reader.h"
 #include "tests/windows/SampleSet.h"
 #include "tests/windows/WindowsTestPaths.h"
+#include "uvjitter/UVJitterParamIDs.h"
 
 namespace {
 
@@ -283,6 +286,54 @@ TEST(WindowsUVJitterPlugin, StringsAndDialogAsTheLinuxBuildHasThem) {
 // and hex blends (whole and fractional exponents, the contrast-keeping blend) on both builds.
 TEST(WindowsUVJitterPlugin, SampleSetBitIdenticalToTheLinuxBuild) {
     ExpectSampleSetsAsOnLinux(kUVJitterFile, "uvjitter-samples-", EvaluateJitterSampleSet);
+}
+
+// The longest chain references allow, of both files' maps, updated, cloned and deleted on the
+// program's main thread, which has the 1 MB of stack a Windows program's main thread has (the
+// program is linked so).
+TEST(WindowsPluginChains, TheLongestChainGoesThroughTheMainThreadsStack) {
+    const Plugin multiMap(2025);
+    const Plugin uvJitter(2025, kUVJitterFile);
+    const struct {
+        const char* what;
+        bool (*isMultiMap)(int level);  // by level from the bottom
+    } kinds[] = {
+        {"MultiMaps", [](int) { return true; }},
+        {"UV Jitters", [](int) { return false; }},
+        {"both in turn", [](int level) { return level % 2 == 0; }},
+    };
+    const int length = static_cast<int>(kMaxReferenceChain);
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        Texmap* top = nullptr;
+        for (int level = 0; level < length; ++level) {
+            const bool multi = kind.isMultiMap(level);
+            auto* map =
+                static_cast<Texmap*>((multi ? multiMap : uvJitter).MapClass()->Create(FALSE));
+            ASSERT_NE(map, nullptr);
+            if (top != nullptr && multi) {
+                map->GetParamBlock(0)->Append(pb_submaps, 1, &top);
+            } else if (top != nullptr) {
+                map->GetParamBlock(0)->SetValue(jp_texture, 0, top);
+            }
+            ASSERT_EQ(map->GetSubTexmap(0), top);
+            top = map;
+        }
+        Interval valid = FOREVER;
+        top->Update(0, valid);
+
+        RemapDir& remap = NewRemapDir();
+        auto* clone = static_cast<Texmap*>(remap.CloneRef(top));
+        remap.DeleteThis();
+        ASSERT_NE(clone, nullptr);
+        int cloned = 0;
+        for (Texmap* map = clone; map != nullptr; map = map->GetSubTexmap(0)) {
+            ++cloned;
+        }
+        EXPECT_EQ(cloned, length);
+        clone->DeleteThis();
+        top->DeleteThis();
+    }
 }
 
 }  // namespace

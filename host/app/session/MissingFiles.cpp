@@ -45,22 +45,23 @@ public:
 
     explicit UsedMapsWalk(TimeValue t) : t_(t) {}
 
-    void Visit(ReferenceMaker* maker) {
-        if (maker == nullptr || !seen_.insert(maker).second) {
-            return;
-        }
-        auto* map = dynamic_cast<Texmap*>(maker);
-        if (map != nullptr) {
-            maps.push_back(map);
-        }
-        const std::optional<SwitchedList> list = map ? SwitchedListOf(*map) : std::nullopt;
-        for (int i = 0; i < maker->NumRefs(); ++i) {
-            ReferenceMaker* target = maker->GetReference(i);
-            if (list && target == list->block) {
-                VisitListBlock(*map, *list);
-            } else {
-                Visit(target);
+    // Depth first, each object's references in slot order, as a recursion would meet them;
+    // with a stack of its own, for a chain of any length on any thread's stack.
+    void Visit(ReferenceMaker* root) {
+        std::vector<Pending> pending{{root, nullptr, {}}};
+        while (!pending.empty()) {
+            const Pending next = pending.back();
+            pending.pop_back();
+            if (next.maker == nullptr || !seen_.insert(next.maker).second) {
+                continue;
             }
+            const std::size_t first = pending.size();
+            if (next.listOwner != nullptr) {
+                AddListBlockChildren(*next.listOwner, next.list, pending);
+            } else {
+                AddChildren(*next.maker, pending);
+            }
+            std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
         }
     }
 
@@ -68,11 +69,32 @@ public:
     std::vector<Row> rows;
 
 private:
-    // The block's references but the entries that are only ever switched off.
-    void VisitListBlock(Texmap& map, const SwitchedList& list) {
-        if (!seen_.insert(list.block).second) {
-            return;
+    // An object still to visit; a map's switched list block comes with its map and list.
+    struct Pending {
+        ReferenceMaker* maker;
+        Texmap* listOwner;
+        SwitchedList list;
+    };
+
+    void AddChildren(ReferenceMaker& maker, std::vector<Pending>& pending) {
+        auto* map = dynamic_cast<Texmap*>(&maker);
+        if (map != nullptr) {
+            maps.push_back(map);
         }
+        const std::optional<SwitchedList> list = map ? SwitchedListOf(*map) : std::nullopt;
+        for (int i = 0; i < maker.NumRefs(); ++i) {
+            ReferenceMaker* target = maker.GetReference(i);
+            if (list && target == list->block) {
+                pending.push_back({target, map, *list});
+            } else {
+                pending.push_back({target, nullptr, {}});
+            }
+        }
+    }
+
+    // The block's references but the entries that are only ever switched off.
+    void AddListBlockChildren(Texmap& map, const SwitchedList& list,
+                              std::vector<Pending>& pending) {
         const int count = list.block->Count(list.entries);
         const int switches = list.block->Count(list.switches);
         std::set<ReferenceTarget*> on, off;
@@ -88,7 +110,7 @@ private:
         for (int i = 0; i < list.block->NumRefs(); ++i) {
             ReferenceTarget* target = list.block->GetReference(i);
             if (off.count(target) == 0 || on.count(target) != 0) {
-                Visit(target);
+                pending.push_back({target, nullptr, {}});
             }
         }
     }
