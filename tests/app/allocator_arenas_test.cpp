@@ -5,39 +5,18 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "host/app/session/AllocatorArenas.h"
+#include "tests/support/address_space.h"
 
 namespace {
-
-std::size_t MappedNow() {
-    unsigned long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lu", &pages) != 1) {
-            pages = 0;
-        }
-        std::fclose(statm);
-    }
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Maps address space until none is left under the limit, largest pieces first.
-void UseUpAddressSpace() {
-    for (std::size_t piece = std::size_t{64} << 20; piece >= 4096; piece /= 2) {
-        while (mmap(nullptr, piece, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
-                    0) != MAP_FAILED) {
-        }
-    }
-}
 
 std::atomic<bool> release{false};
 
@@ -61,9 +40,7 @@ void* AllocateAndStay(void*) {
 // than the allocator has arenas, on small stacks that fit in what is left, each allocating at
 // once.
 [[noreturn]] void AllocateOnThreadsStartedOnceAddressSpaceIsUsedUp() {
-    rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = MappedNow() + (std::size_t{256} << 20);
-    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+    if (!LimitAddressSpaceTo(std::size_t{256} << 20)) {
         _exit(2);
     }
     OpenAllocatorArenasUnderAddressSpaceLimit();
@@ -71,10 +48,7 @@ void* AllocateAndStay(void*) {
     const unsigned count = 4 * std::max(1u, std::thread::hardware_concurrency()) + 4;
     std::vector<pthread_t> threads;
     threads.reserve(count);
-    constexpr std::size_t kRoom = std::size_t{1} << 20;
-    void* room = mmap(nullptr, kRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    UseUpAddressSpace();
-    munmap(room, kRoom);
+    UseUpAddressSpaceBut(std::size_t{1} << 20);
     pthread_attr_t small;
     pthread_attr_init(&small);
     pthread_attr_setstacksize(&small, std::size_t{64} << 10);
