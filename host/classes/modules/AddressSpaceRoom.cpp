@@ -14,15 +14,20 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Threads a library may start while it loads (the logging library below the image library
-// starts a pool of four), each on a stack of the default size.
-constexpr std::uint64_t kThreadsStartedWhileLoading = 4;
+// Threads a library may start while it loads, each on a stack of the default size: the logging
+// library below the image library starts a pool of four on two cores; counted as one per core
+// where there are more, as a pool may be sized by the cores.
+std::uint64_t ThreadsStartedWhileLoading() {
+    return std::max(4u, std::thread::hardware_concurrency());
+}
+
 // What initialisers allocate on the heap while they load (tables of names, locale data), with
 // room for the malloc arena a loading thread opens.
 constexpr std::uint64_t kHeapWhileLoading = 48u << 20;
@@ -281,7 +286,7 @@ std::optional<AddressSpaceShortfall> AddressSpaceShortfallLoading(const std::str
     AddressSpaceShortfall shortfall;
     shortfall.left = limit.rlim_cur > mapped ? limit.rlim_cur - mapped : 0;
     shortfall.needed = MappingSizeOfModule(path) +
-                       kThreadsStartedWhileLoading * DefaultThreadStack() + kHeapWhileLoading;
+                       ThreadsStartedWhileLoading() * DefaultThreadStack() + kHeapWhileLoading;
     if (shortfall.needed <= shortfall.left) {
         return std::nullopt;
     }
