@@ -2,6 +2,10 @@
 #include "host/imageio/ImageEncoding.h"
 #include "host/imageio/ImageIO.h"
 #include "host/imageio/ImageReading.h"
+#include "host/imageio/ThreadStartFailure.h"
+
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -13,7 +17,14 @@ public:
     }
     std::string Encode(ImageFileType type, int width, int height,
                        const std::vector<float>& rgba) const override {
-        return EncodeImagePixels(type, width, height, rgba);
+        try {
+            return EncodeImagePixels(type, width, height, rgba);
+        } catch (const std::system_error& e) {
+            if (IsThreadStartFailure(e)) {
+                throw std::bad_alloc();
+            }
+            throw;
+        }
     }
 };
 

@@ -2,12 +2,16 @@
 // module that cannot be used refused with a message that names it, what it is for and why.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "host/classes/images/ImageFileModule.h"
 #include "host/classes/modules/LoadableModule.h"
+#include "tests/support/address_space.h"
 #include "tests/support/scene_test_files.h"
 
 namespace {
@@ -104,6 +108,49 @@ TEST(LoadableModule, TheImageModuleWritesAndReadsPictures) {
     EXPECT_FALSE(ImageFiles().Read(folder.File("p.png"), 5, read, error));
     EXPECT_NE(error.find("3 x 2 pixels is more than an image may have (5)"), std::string::npos)
         << error;
+}
+
+// OpenImageIO starts its threads on the first conversion it spreads over them. In a process whose
+// address space is used up but for a little heap they cannot start: a read fails saying it ran out
+// of memory, and a write throws std::bad_alloc, as when an allocation fails.
+[[noreturn]] void ReadAndWriteOnceAddressSpaceIsUsedUp(const std::string& picture) {
+    const ImageIO& files = ImageFiles();  // loaded while there is room
+    if (!LimitAddressSpaceTo(std::size_t{64} << 20)) {
+        _exit(2);
+    }
+    // Room for the heap to grow a little, not for a thread's stack.
+    UseUpAddressSpaceBut(std::size_t{2} << 20);
+    RgbaPixels read;
+    std::string error;
+    const bool readFailedForMemory = !files.Read(picture, 1000, read, error) &&
+                                     error == picture + ": out of memory reading the image";
+    std::string writeError = "none";
+    try {
+        files.Encode(ImageFileType::Png, 3, 2, std::vector<float>(24, 0.5f));
+    } catch (const std::bad_alloc&) {
+        writeError.clear();
+    } catch (const std::exception& e) {
+        writeError = e.what();
+    }
+    std::fprintf(stderr, "read: %s\nwrite: %s\n", error.c_str(), writeError.c_str());
+    _exit(readFailedForMemory && writeError.empty() ? 0 : 1);
+}
+
+TEST(LoadableModuleDeathTest, TheImageModuleRunsOutOfMemoryWhenItsThreadsCannotStart) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address-space limit leaves the sanitizers no room";
+#endif
+    // Written without the module: the test's own process must not have started its threads.
+    const std::string png(
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x03\0\0\0\x02\x08\x02\0\0\0\x12\x16\xf1"
+        "\x4d\0\0\0\x10IDAT\x78\x9c\x63\x68\x70\x50\x80\x20\x06\x38\x0b\0\x36\xd4\x05"
+        "\x41\x61\x50\x19\x34\0\0\0\0IEND\xae\x42\x60\x82",
+        73);  // 3 x 2 pixels of one colour
+    TempFolder folder;
+    WriteText(folder.File("p.png"), png);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadAndWriteOnceAddressSpaceIsUsedUp(folder.File("p.png")),
+                ::testing::ExitedWithCode(0), "");
 }
 
 // A library that throws while the loader runs its initialiser ends the process whatever

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/app/session/AllocatorArenas.h"
 #include "host/app/session/HostSession.h"
 #include "tools/kaleidra/Commands.h"
 
@@ -34,6 +35,7 @@ std::vector<std::pair<CLI::App*, CommandAction>> AddCommands(CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenAllocatorArenasUnderAddressSpaceLimit();
     CLI::App app(
         "Kaleidra's host application: loads the Kaleidra plug-in like the host does and "
         "renders previews, evaluates samples and reports the pick of its maps.",

@@ -1,5 +1,7 @@
 #include "host/classes/modules/LoadableModule.h"
 
+#include "host/classes/modules/AddressSpaceRoom.h"
+
 #include <dlfcn.h>
 
 #include <sys/resource.h>
@@ -106,6 +108,22 @@ bool AddressSpaceNearlyFull() {
     std::abort();
 }
 
+std::string Megabytes(std::uint64_t bytes) {
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// A library that runs out of address space while it loads may hang or crash inside the loader
+// (one fails to start its threads and waits for them in its clean-up), so under an address-space
+// limit a load that would not fit is refused before it starts.
+void RefuseLoadBeyondAddressSpaceLimit(const std::string& path, const std::string& what) {
+    if (const auto shortfall = AddressSpaceShortfallLoading(path)) {
+        throw ModuleLoadError(
+            "out of memory loading " + what + " (" + path +
+            "): it and the libraries it needs take about " + Megabytes(shortfall->needed) +
+            " of address space and the address-space limit leaves " + Megabytes(shortfall->left));
+    }
+}
+
 void* OpenReportingOutOfMemory(const std::string& path, const std::string& what) {
     static std::once_flag installed;
     std::call_once(installed,
@@ -138,6 +156,7 @@ void* OpenModuleEntry(const std::string& fileName, const std::string& purpose,
         if (!fs::is_regular_file(path, error)) {
             continue;
         }
+        RefuseLoadBeyondAddressSpaceLimit(path.string(), what);
         dlerror();
         // Never closed: what the module handed out (its objects, Qt's application) lives on.
         void* module = OpenReportingOutOfMemory(path, what);
