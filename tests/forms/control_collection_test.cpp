@@ -193,6 +193,25 @@ TEST_F(ControlCollection, ARemovedControlLeavesItsFormsWindow) {
     run(L"pool[4].Close()");
 }
 
+// Many controls removed from a shown form leave together once the event loop runs; the text
+// box the user types in keeps the focus throughout, its control seeing none of it.
+TEST_F(ControlCollection, RemovingManyControlsLeavesTheFocusWhereItWas) {
+    run(L"global form = dotNetObject \"Form\"; form.Show(); global lost = 0\n"
+        L"global tb = dotNetObject \"TextBox\"; form.Controls.Add tb\n"
+        L"dotNet.addEventHandler tb \"LostFocus\" (fn onLost s e = lost += 1)\n"
+        L"global pool = for i = 1 to 300 collect (b = dotNetObject \"Button\"; "
+        L"form.Controls.Add b; b)");
+    QWidget* window = control(L"form")->widget();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    ASSERT_EQ(run(L"tb.Focus()"), L"true");
+    run(L"for i = 1 to 300 by 3 do form.Controls.Remove pool[i]");
+    QApplication::processEvents();
+    EXPECT_EQ(run(L"#(tb.Focused, lost, form.Controls.Count)"), L"#(true, 0, 201)");
+    EXPECT_EQ(widgets_in(window).size(), 201u);
+    EXPECT_EQ(control(L"pool[1]")->widget()->parentWidget(), nullptr);
+}
+
 // Docked controls added one by one to a panel of a shown form, 200 by 150: where docking puts
 // them, read by the script at once and on the widgets once the event loop has run.
 TEST_F(ControlCollection, DockingAShownFormsControlsPlacesThemAsBefore) {

@@ -1,5 +1,7 @@
 #include "host/dotnet/forms/ManyWidgets.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <cmath>
 #include <unordered_set>
 
@@ -30,10 +32,41 @@ Holders into_holders(QWidget& parent, const std::vector<QWidget*>& widgets) {
     return holders;
 }
 
+// Widgets moved in and out of holders lose the keyboard focus: the one inside `parent` that
+// has it gets it back afterwards, without its control seeing it go and come (no LostFocus or
+// GotFocus handler runs in the middle of the move).
+class KeepFocus : public QObject {
+public:
+    explicit KeepFocus(const QWidget& parent) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && parent.isAncestorOf(f)) {
+            focused = f;
+            f->installEventFilter(this);
+        }
+    }
+    ~KeepFocus() override {
+        if (QWidget* f = focused.data()) {
+            if (f->isVisible() && !f->hasFocus()) {
+                f->setFocus(Qt::OtherFocusReason);
+            }
+            f->removeEventFilter(this);
+        }
+    }
+    KeepFocus(const KeepFocus&) = delete;
+    KeepFocus& operator=(const KeepFocus&) = delete;
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut;
+    }
+
+private:
+    QPointer<QWidget> focused;
+};
+
 }  // namespace
 
 void restack_widgets(QWidget& parent, const std::vector<QWidget*>& order,
                      const std::vector<bool>& visible) {
+    const KeepFocus keep(parent);
     // The holders go after the widgets come back: each is then at the front of the list.
     const Holders holders = into_holders(parent, order);
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -85,6 +118,7 @@ void detach_widgets(QWidget& parent, const std::vector<QWidget*>& leaving) {
     // of the parent's list too, in order, and put back: a widget is found in that list by a
     // walk from the front, and each is then at the front.
     const std::unordered_set<const QObject*> out(leaving.begin(), leaving.end());
+    const KeepFocus keep(parent);
     std::vector<std::unique_ptr<QWidget>> holders;
     holders.push_back(std::make_unique<QWidget>(&parent));
     QWidget* root = holders.back().get();
