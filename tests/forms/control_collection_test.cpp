@@ -264,6 +264,23 @@ TEST_F(ControlCollection, DockingAShownFormsControlsPlacesThemAsBefore) {
     }
 }
 
+// A list view docked to fill a form tells where its items are at once, as it does once the
+// form is laid out: its last column fills what the others leave.
+TEST_F(ControlCollection, AListViewDockedReadsItsSizeAtOnce) {
+    const wchar_t* bounds =
+        L"b = lv.Items.Item[0].SubItems.Item[1].Bounds; #(b.X, b.Width, lv.Width)";
+    run(L"global form = dotNetObject \"Form\"; form.Size = dotNetObject "
+        L"\"System.Drawing.Size\" 400 300; form.Show()\n"
+        L"global lv = dotNetObject \"ListView\"; lv.View = (dotNetClass \"View\").Details\n"
+        L"lv.Columns.Add \"A\" 100; lv.Columns.Add \"B\" -2\n"
+        L"it = lv.Items.Add \"x\"; it.SubItems.Add \"y\"\n"
+        L"lv.Dock = lv.Dock.Fill; form.Controls.Add lv");
+    const std::wstring at_once = run(bounds);
+    QApplication::processEvents();
+    EXPECT_EQ(at_once, run(bounds));
+    EXPECT_EQ(run(L"lv.Width == form.ClientSize.Width"), L"true");
+}
+
 // Counts the moves of a widget.
 class MoveCounter : public QObject {
 public:

@@ -258,7 +258,7 @@ void ControlObject::request_layout() {
     post_settle_once();
 }
 
-void ControlObject::lay_out_before_reading() {
+void ControlObject::lay_out_before_reading() const {
     std::vector<ControlObject*> above;
     for (ControlObject* p = parent_control(); p; p = p->parent_control()) {
         above.push_back(p);

@@ -54,7 +54,7 @@ public:
     // layout instead of n, each moving every docked sibling.
     void request_layout();
     // Lays out what is waiting above this control, so that its place and size read right.
-    void lay_out_before_reading();
+    void lay_out_before_reading() const;
     // A child joined, left or changed its place, size or docking: lays out what that moves.
     // Docked children (and every child of a layout panel) move their siblings: their layout
     // waits (request_layout); an undocked one moves only what is inside it.
