@@ -33,13 +33,13 @@ void GroupBoxObject::set_text(const std::wstring& t) {
     group()->setTitle(QString::fromStdWString(t));
 }
 
-void GroupBoxObject::layout_children() {
+void GroupBoxObject::place_children() {
     // The title's height keeps docked children off the caption; Windows Forms keeps a few
     // pixels on the other sides as well.
     const QMargins saved = padding;
     const int title = group()->fontMetrics().height();
     padding += QMargins(3, title, 3, 3);
-    ControlObject::layout_children();
+    ControlObject::place_children();
     padding = saved;
 }
 
@@ -58,6 +58,7 @@ ObjectRef SplitContainerObject::make() {
 }
 
 void SplitContainerObject::set_distance(int d) {
+    lay_out_before_reading();  // its size, where its parent docks it
     const QRect room = widget()->contentsRect();
     const int span = vertical ? room.width() : room.height();
     if (d < 0 || (span > splitter_width && d > span - splitter_width)) {
@@ -69,8 +70,8 @@ void SplitContainerObject::set_distance(int d) {
     layout_children();
 }
 
-void SplitContainerObject::layout_children() {
-    if (controls().size() < 2) {
+void SplitContainerObject::place_children() {
+    if (control_count() < 2) {
         return;
     }
     const QRect room = widget()->contentsRect();

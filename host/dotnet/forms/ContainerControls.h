@@ -29,7 +29,7 @@ public:
     std::wstring text() const override;
     void set_text(const std::wstring& t) override;
     // Children sit below the title, as in the group's display rectangle.
-    void layout_children() override;
+    void place_children() override;
 };
 
 class SplitContainerObject : public ControlObject {
@@ -38,13 +38,13 @@ public:
     // A new split container with its two panels.
     static ObjectRef make();
 
-    const ObjectRef& panel(int which) const { return controls()[static_cast<std::size_t>(which)]; }
+    const ObjectRef& panel(int which) const { return control_at(static_cast<std::size_t>(which)); }
     bool vertical = true;  // Orientation.Vertical: the panels side by side
     int distance = 50;     // SplitterDistance, in pixels from the left or top
     int splitter_width = 4;
     bool fixed = false;  // IsSplitterFixed: kept for scripts; the splitter is not dragged here
     void set_distance(int d);
-    void layout_children() override;
+    void place_children() override;
 };
 
 }  // namespace dotnet::forms

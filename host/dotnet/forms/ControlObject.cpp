@@ -1,32 +1,68 @@
 #include "host/dotnet/forms/ControlObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/dotnet/forms/ManyWidgets.h"
 #include "host/dotnet/forms/WidgetDisposal.h"
 
 namespace dotnet::forms {
 
-ControlObject::ControlObject(const Type& t, QWidget* w) : Object(t), view(w) {}
+namespace {
+
+// Up to this many children, a child added to a shown control is lowered below its siblings at
+// once: a walk of that many is cheap, and the window is right without an event loop.
+constexpr std::size_t kLowerAtOnceUpTo = 256;
+// Removed children's widgets leave together once this many wait and they are as many as the
+// children left: each departing then costs O(log n).
+constexpr std::size_t kLeaveTogetherFrom = 64;
+
+}  // namespace
+
+ControlObject::ControlObject(const Type& t, QWidget* w) : Object(t), view(w) {
+    note_control_widget_made();
+}
 
 ControlObject::~ControlObject() {
     guard.reset();
+    // A widget is found in its parent's list by a walk from the front: when many removed
+    // children's widgets still lie in the old parent, they leave it together first.
+    if (widget_leaving) {
+        if (const auto old = std::static_pointer_cast<ControlObject>(left_parent.lock());
+            old && old->departing.size() >= kLeaveTogetherFrom) {
+            old->let_leaving_widgets_go();
+        }
+    }
     // Child controls that something else still holds, and that were not disposed with this one,
-    // keep their widgets: only the widgets of those going with it go with its widget.
+    // keep their widgets: only the widgets of those going with it go with its widget. So do
+    // the widgets of removed children still lying here.
     std::vector<QWidget*> held;
-    for (const ObjectRef& child : children) {
+    children.each([&held](const ObjectRef& child) {
         auto* c = static_cast<ControlObject*>(child.get());
         if (child.use_count() > 1 && !c->is_disposed()) {
             c->parent.reset();
             held.push_back(c->widget());
         }
+    });
+    QWidget* w = view.data();
+    for (const Leaving& l : departing) {
+        if (l.widget && w && l.widget->parentWidget() == w) {
+            held.push_back(l.widget.data());
+        }
+        if (const auto c = std::static_pointer_cast<ControlObject>(l.control.lock())) {
+            c->widget_leaving = false;
+        }
     }
-    if (QWidget* w = view.data(); w && !held.empty()) {
+    if (w && !held.empty()) {
         detach_widgets(*w, held);
     }
-    if (QWidget* w = view.data()) {
+    if (w) {
         delete_control_widget(w);
     }
+}
+
+std::size_t& ControlObject::slot_in_parent(Object& o) {
+    return static_cast<ControlObject&>(o).slot_in_list;
 }
 
 ControlObject* ControlObject::parent_control() const {
@@ -39,6 +75,14 @@ ControlObject* ControlObject::top_level() {
         c = p;
     }
     return c;
+}
+
+std::int64_t ControlObject::index_of(const Object* child) const {
+    const auto* c = dynamic_cast<const ControlObject*>(child);
+    if (!c || c->parent_control() != this) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(children.index_of_slot(c->slot_in_list));
 }
 
 void ControlObject::add_control(const ObjectRef& child) {
@@ -56,14 +100,21 @@ void ControlObject::add_control(const ObjectRef& child) {
     }
     children.push_back(child);
     c->parent = weak_from_this();
+    c->widget_leaving = false;
     c->widget()->setParent(widget());
     // Earlier controls stay above later ones. Moving a widget below its siblings walks them all:
-    // a hidden control stacks its children once, when it is shown (stack_children).
+    // a hidden control stacks its children once, when it is shown (stack_children), and a
+    // shown one with many children once the event loop runs.
     if (widget()->isVisible()) {
         c->stack_children();
-        c->widget()->lower();
+        if (unstacked == 0 && children.size() <= kLowerAtOnceUpTo) {
+            c->widget()->lower();
+        } else {
+            ++unstacked;
+            post_settle_once();
+        }
     } else {
-        stacking_stale = true;
+        ++unstacked;
     }
     c->widget()->setVisible(c->visible);
     on_control_added(*c);
@@ -73,6 +124,7 @@ void ControlObject::add_control(const ObjectRef& child) {
 void ControlObject::set_visible(bool v) {
     visible = v;
     if (v) {
+        leave_old_parent_widget();
         stack_children();
     }
     if (widget()->parentWidget()) {
@@ -81,19 +133,60 @@ void ControlObject::set_visible(bool v) {
 }
 
 void ControlObject::remove_control(const Object* child) {
-    // From the end: Controls.Clear removes the last control each time.
-    const auto found = std::find_if(children.rbegin(), children.rend(),
-                                    [child](const ObjectRef& c) { return c.get() == child; });
-    if (found == children.rend()) {
-        return;
+    const std::int64_t at = index_of(child);
+    if (at >= 0) {
+        remove_control_at(static_cast<std::size_t>(at));
     }
-    const ObjectRef removed = *found;
-    auto* c = static_cast<ControlObject*>(removed.get());
+}
+
+void ControlObject::remove_control_at(std::size_t index) {
+    auto* c = static_cast<ControlObject*>(control_at(index).get());
+    const ObjectRef removed = children.erase_slot(c->slot_in_list);
     c->parent.reset();
+    // The widget leaves hidden, with others when there are many (see `departing`).
     c->widget()->hide();
-    c->widget()->setParent(nullptr);
-    children.erase(std::next(found).base());
+    c->widget_leaving = true;
+    c->left_parent = weak_from_this();
+    departing.push_back({removed, c->widget()});
+    if (unstacked > children.size()) {
+        unstacked = children.size();
+    }
+    if (departing.size() >= kLeaveTogetherFrom && departing.size() >= children.size()) {
+        let_leaving_widgets_go();
+    } else {
+        post_settle_once();
+    }
     layout_for_child(*c);
+}
+
+void ControlObject::let_leaving_widgets_go() {
+    std::vector<QWidget*> going;
+    QWidget* w = widget();
+    for (const Leaving& l : departing) {
+        const auto c = std::static_pointer_cast<ControlObject>(l.control.lock());
+        // A control added again elsewhere (or here) took its widget with it.
+        if (c && !c->widget_leaving) {
+            continue;
+        }
+        if (l.widget && l.widget->parentWidget() == w) {
+            going.push_back(l.widget.data());
+        }
+        if (c) {
+            c->widget_leaving = false;
+        }
+    }
+    departing.clear();
+    if (!going.empty()) {
+        detach_widgets(*w, going);
+    }
+}
+
+void ControlObject::leave_old_parent_widget() {
+    // Shown again without a parent, a removed control's widget must not show in its old one.
+    if (widget_leaving && !parent_control()) {
+        widget_leaving = false;
+        widget()->setParent(nullptr);
+    }
 }
 
 void ControlObject::stack_children() {
@@ -101,52 +194,130 @@ void ControlObject::stack_children() {
     while (!pending.empty()) {
         ControlObject* c = pending.back();
         pending.pop_back();
-        if (c->stacking_stale) {
+        if (c->unstacked != 0) {
             c->restack_children();
         }
-        for (const ObjectRef& child : c->children) {
+        c->children.each([&pending](const ObjectRef& child) {
             pending.push_back(static_cast<ControlObject*>(child.get()));
-        }
+        });
     }
 }
 
 void ControlObject::restack_children() {
-    stacking_stale = false;
+    const std::size_t n = children.size();
+    const std::size_t newer = std::min(unstacked, n);
+    unstacked = 0;
+    if (newer == 0) {
+        return;
+    }
+    // The last `newer` children lie on top in the order added: lowering each walks all n
+    // siblings, putting all back costs about n sqrt(n) short steps. Take the cheaper.
+    if (static_cast<double>(newer) <= std::sqrt(static_cast<double>(n))) {
+        for (std::size_t i = n - newer; i < n; ++i) {
+            static_cast<ControlObject&>(*children.at(i)).widget()->lower();
+        }
+        return;
+    }
     std::vector<QWidget*> order;
     std::vector<bool> shown;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* c = static_cast<ControlObject*>(it->get());
+    order.reserve(n);
+    shown.reserve(n);
+    children.each_from_last([&](const ObjectRef& child) {
+        auto* c = static_cast<ControlObject*>(child.get());
         order.push_back(c->widget());
         shown.push_back(c->visible);
-    }
+    });
     restack_widgets(*widget(), order, shown);
 }
 
 void ControlObject::remove_all_controls() {
-    std::vector<ObjectRef> removed;
-    removed.swap(children);
-    std::vector<QWidget*> leaving;
+    std::vector<ObjectRef> removed = children.take_all();
+    unstacked = 0;
+    std::vector<QWidget*> going;
     for (const ObjectRef& child : removed) {
         auto* c = static_cast<ControlObject*>(child.get());
         c->parent.reset();
-        leaving.push_back(c->widget());
+        c->widget_leaving = true;
+        c->left_parent = weak_from_this();
+        departing.push_back({child, c->widget()});
     }
-    detach_widgets(*widget(), leaving);
+    let_leaving_widgets_go();
     layout_children();
 }
 
 void ControlObject::layout_for_child(ControlObject& child) {
     if (child.dock != 0) {
-        layout_children();
+        request_layout();
     } else {
         child.layout_children();
     }
 }
 
+void ControlObject::request_layout() {
+    layout_waiting = true;
+    post_settle_once();
+}
+
+void ControlObject::lay_out_before_reading() const {
+    std::vector<ControlObject*> above;
+    for (ControlObject* p = parent_control(); p; p = p->parent_control()) {
+        above.push_back(p);
+    }
+    // The outermost waiting layout places everything inside it.
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        if ((*it)->layout_waiting && (*it)->suspended == 0) {
+            (*it)->layout_children();
+            return;
+        }
+    }
+}
+
+void ControlObject::resume_layout(bool perform) {
+    if (suspended > 0) {
+        --suspended;
+    }
+    if (perform && suspended == 0) {
+        layout_children();
+    } else if (layout_waiting) {
+        post_settle_once();
+    }
+}
+
+void ControlObject::post_settle_once() {
+    if (settle_posted) {
+        return;
+    }
+    settle_posted = true;
+    QMetaObject::invokeMethod(
+        qt_guard(), [this] { settle_in_event_loop(); }, Qt::QueuedConnection);
+}
+
+void ControlObject::settle_in_event_loop() {
+    settle_posted = false;
+    settle();
+}
+
+void ControlObject::settle() {
+    if (layout_waiting && suspended == 0) {
+        layout_children();
+    }
+    if (unstacked != 0 && widget()->isVisible()) {
+        restack_children();
+    }
+    if (!departing.empty()) {
+        let_leaving_widgets_go();
+    }
+}
+
 void ControlObject::layout_children() {
+    layout_waiting = false;
+    place_children();
+}
+
+void ControlObject::place_children() {
     QRect room = widget()->contentsRect().marginsRemoved(padding);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* c = static_cast<ControlObject*>(it->get());
+    children.each_from_last([&room](const ObjectRef& child) {
+        auto* c = static_cast<ControlObject*>(child.get());
         QWidget* w = c->widget();
         switch (c->dock) {
             case 1:  // Top
@@ -175,13 +346,11 @@ void ControlObject::layout_children() {
         }
         // Hidden widgets get their resize events only when shown: lay out now.
         c->layout_children();
-    }
+    });
 }
 
 void ControlObject::each_child(const std::function<void(const ObjectRef&)>& visit) const {
-    for (const ObjectRef& c : children) {
-        visit(c);
-    }
+    children.each([&visit](const ObjectRef& c) { visit(c); });
     if (const ObjectRef t = object_of(tag)) {
         visit(t);
     }
@@ -200,9 +369,7 @@ void ControlObject::dispose() {
     if (QWidget* w = widget()) {
         w->hide();
     }
-    for (const ObjectRef& c : children) {
-        c->dispose();
-    }
+    children.each([](const ObjectRef& c) { c->dispose(); });
     Object::dispose();
 }
 

@@ -48,11 +48,29 @@ void set_color(Object* s, QPalette::ColorRole role, const NetValue& v) {
     w->setAutoFillBackground(true);
 }
 
+// The control's place, size or margin changed: lays out what that moves.
 void relayout_parent(ControlObject& c) {
     if (ControlObject* p = c.parent_control()) {
-        p->layout_children();
+        p->layout_for_child(c);
+    } else {
+        c.layout_children();
     }
-    c.layout_children();
+}
+
+// The control's geometry as scripts read it: after any layout that waits above it.
+QRect geometry_read(Object* s) {
+    ControlObject& c = control(s);
+    c.lay_out_before_reading();
+    return c.widget()->geometry();
+}
+
+// Controls.Item and RemoveAt: an index inside the collection.
+std::size_t index_in(const ControlObject& list, const NetValue& i) {
+    const std::int32_t at = int_of(i);
+    if (at < 0 || static_cast<std::size_t>(at) >= list.control_count()) {
+        throw NetException{L"Index " + std::to_wstring(at) + L" is out of range."};
+    }
+    return static_cast<std::size_t>(at);
 }
 
 // An integer geometry property: reads and writes one of the widget's x, y, width, height.
@@ -60,7 +78,7 @@ void geometry_property(TypeBuilder& b, const wchar_t* name, int which) {
     b.property(
         name, L"System.Int32",
         [which](Object* s) -> NetValue {
-            const QRect g = control(s).widget()->geometry();
+            const QRect g = geometry_read(s);
             const int parts[] = {g.x(), g.y(), g.width(), g.height()};
             return parts[which];
         },
@@ -135,7 +153,7 @@ void pair_property(TypeBuilder& b, const wchar_t* name, const wchar_t* type, boo
     b.property(
         name, type,
         [type_name, size](Object* s) -> NetValue {
-            const QRect g = control(s).widget()->geometry();
+            const QRect g = geometry_read(s);
             // Built in place: copied out of an initializer list, GCC 12 at -O3 warns that the
             // variant's string might be read uninitialized.
             std::vector<NetValue> fields;
@@ -171,16 +189,12 @@ void define_collection() {
     define_type(kCollection, TypeKind::Class)
         .property(L"Count", L"System.Int32",
                   [](Object* s) -> NetValue {
-                      return static_cast<std::int32_t>(collection(s).list().controls().size());
+                      return static_cast<std::int32_t>(collection(s).list().control_count());
                   })
         .indexer(L"Item", L"System.Int32", C,
                  [](Object* s, const NetValue& i) -> NetValue {
-                     const auto& list = collection(s).list().controls();
-                     const std::int32_t at = int_of(i);
-                     if (at < 0 || static_cast<std::size_t>(at) >= list.size()) {
-                         throw NetException{L"Index " + std::to_wstring(at) + L" is out of range."};
-                     }
-                     return list[static_cast<std::size_t>(at)];
+                     const ControlObject& list = collection(s).list();
+                     return list.control_at(index_in(list, i));
                  })
         .method(L"Add", {C}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>& a) {
@@ -200,6 +214,12 @@ void define_collection() {
                     collection(s).list().remove_control(object_of(a[0]).get());
                     return none();
                 })
+        .method(L"RemoveAt", {L"System.Int32"}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    ControlObject& list = collection(s).list();
+                    list.remove_control_at(index_in(list, a[0]));
+                    return none();
+                })
         .method(L"Clear", {}, L"System.Void",
                 [](Object* s, const std::vector<NetValue>&) {
                     collection(s).list().remove_all_controls();
@@ -207,22 +227,12 @@ void define_collection() {
                 })
         .method(L"Contains", {C}, L"System.Boolean",
                 [](Object* s, const std::vector<NetValue>& a) -> NetValue {
-                    for (const ObjectRef& c : collection(s).list().controls()) {
-                        if (c == object_of(a[0])) {
-                            return true;
-                        }
-                    }
-                    return false;
+                    return collection(s).list().index_of(object_of(a[0]).get()) >= 0;
                 })
         .method(L"IndexOf", {C}, L"System.Int32",
                 [](Object* s, const std::vector<NetValue>& a) -> NetValue {
-                    const auto& list = collection(s).list().controls();
-                    for (std::size_t i = 0; i < list.size(); ++i) {
-                        if (list[i] == object_of(a[0])) {
-                            return static_cast<std::int32_t>(i);
-                        }
-                    }
-                    return -1;
+                    return static_cast<std::int32_t>(
+                        collection(s).list().index_of(object_of(a[0]).get()));
                 });
 }
 
@@ -273,8 +283,13 @@ void define_control_type() {
                 return enum_value(L"System.Windows.Forms.DockStyle", control(s).dock);
             },
             [](Object* s, const NetValue& v) {
-                control(s).dock = enum_of(v);
-                relayout_parent(control(s));
+                // Docked or not, the siblings' room changes: the parent lays out again.
+                ControlObject& c = control(s);
+                c.dock = enum_of(v);
+                if (ControlObject* p = c.parent_control()) {
+                    p->request_layout();
+                }
+                c.layout_children();
             })
         .property(
             L"BackColor", L"System.Drawing.Color",
@@ -296,7 +311,7 @@ void define_control_type() {
             })
         .property(L"Bounds", L"System.Drawing.Rectangle",
                   [](Object* s) -> NetValue {
-                      const QRect g = control(s).widget()->geometry();
+                      const QRect g = geometry_read(s);
                       return make_record(L"System.Drawing.Rectangle",
                                          {g.x(), g.y(), g.width(), g.height()});
                   })
@@ -330,6 +345,10 @@ void define_control_type() {
                     return none();
                 })
         .method(L"BringToFront", {}, L"System.Void", [](Object* s, const std::vector<NetValue>&) {
+            // After the stacking that waits, which would bury it again.
+            if (ControlObject* p = control(s).parent_control()) {
+                p->settle();
+            }
             control(s).widget()->raise();
             return none();
         });
@@ -356,6 +375,7 @@ void define_control_type() {
         .property(
             L"ClientSize", L"System.Drawing.Size",
             [](Object* s) -> NetValue {
+                control(s).lay_out_before_reading();
                 const QRect r = control(s).widget()->contentsRect();
                 return make_record(L"System.Drawing.Size", {r.width(), r.height()});
             },
@@ -372,17 +392,17 @@ void define_control_type() {
             });
     pair_property(b, L"Location", L"System.Drawing.Point", false);
     pair_property(b, L"Size", L"System.Drawing.Size", true);
-    // Layout is immediate here, so suspending it has nothing to hold back; resuming and
-    // PerformLayout lay the children out again.
-    plain_method(b, L"SuspendLayout", [](ControlObject&) {});
-    plain_method(b, L"ResumeLayout", [](ControlObject& c) { c.layout_children(); });
+    // Between SuspendLayout and ResumeLayout, layout waits whatever is read; resuming lays the
+    // children out once, PerformLayout at any time.
+    plain_method(b, L"SuspendLayout", [](ControlObject& c) { c.suspend_layout(); });
+    plain_method(b, L"ResumeLayout", [](ControlObject& c) { c.resume_layout(true); });
     plain_method(b, L"PerformLayout", [](ControlObject& c) { c.layout_children(); });
     plain_method(b, L"Refresh", [](ControlObject& c) { c.widget()->update(); });
     plain_method(b, L"Invalidate", [](ControlObject& c) { c.widget()->update(); });
     plain_method(b, L"Update", [](ControlObject& c) { c.widget()->update(); });
     b.method(L"ResumeLayout", {L"System.Boolean"}, L"System.Void",
-             [](Object* s, const std::vector<NetValue>&) {
-                 control(s).layout_children();
+             [](Object* s, const std::vector<NetValue>& a) {
+                 control(s).resume_layout(bool_of(a[0]));
                  return none();
              });
     geometry_property(b, L"Left", 0);

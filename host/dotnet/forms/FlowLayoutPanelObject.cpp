@@ -22,7 +22,7 @@ void FlowLayoutPanelObject::set_wrap(bool wrap_contents) {
     layout_children();
 }
 
-void FlowLayoutPanelObject::layout_children() {
+void FlowLayoutPanelObject::place_children() {
     const QRect room = widget()->contentsRect();
     const bool vertical = direction == 1 || direction == 3;
     int along = 0;   // position along the flow

@@ -16,8 +16,8 @@ public:
     void set_direction(std::int64_t flow_direction);
     void set_wrap(bool wrap_contents);
 
-    void layout_children() override;
-    void layout_for_child(ControlObject&) override { layout_children(); }
+    void place_children() override;
+    void layout_for_child(ControlObject&) override { request_layout(); }
 };
 
 }  // namespace dotnet::forms

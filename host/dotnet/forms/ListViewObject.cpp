@@ -70,6 +70,7 @@ QRect SubItemObject::bounds() const {
     if (!it || !it->list) {
         return QRect();
     }
+    it->list->lay_out_before_reading();  // the list's size, where its parent docks it
     for (std::size_t i = 0; i < it->sub_items.size(); ++i) {
         if (it->sub_items[i].get() == this) {
             return it->list->sub_item_bounds(it->index(), i);
@@ -151,13 +152,18 @@ void ItemObject::set_selected(bool value) {
 }
 
 QRect ItemObject::bounds() const {
-    return list ? list->item_bounds(index()) : QRect();
+    if (!list) {
+        return QRect();
+    }
+    list->lay_out_before_reading();  // the list's size, where its parent docks it
+    return list->item_bounds(index());
 }
 
 ObjectRef ItemObject::sub_item_at(QPoint p) const {
     if (!list) {
         return ObjectRef{};
     }
+    list->lay_out_before_reading();
     const int sub = list->sub_item_at(index(), p);
     return sub < 0 ? ObjectRef{} : sub_items[static_cast<std::size_t>(sub)];
 }
@@ -398,6 +404,7 @@ int ListViewObject::page_rows() const {
 }
 
 void ListViewObject::ensure_visible(int index) {
+    lay_out_before_reading();  // the rows it shows, where its parent docks it
     QScrollBar* bar = view_widget()->verticalScrollBar();
     const int first = bar->value();
     if (index < first) {

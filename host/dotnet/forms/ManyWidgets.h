@@ -17,7 +17,8 @@ namespace dotnet::forms {
 void restack_widgets(QWidget& parent, const std::vector<QWidget*>& order,
                      const std::vector<bool>& visible);
 
-// Takes the widgets of `leaving` (children of `parent`) out of it, hidden and without a parent.
+// Takes the widgets of `leaving` (children of `parent`) out of it, hidden and without a parent,
+// in O(n log n) for n children; the others stay in their order.
 void detach_widgets(QWidget& parent, const std::vector<QWidget*>& leaving);
 
 }  // namespace dotnet::forms

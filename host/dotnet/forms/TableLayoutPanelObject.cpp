@@ -60,7 +60,7 @@ std::int32_t TableLayoutPanelObject::add_style(bool for_columns, const ObjectRef
 void TableLayoutPanelObject::check_room_for_one_more() const {
     const auto cells_in_table = static_cast<std::size_t>(std::max(column_count, 1)) *
                                 static_cast<std::size_t>(std::max(row_count, 1));
-    if (grow_style == 0 && controls().size() >= cells_in_table) {
+    if (grow_style == 0 && control_count() >= cells_in_table) {
         throw NetException{L"TableLayoutPanel is full and does not allow new rows or columns."};
     }
 }
@@ -80,7 +80,7 @@ void TableLayoutPanelObject::each_child(const std::function<void(const ObjectRef
     }
 }
 
-void TableLayoutPanelObject::layout_children() {
+void TableLayoutPanelObject::place_children() {
     if (controls().empty()) {
         return;
     }

@@ -39,8 +39,8 @@ public:
     void place(const ObjectRef& child, int column, int row);
 
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
-    void layout_children() override;
-    void layout_for_child(ControlObject&) override { layout_children(); }
+    void place_children() override;
+    void layout_for_child(ControlObject&) override { request_layout(); }
 
 private:
     // The sizes of the columns (or rows) in `available` pixels.

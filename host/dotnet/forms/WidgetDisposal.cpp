@@ -1,5 +1,6 @@
 #include "host/dotnet/forms/WidgetDisposal.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 #include <vector>
@@ -11,6 +12,10 @@ namespace dotnet::forms {
 namespace {
 
 int delivering = 0;
+std::size_t made_since_delivery = 0;
+// Widgets made before polish requests are delivered: a walk of the waiting events then costs
+// at most this many for each widget made.
+constexpr std::size_t kMadeBeforeDelivery = 64;
 
 // Widgets whose deletion waits for a safe moment; null once a running loop deleted them.
 std::vector<QPointer<QWidget>>& waiting() {
@@ -27,12 +32,25 @@ bool safe_to_delete_now() {
 
 }  // namespace
 
+void note_control_widget_made() {
+    ++made_since_delivery;
+}
+
+void deliver_polish_requests() {
+    made_since_delivery = 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+}
+
 void delete_control_widget(QWidget* w) {
     w->hide();
     if (!safe_to_delete_now()) {
         waiting().emplace_back(w);
         w->deleteLater();
         return;
+    }
+    // Outside any event loop; a running one delivers them itself.
+    if (made_since_delivery >= kMadeBeforeDelivery) {
+        deliver_polish_requests();
     }
     delete w;
     std::vector<QPointer<QWidget>> earlier;

@@ -12,6 +12,15 @@ namespace dotnet::forms {
 // Hides w and deletes it now or later, as above.
 void delete_control_widget(QWidget* w);
 
+// Every widget asks, when made, to be polished once the event loop runs; until then a widget
+// destroyed looks for its requests among all the events waiting, one walk of them each. A
+// script making and dropping controls outside any event loop would walk n events n times:
+// note_control_widget_made counts the widgets made, and once enough were made, the next
+// widget deleted delivers all those requests first, as the event loop would.
+void note_control_widget_made();
+// Delivers the waiting requests of every widget to be polished.
+void deliver_polish_requests();
+
 // Marks a stretch of code that Qt called while delivering an event to a control's widget and
 // that may let the control go (a form's close box): widgets are not deleted during it.
 class DeliveringControlEvent {
