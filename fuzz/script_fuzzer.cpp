@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -108,7 +109,12 @@ std::string ScriptText(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::vector<std::string> arguments(*argv + 1, *argv + *argc);
-    StartHost(FuzzerOutputFolders(arguments, std::filesystem::current_path()));
+    try {
+        StartHost(FuzzerOutputFolders(arguments, std::filesystem::current_path()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "script_fuzzer: %s\n", e.what());
+        std::exit(1);
+    }
     return 0;
 }
 
