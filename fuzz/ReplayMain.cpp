@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path arg = argv[i];
+        // Absolute: a target may change the working folder (the script fuzzer runs every input
+        // in a scratch folder of its own).
+        const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             std::vector<std::filesystem::path> inside;
             for (const auto& entry : std::filesystem::directory_iterator(arg)) {
