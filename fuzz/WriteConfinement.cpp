@@ -122,6 +122,10 @@ void ScratchFolder::Reset() const {
     }
 }
 
+bool KernelCanConfineWrites() {
+    return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) >= 1;
+}
+
 void ConfineWritesBeneath(const std::vector<fs::path>& folders) {
     const long abi =
         ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);

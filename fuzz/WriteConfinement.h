@@ -35,6 +35,9 @@ private:
 // running hostile inputs unconfined is not an option.
 void ConfineWritesBeneath(const std::vector<std::filesystem::path>& folders);
 
+// Whether this kernel lets ConfineWritesBeneath confine (Landlock present and allowed).
+bool KernelCanConfineWrites();
+
 // The folders libFuzzer itself writes to, from its command line: the first corpus folder (new
 // inputs go there) and the folder of -artifact_prefix (failing inputs; the working folder at
 // start when none is given). None when no corpus folder is given: a replay of single files

@@ -88,14 +88,27 @@ struct FuzzHost {
 FuzzHost* host = nullptr;
 const ScriptGlobalsSnapshot* builtins = nullptr;
 
-void StartHost(const std::vector<std::filesystem::path>& writable) {
+// `hostile`: the inputs are the fuzzer's own, which must never run unconfined. A replay of the
+// seeds and of inputs that once failed runs known scripts; where the kernel cannot confine it,
+// they run in the scratch folder as the suite's own scripts run, and the replay says so.
+void StartHost(const std::vector<std::filesystem::path>& writable, bool hostile) {
     host = new FuzzHost();
     std::vector<std::filesystem::path> folders = writable;
     folders.push_back(host->scratch.Path());
-    ConfineWritesBeneath(folders);
+    if (hostile || KernelCanConfineWrites()) {
+        ConfineWritesBeneath(folders);
+    } else {
+        std::fprintf(stderr,
+                     "script replay: this kernel cannot confine writes (Landlock); "
+                     "replaying the known inputs unconfined in a scratch folder\n");
+    }
     init_MAXScript();
     builtins = new ScriptGlobalsSnapshot();
 }
+
+// The exit code scripts/fuzz reads as "skipped here" (the automake convention for a test
+// that cannot run on this machine).
+constexpr int kCannotConfineExitCode = 77;
 
 // The script's text as UTF-8: bytes that are not are taken one character each.
 std::string ScriptText(const std::uint8_t* data, std::size_t size) {
@@ -109,8 +122,15 @@ std::string ScriptText(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::vector<std::string> arguments(*argv + 1, *argv + *argc);
+    if (!KernelCanConfineWrites()) {
+        // Not a finding and not a pass: scripts/fuzz reports the target as skipped.
+        std::fprintf(stderr,
+                     "script_fuzzer: this kernel cannot confine the fuzzer's writes "
+                     "(Landlock), so it does not run hostile scripts here\n");
+        std::exit(kCannotConfineExitCode);
+    }
     try {
-        StartHost(FuzzerOutputFolders(arguments, std::filesystem::current_path()));
+        StartHost(FuzzerOutputFolders(arguments, std::filesystem::current_path()), true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "script_fuzzer: %s\n", e.what());
         std::exit(1);
@@ -120,7 +140,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (host == nullptr) {
-        StartHost({});  // not started by libFuzzer: nothing of its own to write
+        StartHost({}, false);  // a replay: nothing of its own to write
     }
     static NullStream sink;
     host->scratch.Reset();
