@@ -1044,14 +1044,16 @@ private:
     }
 
     NodePtr function_definition(const ast::Function& a) {
+        // The variable is declared before the body compiles, so that a local function can
+        // call itself.
+        std::unique_ptr<Assign> n = a.anonymous ? nullptr : definition_target(a, a.name);
         std::vector<MakeFunction::Capture> captures;
         FunctionCode* code = function_code(a.name, &a, *a.body, nullptr, &captures);
         auto make = std::make_unique<MakeFunction>(a.at, code->name, code);
         make->captures = std::move(captures);
-        if (a.anonymous) {
+        if (!n) {
             return make;
         }
-        auto n = definition_target(a, a.name);
         n->value = std::move(make);
         return n;
     }
