@@ -1,6 +1,6 @@
-// The script library's file writes on Windows go through the host's atomic writer: under UTF-8
-// names outside the code page, whole, with no temporary file left beside them, and a profile
-// file changed in place keeps its attributes.
+// The script library's file writes on Windows go through the host's atomic writer: under names
+// outside the code page, whole, with no temporary file left beside them, and a file replaced
+// keeps its attributes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,46 +29,49 @@ std::string narrow(const std::wstring& w) {
     return std::string(w.begin(), w.end());
 }
 
+// Each writer over a file that is there (hidden, which a replacement must keep) or to a new one.
 TEST_F(WindowsScriptFiles, EveryWriterSavesWholeUnderItsNameAndLeavesNoTemporaryFile) {
     const std::string name = "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";
     const struct {
         const char* what;
         std::wstring script;
         std::string file;
+        bool existed;  // the file was there, hidden, before the script
         std::string contents;
     } cases[] = {
-        {"file stream",
+        {"file stream over a file",
          L"f = createFile " + ScriptPath(name + ".txt") +
              L"\nformat \"line %\\n\" 1 to:f\nclose f\nok",
-         name + ".txt", "line 1\n"},
+         name + ".txt", true, "line 1\n"},
+        {"file stream to a new file",
+         L"f = createFile " + ScriptPath(name + ".txt") +
+             L"\nformat \"line %\\n\" 1 to:f\nclose f\nok",
+         name + ".txt", false, "line 1\n"},
         {"copyFile", L"copyFile " + ScriptPath("source.txt") + L" " + ScriptPath(name + ".txt"),
-         name + ".txt", "source bytes"},
+         name + ".txt", false, "source bytes"},
+        {"profile file changed in place",
+         L"setINISetting " + ScriptPath(name + ".ini") + L" \"Main\" \"key\" \"2\"", name + ".ini",
+         true, "[Main]\r\nkey=2\r\n"},
         {"new profile file",
          L"setINISetting " + ScriptPath(name + ".ini") + L" \"Main\" \"key\" \"1\"", name + ".ini",
-         "[Main]\r\nkey=1\r\n"},
+         false, "[Main]\r\nkey=1\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
         Save(Path("source.txt"), "source bytes");
+        const std::filesystem::path file = Path(c.file);
+        if (c.existed) {
+            Save(file, "[Main]\r\nkey=1\r\n");
+            ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+        }
         const ScriptRun run = run_script(c.script);
         ASSERT_EQ(narrow(run.error.substr(0, 300)), "");
-        EXPECT_EQ(Contents(Path(c.file)), c.contents);
+        EXPECT_EQ(narrow(run.result), c.what[0] == 'f' ? "OK" : "true");
+        EXPECT_EQ(Contents(file), c.contents);
+        EXPECT_EQ((GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0, c.existed);
         EXPECT_EQ(Listing(Root()), (std::vector<std::string>{c.file, "source.txt"}));
     }
-}
-
-TEST_F(WindowsScriptFiles, AProfileFileChangedInPlaceKeepsItsAttributes) {
-    const std::filesystem::path file = Path("settings.ini");
-    Save(file, "[Main]\r\nkey=1\r\n");
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    const ScriptRun run =
-        run_script(L"setINISetting " + ScriptPath("settings.ini") + L" \"Main\" \"key\" \"2\"");
-    ASSERT_EQ(narrow(run.error.substr(0, 300)), "");
-    EXPECT_EQ(narrow(run.result), "true");
-    EXPECT_EQ(Contents(file), "[Main]\r\nkey=2\r\n");
-    EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(Listing(Root()), std::vector<std::string>{"settings.ini"});
 }
 
 }  // namespace
