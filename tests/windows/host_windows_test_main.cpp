@@ -4,17 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <shellapi.h>
-
-#include <string>
+#include <cstring>
 
 #include "tests/windows/WindowsTemporaryHolder.h"
 
 int main(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide && count == 4 && std::wstring(wide[1]) == kHoldTemporaryOption) {
-        return HoldTemporaryFile(wide[2], wide[3]);
+    if (argc == 2 && std::strcmp(argv[1], kHoldTemporaryOption) == 0) {
+        return HoldTemporaryFile();
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

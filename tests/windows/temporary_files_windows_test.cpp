@@ -21,8 +21,9 @@ TEST_F(WindowsTemporaryFiles, AConsoleBreakRemovesTheTemporaryFileOfTheProcessIt
     const std::filesystem::path ready = Path("ready");
     wchar_t program[MAX_PATH];
     ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(program) + L"\" " + kHoldTemporaryOption + L" \"" +
-                           temporary.wstring() + L"\" \"" + ready.wstring() + L"\"";
+    ASSERT_TRUE(SetEnvironmentVariableW(kTemporaryVariable, temporary.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableW(kReadyVariable, ready.c_str()));
+    std::wstring command = L"\"" + std::wstring(program) + L"\" --hold-temporary";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
