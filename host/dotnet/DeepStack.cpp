@@ -1,11 +1,16 @@
 #include "host/dotnet/DeepStack.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 #include <exception>
 #include <string>
 
 #include "host/dotnet/NetValue.h"
+#include "standin/ScriptRuntime.h"
 
 namespace dotnet {
 
@@ -32,21 +37,9 @@ std::uintptr_t here() {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
-// The lowest address of the calling thread's stack (0 when unknown). Asked once per thread:
-// for the main thread the C library reads the process's memory map to answer.
+// The lowest address of the calling thread's stack (0 when unknown).
 std::uintptr_t stack_low_end() {
-    thread_local std::uintptr_t low = [] {
-        pthread_attr_t attr;
-        if (pthread_getattr_np(pthread_self(), &attr) != 0) {
-            return std::uintptr_t{0};
-        }
-        void* address = nullptr;
-        std::size_t size = 0;
-        pthread_attr_getstack(&attr, &address, &size);
-        pthread_attr_destroy(&attr);
-        return reinterpret_cast<std::uintptr_t>(address);
-    }();
-    return low;
+    return calling_thread_stack().low;
 }
 
 // Runs `work` with `floor` as deep_stack_floor(), restoring the caller's floor afterwards (a
@@ -65,14 +58,47 @@ struct Job {
     std::exception_ptr failure;
 };
 
-void* run_job(void* arg) {
-    auto* job = static_cast<Job*>(arg);
+void run_job(Job& job) {
     try {
-        run_with_floor(stack_low_end() + kDeepStackMargin, *job->work);
+        run_with_floor(stack_low_end() + kDeepStackMargin, *job.work);
     } catch (...) {
-        job->failure = std::current_exception();
+        job.failure = std::current_exception();
     }
-    return nullptr;
+}
+
+// Runs the job to its end on a new thread with `bytes` of stack, of which only the pages used
+// are ever committed; false when no such thread could be made.
+bool run_on_large_stack(Job& job, std::size_t bytes) {
+#ifdef _WIN32
+    // Without the flag, Windows would commit the whole size at once.
+    auto start = [](LPVOID arg) -> DWORD {
+        run_job(*static_cast<Job*>(arg));
+        return 0;
+    };
+    const HANDLE thread =
+        CreateThread(nullptr, bytes, start, &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr) {
+        return false;
+    }
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+#else
+    auto start = [](void* arg) -> void* {
+        run_job(*static_cast<Job*>(arg));
+        return nullptr;
+    };
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    const int failed = pthread_create(&thread, &attr, start, &job);
+    pthread_attr_destroy(&attr);
+    if (failed != 0) {
+        return false;
+    }
+    pthread_join(thread, nullptr);
+#endif
+    return true;
 }
 
 }  // namespace
@@ -93,16 +119,9 @@ void with_stack_for(std::size_t input_length, const std::function<void()>& work,
         }
     }
     Job job{&work, nullptr};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kDeepStackBytes + kDeepStackMargin);
-    pthread_t thread;
-    const int failed = pthread_create(&thread, &attr, run_job, &job);
-    pthread_attr_destroy(&attr);
-    if (failed != 0) {
+    if (!run_on_large_stack(job, kDeepStackBytes + kDeepStackMargin)) {
         throw NetException{L"Insufficient memory to continue the execution of the program."};
     }
-    pthread_join(thread, nullptr);
     if (job.failure) {
         std::rethrow_exception(job.failure);
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "host/files/AtomicWrite.h"
+#include "host/files/FileLibraryPath.h"
 #include "host/text/ScriptPaths.h"
 #include "host/text/Utf8.h"
 
@@ -49,7 +50,7 @@ namespace {
 template <typename Write>
 void checked_write(const std::wstring& path, const std::string& bytes, Write write) {
     try {
-        write(native(path).string(), bytes);
+        write(FileLibraryPath(native(path)), bytes);
     } catch (const FileWriteError& e) {
         // A missing folder makes the file's creation fail with ENOENT: the folder, not the
         // file, is what cannot be found.

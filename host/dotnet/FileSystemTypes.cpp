@@ -12,6 +12,7 @@
 #include "host/dotnet/FileErrors.h"
 #include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
+#include "host/files/FileLibraryPath.h"
 #include "host/files/RegularFileReader.h"
 #include "host/text/Utf8.h"
 
@@ -502,7 +503,7 @@ std::string read_file_bytes(const NetValue& v, bool drop_mark) {
     }
     std::string text;
     try {
-        text = ReadRegularFile(p.string(), kLongestFile, "a file .NET reads");
+        text = ReadRegularFile(FileLibraryPath(p), kLongestFile, "a file .NET reads");
     } catch (const FileReadError& e) {
         throw file_exception(e.error(), name, FromUtf8(e.what()));
     }

@@ -5,7 +5,9 @@
 // temporary file is removed, also when a terminating signal ends the process meanwhile; a full
 // disk and a file-size limit are failures like any other (the host ignores SIGXFSZ, so a write
 // past the limit fails with EFBIG). Every file the host writes goes through here: scenes and
-// pictures, and the script library's files.
+// pictures, and the script library's files. Paths are UTF-8 on Windows (the bytes of the name
+// elsewhere); there a target that exists is replaced with ReplaceFileW, which keeps its
+// attributes, and the temporary file is flushed to the disk first, as fsync does on Linux.
 #pragma once
 
 #include <stdexcept>
@@ -15,8 +17,8 @@ class FileWriteError : public std::runtime_error {
 public:
     FileWriteError(const std::string& message, int error)
         : std::runtime_error(message), code(error) {}
-    // The errno of the failed call; 0 when the path was refused for what it is (not a regular
-    // file, a loop of links).
+    // The errno of the failed call (on Windows the nearest to the system's error); 0 when the path
+    // was refused for what it is (not a regular file, a loop of links).
     int error() const { return code; }
 
 private:

@@ -2,7 +2,9 @@
 // any signal that ends the process and can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
 // SIGUSR1, ...; not the faults such as SIGSEGV) removes its file before the process ends as the
 // signal says. The handler is installed whenever one is made (a handler installed before then
-// still runs after the removal); a signal the process ignores stays ignored.
+// still runs after the removal); a signal the process ignores stays ignored. On Windows a
+// console control handler does the same for Ctrl+C, Ctrl+Break, closing the console, logging off
+// and shutting down.
 #pragma once
 
 #include <string>

@@ -4,16 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#ifdef _WIN32
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <random>
-#else
 #include "host/files/AtomicWrite.h"
+#include "host/files/FileLibraryPath.h"
 #include "host/files/RegularFileReader.h"
-#endif
 
 #include "host/maxscript/ScriptPaths.h"
 #include "host/text/SourceText.h"
@@ -30,34 +23,16 @@ std::wstring decoded(const std::string& bytes) {
     return DecodeSourceText(bytes).text;
 }
 
-#ifndef _WIN32
-// The message of a failed read or write, in the script's characters.
+// The message of a failed read or write (UTF-8, or the bytes of a Linux file name), in the
+// script's characters.
 std::wstring reason_text(const std::string& message) {
-    return script_text(fs::path(message));
+    return FromUtf8(message);
 }
-#endif
 
 // `why` names the file and says what failed.
 [[noreturn]] void cannot_read(const wchar_t* fn_name, const std::wstring& why) {
     throw RuntimeError(std::wstring(fn_name) + L": " + why);
 }
-
-#ifdef _WIN32
-// Opens a file that did not exist before (never one someone else put there meanwhile).
-std::FILE* create_new(const fs::path& p) {
-    return _wfopen(p.c_str(), L"wbx");
-}
-
-// A name beside `p` for its replacement while it is written.
-fs::path temporary_beside(const fs::path& p, unsigned attempt) {
-    static std::mt19937 generator(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::path tmp = p;
-    tmp.replace_filename(L"." + p.filename().wstring() + L"." +
-                         std::to_wstring(generator() ^ attempt) + L".tmp");
-    return tmp;
-}
-#endif
 
 // Whole-file reading: the bytes, nullopt when nothing is there, else the errno of the failure
 // with its message (0 for a file refused for what it is or its size).
@@ -69,38 +44,12 @@ struct ReadOutcome {
 
 ReadOutcome read_whole(const fs::path& p) {
     ReadOutcome out;
-#ifdef _WIN32
-    std::error_code ec;
-    const fs::file_status st = fs::status(p, ec);
-    if (!fs::exists(st)) {
-        out.error = ENOENT;
-        return out;
-    }
-    if (!fs::is_regular_file(st) || fs::file_size(p, ec) > kLongestString) {
-        out.why = script_text(p) + L": no regular file, or too large to read as text";
-        return out;
-    }
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-        out.error = EACCES;
-        out.why = script_text(p) + L": cannot open the file";
-        return out;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        out.error = EIO;
-        out.why = script_text(p) + L": read error";
-        return out;
-    }
-    out.bytes = std::move(bytes);
-#else
     try {
-        out.bytes = ReadRegularFile(p.string(), kLongestString, "a string");
+        out.bytes = ReadRegularFile(FileLibraryPath(p), kLongestString, "a string");
     } catch (const FileReadError& e) {
         out.error = e.error();
         out.why = reason_text(e.what());
     }
-#endif
     return out;
 }
 
@@ -134,40 +83,8 @@ bool read_text_file(const fs::path& p, std::wstring& text, const wchar_t* fn_nam
 }
 
 bool replace_file_bytes(const fs::path& p, const std::string& bytes, std::wstring* why) {
-#ifdef _WIN32
-    std::error_code ec;
-    const fs::file_status old = fs::symlink_status(p, ec);
-    if (fs::exists(old) && !fs::is_regular_file(old)) {
-        return false;
-    }
-    fs::path tmp;
-    std::FILE* out = nullptr;
-    for (unsigned attempt = 0; attempt < 8 && !out; ++attempt) {
-        tmp = temporary_beside(p, attempt);
-        out = create_new(tmp);
-    }
-    if (!out) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fclose(out) == 0 && written;
-    if (written && fs::exists(old)) {
-        fs::permissions(tmp, old.permissions(), ec);
-    }
-    if (written) {
-        fs::rename(tmp, p, ec);
-        if (!ec) {
-            return true;
-        }
-    }
-    fs::remove(tmp, ec);
-    if (why) {
-        *why = script_text(p) + L": cannot write the file";
-    }
-    return false;
-#else
     try {
-        ReplaceFileContents(p.string(), bytes);
+        ReplaceFileContents(FileLibraryPath(p), bytes);
         return true;
     } catch (const FileWriteError& e) {
         if (why) {
@@ -175,21 +92,11 @@ bool replace_file_bytes(const fs::path& p, const std::string& bytes, std::wstrin
         }
         return false;
     }
-#endif
 }
 
 bool append_file_bytes(const fs::path& p, const std::string& bytes, std::wstring* why) {
-#ifdef _WIN32
-    std::FILE* out = _wfopen(p.c_str(), L"ab");
-    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = out && std::fclose(out) == 0 && written;
-    if (!written && why) {
-        *why = script_text(p) + L": cannot write the file";
-    }
-    return written;
-#else
     try {
-        AppendFileContents(p.string(), bytes);
+        AppendFileContents(FileLibraryPath(p), bytes);
         return true;
     } catch (const FileWriteError& e) {
         if (why) {
@@ -197,7 +104,6 @@ bool append_file_bytes(const fs::path& p, const std::string& bytes, std::wstring
         }
         return false;
     }
-#endif
 }
 
 bool replace_file_text(const fs::path& p, const std::wstring& text) {

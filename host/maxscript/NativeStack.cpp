@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__linux__)
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__linux__)
 #include <pthread.h>
 #endif
+
+#include "standin/ScriptRuntime.h"
 
 namespace mxs::detail {
 
@@ -41,20 +45,12 @@ struct Stack {
 
 Stack this_threads_stack() {
     Stack stack;
-#if defined(__linux__)
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) {
-        return stack;
+    const ThreadStackBounds bounds = calling_thread_stack();
+    if (bounds.high > bounds.low && bounds.low != 0) {
+        stack.high = bounds.high;
+        stack.usable =
+            std::min(static_cast<std::size_t>(bounds.high - bounds.low), kLargestStackTrusted);
     }
-    void* low = nullptr;
-    std::size_t size = 0;
-    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
-    pthread_attr_destroy(&attr);
-    if (known && size != 0) {
-        stack.high = reinterpret_cast<std::uintptr_t>(low) + size;
-        stack.usable = std::min(size, kLargestStackTrusted);
-    }
-#endif
     return stack;
 }
 
@@ -79,3 +75,34 @@ bool native_stack_nearly_full() {
 }
 
 }  // namespace mxs::detail
+
+// Asked once per thread: for Linux's main thread the C library reads the process's memory map
+// to answer.
+ThreadStackBounds calling_thread_stack() {
+    thread_local const ThreadStackBounds bounds = [] {
+        ThreadStackBounds out;
+#if defined(_WIN32)
+        // The whole reservation, of which the system commits pages as the stack grows; its
+        // lowest pages are the guard whose touch is the overflow, which every floor lies above.
+        ULONG_PTR low = 0;
+        ULONG_PTR high = 0;
+        GetCurrentThreadStackLimits(&low, &high);
+        out.low = low;
+        out.high = high;
+#elif defined(__linux__)
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) != 0) {
+            return out;
+        }
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attr, &low, &size) == 0 && size != 0) {
+            out.low = reinterpret_cast<std::uintptr_t>(low);
+            out.high = out.low + size;
+        }
+        pthread_attr_destroy(&attr);
+#endif
+        return out;
+    }();
+    return bounds;
+}

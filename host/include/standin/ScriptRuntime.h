@@ -75,6 +75,15 @@ ScripterExport void check_script_interrupt();
 // native work that must first return to a state where it can raise (a search unwinding).
 ScripterExport bool script_interrupt_pending();
 
+// The calling thread's stack: `low` is the lowest address a frame may take, `high` the end it
+// grows down from; both 0 when the system does not say. Every check of how much stack is left
+// (the script calls' floor, the parser's, the regular expressions') measures against these.
+struct ThreadStackBounds {
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+};
+ScripterExport ThreadStackBounds calling_thread_stack();
+
 // Asks the thread running a script to call the poll handler at its next loop turn or call;
 // any thread may ask. The host uses it to show that a long script keeps its interface thread
 // busy. The handler runs on the script's thread, must not throw, and is called once per request
