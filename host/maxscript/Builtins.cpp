@@ -498,6 +498,7 @@ void define_builtins() {
     define_box2_builtins();
     define_matrix3_builtins();
     define_script_file_builtins();
+    Name::mark_host_spellings();
 }
 
 }  // namespace mxs::detail

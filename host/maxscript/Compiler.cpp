@@ -1067,7 +1067,9 @@ private:
 
     NodePtr struct_definition(const ast::Struct& a) {
         auto n = definition_target(a, a.name);
-        auto* def = keep(new StructDef(Name::intern(a.name.c_str())));
+        auto* def =
+            keep(new StructDef(Name::intern(a.name.c_str()),
+                               Name::printed_spelling(Name::intern(a.name.c_str()), a.name)));
         std::vector<std::size_t> slots;  // the member each non-event member defines
         for (std::size_t k = 0; k < a.members.size(); ++k) {
             const ast::NodePtr& m = a.members[k];
@@ -1090,7 +1092,8 @@ private:
                 continue;
             }
             slots.push_back(def->members.size());
-            def->members.push_back({member_name, nullptr, is_function, a.private_members[k]});
+            def->members.push_back({member_name, nullptr, is_function, a.private_members[k],
+                                    Name::printed_spelling(member_name, name)});
         }
         auto slot = slots.begin();
         for (const ast::NodePtr& m : a.members) {

@@ -65,6 +65,17 @@ Value* Name::intern(const MCHAR* str) {
     return name;
 }
 
+std::wstring Name::printed_spelling(Value* interned, const std::wstring& written) {
+    auto* name = static_cast<Name*>(interned);
+    return name->spelled_by_host ? std::wstring(name->text.view()) : written;
+}
+
+void Name::mark_host_spellings() {
+    for (auto& [key, name] : intern_table()) {
+        name->spelled_by_host = true;
+    }
+}
+
 bool is_name_spelled(Value* name, const MCHAR* text) {
     return is_name(name) && text != nullptr &&
            mxs::detail::same_name(static_cast<Name*>(name)->text.view(), text);

@@ -46,7 +46,8 @@ ValueMetaClass class_tag_StructDef(L"StructDef");
 ValueMetaClass class_tag_Struct(L"Struct");
 ValueMetaClass class_tag_StructMethod(L"StructMethod");
 
-StructDef::StructDef(Value* struct_name) : Value(&class_tag_StructDef), name(struct_name) {}
+StructDef::StructDef(Value* struct_name, std::wstring spelled_name)
+    : Value(&class_tag_StructDef), name(struct_name), spelled(std::move(spelled_name)) {}
 
 int StructDef::member_index(const Value* member_name) const {
     for (std::size_t i = 0; i < members.size(); ++i) {
@@ -124,7 +125,7 @@ void StructDef::gc_trace() {
 
 void StructDef::sprin1(CharStream* s) {
     s->puts(L"#Struct:");
-    name->sprint(s);
+    s->puts(spelled.c_str());
 }
 
 Struct::Struct(StructDef* def)
@@ -144,13 +145,13 @@ void Struct::sprin1(CharStream* s) {
         return;
     }
     s->puts(L"(");
-    definition->name->sprint(s);
+    s->puts(definition->spelled.c_str());
     for (std::size_t i = 0; i < member_data.size(); ++i) {
         if (definition->members[i].is_function || definition->members[i].is_private) {
             continue;
         }
         s->puts(L" ");
-        definition->members[i].name->sprint(s);
+        s->puts(definition->members[i].spelled.c_str());
         s->puts(L":");
         member_data[i]->sprin1(s);
     }

@@ -13,6 +13,13 @@ public:
     static Value* find_intern(const MCHAR* str);
     void sprin1(CharStream* s) override;
     void sprint(CharStream* s) override { s->puts(text); }
+    // The spelling a definition prints its name with: the host's own spelling for a name the
+    // host defines before any script runs, otherwise as the definition writes it. Interned
+    // names keep whichever spelling was met first, which depends on the scripts run before.
+    static std::wstring printed_spelling(Value* interned, const std::wstring& written);
+    // Marks every name interned so far as the host's own.
+    static void mark_host_spellings();
+    bool spelled_by_host = false;
 
 private:
     explicit Name(std::wstring spelling);

@@ -1,6 +1,7 @@
 // Structure definitions and their instances.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "../kernel/value.h"
@@ -15,14 +16,18 @@ class Struct;
 // initialisers are compiled functions of no arguments, run for each new instance.
 class ScripterExport StructDef : public Value {
 public:
-    explicit StructDef(Value* struct_name);
+    // Names compare caselessly through their interned values, but print as the definition
+    // spells them: the interned spelling is whichever script used the name first.
+    StructDef(Value* struct_name, std::wstring spelled);
     struct Member {
         Value* name;
         Value* init;  // initialiser or member function; null for a field without one
         bool is_function;
         bool is_private = false;  // reachable only from the definition's own functions
+        std::wstring spelled;
     };
     Value* name;
+    std::wstring spelled;
     std::vector<Member> members;
     // Private handlers run with the new instance as `this`: after construction (`on create`)
     // and on the copy made by `copy` (`on clone`). Null when not defined.
