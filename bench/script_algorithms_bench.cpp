@@ -27,10 +27,10 @@ struct Case {
     const char* expected;  // the result, as both interpreters print it
 };
 
-// fib 25 ten times; a 20,000-character string by `+=`; 200,000 appends and a sort, five times;
+// fib 25 ten times; a 1,000,000-character string by `+=`; 200,000 appends and a sort, five times;
 // 10^7 turns of a float recurrence; 2,000,000 calls of a structure's member function.
 const Case kCases[] = {{"fib", "75025"},
-                       {"string_append", "20000"},
+                       {"string_append", "1000000"},
                        {"sort", "163851"},
                        {"float_loop", "2.0"},
                        {"struct_method", "2000000"}};
