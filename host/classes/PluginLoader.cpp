@@ -57,19 +57,30 @@ LoadedPlugin::~LoadedPlugin() {
     }
 }
 
+// Only a file built for the loading host's version is ever loaded, so its year is known.
+int LoadedPlugin::HostYear() const {
+    return PluginLoader::YearOfVersion(version).value_or(0);
+}
+
 PluginLoader::PluginLoader(int year) : hostYear(year) {}
 
 ULONG PluginLoader::HostVersion() const {
     return MaxVersionOfYear(hostYear);
 }
 
-std::string PluginLoader::DescribeVersion(ULONG version) {
+std::optional<int> PluginLoader::YearOfVersion(ULONG version) {
     for (int year = 2022; year <= 2025; ++year) {
         if (MaxVersionOfYear(year) == version) {
-            return std::to_string(year) + " (" + Hex(version) + ")";
+            return year;
         }
     }
-    return "an unknown version (" + Hex(version) + ")";
+    return std::nullopt;
+}
+
+std::string PluginLoader::DescribeVersion(ULONG version) {
+    const std::optional<int> year = YearOfVersion(version);
+    return year ? std::to_string(*year) + " (" + Hex(version) + ")"
+                : "an unknown version (" + Hex(version) + ")";
 }
 
 std::unique_ptr<LoadedPlugin> PluginLoader::Load(const std::string& path) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // LibDescription's text, empty when the plug-in has none.
     const std::wstring& Description() const { return description; }
     ULONG Version() const { return version; }
+    // The host year the file was built for, from its LibVersion.
+    int HostYear() const;
     const std::vector<ClassDesc*>& Classes() const { return classes; }
     // The plug-in's LibClassDesc export, for callers that ask it directly.
     ClassDesc* LibClassDesc(int i) const { return libClassDesc(i); }
@@ -52,7 +55,6 @@ public:
     // A host of the given version (2022 to 2025).
     explicit PluginLoader(int hostYear);
 
-    int HostYear() const { return hostYear; }
     ULONG HostVersion() const;
 
     // Loads the plug-in at path. Throws PluginLoadError when the file cannot be opened, lacks
@@ -62,6 +64,8 @@ public:
 
     // "2024 (0x65904000)", or "an unknown version (0x...)" for a number no year has.
     static std::string DescribeVersion(ULONG version);
+    // The host year (2022 to 2025) whose version number is `version`, or none.
+    static std::optional<int> YearOfVersion(ULONG version);
 
 private:
     int hostYear;

@@ -15,12 +15,12 @@ typedef wchar_t MCHAR;
 #define UtilExport
 #define GeomExport
 #define PB2Export
-// The script library is built with its symbols hidden: what the SDK marks ScripterExport is
-// what other modules link against. Windows builds keep the decorator empty.
-#if defined(_WIN32)
-#define ScripterExport
+#if defined(_WIN32) && defined(KALEIDRA_BUILDING_SCRIPT_LIBRARY)
+#define ScripterExport __declspec(dllexport)  // only what is marked: a DLL marking none exports all
+#elif defined(_WIN32)
+#define ScripterExport  // modules that use the script library import it through its import library
 #else
-#define ScripterExport __attribute__((visibility("default")))
+#define ScripterExport __attribute__((visibility("default")))  // the library is built hidden
 #endif
 
 // Time in ticks, 4800 per second.

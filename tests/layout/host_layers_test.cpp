@@ -142,6 +142,11 @@ std::string Problem(const std::vector<Library>& libraries, const fs::path& root,
                        ? std::string()
                        : "is an SDK header, which " + lib.folder + " does not use";
         }
+        // The version header, which the build writes from resources/KaleidraVersion.h.in.
+        if (inc.name.find('/') == std::string::npos &&
+            fs::is_regular_file(root / "resources" / (inc.name + ".in"))) {
+            return {};
+        }
         return "is not named by its path from the repository root";
     }
     if (target->folder == "host/include") {

@@ -67,8 +67,11 @@ std::string Problem(const fs::path& root, const fs::path& file, const std::strin
         }
     }
     // The resource compiler, like the Windows one, finds a script's header beside it.
+    // A header the build writes from a template beside the script (KaleidraVersion.h.in) is
+    // found through the compiler's include folders.
     if (file.extension() == ".rc" && name.find('/') == std::string::npos &&
-        fs::is_regular_file(file.parent_path() / name)) {
+        (fs::is_regular_file(file.parent_path() / name) ||
+         fs::is_regular_file(file.parent_path() / (name + ".in")))) {
         return {};
     }
     return "is neither an SDK, Windows or standard header nor a folder-qualified plug-in header";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KaleidraVersion.h"
 #include "map/DllEntry.h"
 #include "resources/resource.h"
 #include "standin/ModuleResources.h"
@@ -134,7 +135,7 @@ const ExpectedControl kControls[] = {
     {kNoId, Kind::Label, 179, 10, 13, 8, u"Blur"},
     {kNoId, Kind::Label, 3, 187, 65, 8, u"Kaleidra Version"},
     {1007, Kind::Logo, 2, 150, 213, 36, nullptr},
-    {kNoId, Kind::Label, 69, 187, 17, 8, u"2.04"},
+    {kNoId, Kind::Label, 69, 187, 17, 8, u"" KALEIDRA_VERSION_TEXT},
     {1010, Kind::Radio, 94, 71, 50, 10, u"OrvaneTile"},
     {1512, Kind::Edit, 166, 41, 35, 10, u""},
     {1513, Kind::Spinner, 202, 41, 7, 10, u""},

@@ -54,6 +54,7 @@ TEST_F(RoundTrip, StringsKeepTheirTexts) {
         {33, u"Computed from an expression"},
         {40, u"Gr\u00FC\u00DFe \u20AC \U0001D11E"},
         {41, u"Say \"hi\" \\ back\tslash"},
+        {43, u"Label from a header"},  // a string macro of a header in an include folder
         {65535, u"Last"},
     };
     for (const auto& c : cases) {
@@ -93,7 +94,7 @@ TEST_F(RoundTrip, DialogWithoutFont) {
     const DecodedDialog d = Dialog(7);
     EXPECT_EQ(d.helpId, 77u);
     EXPECT_EQ(d.exStyle, 0x200u);
-    EXPECT_EQ(d.style, 0x40000000u);
+    EXPECT_EQ(d.style, 0x40C00000u);  // WS_CHILD, and WS_CAPTION for the CAPTION statement
     EXPECT_FALSE(d.hasFont);
     EXPECT_EQ(d.x, -5);
     EXPECT_EQ(d.y, 7);
@@ -123,6 +124,15 @@ TEST_F(RoundTrip, DialogWithoutFont) {
     EXPECT_EQ(list.id, 0xFFFFu);
     EXPECT_EQ(list.windowClass, "LISTBOX");
     EXPECT_EQ(list.title, u"");
+}
+
+// An empty CAPTION before STYLE still gives the title bar, as the platform's compiler does.
+TEST_F(RoundTrip, CaptionAddsTheTitleBarWhereverItStands) {
+    const DecodedDialog d = Dialog(10);
+    EXPECT_EQ(d.style, 0x40C00000u);
+    EXPECT_EQ(d.caption, u"");
+    ASSERT_EQ(d.items.size(), 1u);
+    EXPECT_EQ(d.items[0].title, u"Label from a header");
 }
 
 TEST_F(RoundTrip, FontImpliesSetFontStyle) {

@@ -3,10 +3,13 @@
 // their class descriptors), update the map at the sample's time, evaluate or draw, end the
 // render, delete the scene, unload the plug-in.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "KaleidraVersion.h"
 #include "host/app/session/AllocatorArenas.h"
 #include "host/app/session/HostSession.h"
 #include "tools/kaleidra/Commands.h"
@@ -32,6 +35,18 @@ std::vector<std::pair<CLI::App*, CommandAction>> AddCommands(CLI::App& app) {
     return commands;
 }
 
+// "kaleidra 2.04 (host 2025)": the project's version, and the host version the plug-in file this
+// command would work with was built for, as loading it finds.
+std::string VersionLine(const std::string& pluginPath) {
+    const std::string program = std::string("kaleidra ") + KALEIDRA_VERSION_TEXT;
+    try {
+        const HostSession session(pluginPath);
+        return program + " (host " + std::to_string(session.Plugins().Main().HostYear()) + ")";
+    } catch (const std::exception& e) {
+        return program + " (no plug-in loaded: " + e.what() + ")";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,12 +55,13 @@ int main(int argc, char** argv) {
         "Kaleidra's host application: loads the Kaleidra plug-in like the host does and "
         "renders previews, evaluates samples and reports the pick of its maps.",
         "kaleidra");
-    app.set_version_flag("--version", "kaleidra 1.0 (host 2025)");
     std::string pluginPath = DefaultPluginPath();
     app.add_option("--plugin", pluginPath,
                    "The plug-in to load (default: $KALEIDRA_PLUGIN or the "
                    "one built with this program)")
         ->capture_default_str();
+    // Declared after --plugin, so that its value is set when the line is made.
+    app.set_version_flag("--version", [&pluginPath] { return VersionLine(pluginPath); });
     app.require_subcommand(1);
 
     const auto commands = AddCommands(app);

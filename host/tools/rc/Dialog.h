@@ -43,6 +43,7 @@ struct Dialog {
     std::vector<DialogItem> items;
 };
 
+constexpr std::uint32_t kWsCaption = 0x00C00000;
 constexpr std::uint32_t kDsSetFont = 0x40;
 constexpr std::uint32_t kDsShellFont = 0x48;
 

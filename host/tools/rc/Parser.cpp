@@ -140,6 +140,13 @@ const Token& Cursor::Peek() {
             onDirective_(token);
             continue;
         }
+        if (token.kind == Token::Identifier && strings_) {
+            const auto macro = strings_->find(token.text);
+            if (macro != strings_->end()) {
+                token.kind = Token::String;
+                token.text = macro->second;
+            }
+        }
         lookahead_ = std::move(token);
     }
     return *lookahead_;
@@ -152,12 +159,14 @@ Token Cursor::Take() {
     return token;
 }
 
-Parser::Parser(const std::string& path, FileReader read)
+Parser::Parser(const std::string& path, FileReader read, std::vector<std::string> includeDirs)
     : read_(std::move(read)),
+      includeDirs_(std::move(includeDirs)),
       path_(path),
       dir_(DirectoryOf(path)),
       lexer_(path, ""),
-      in_(lexer_, [this](const Token& t) { Directive(path_, t, 0); }) {
+      in_(
+          lexer_, [this](const Token& t) { Directive(path_, t, 0); }, &stringMacros_) {
     FileProblem problem{};
     std::optional<std::string> text = read_(path, problem);
     if (!text) {
@@ -226,7 +235,21 @@ void Parser::Include(const std::string& file, int line, const std::string& rest,
         throw RcError(file, line, "#include nested too deeply");
     }
     const std::string name = rest.substr(1, rest.size() - 2);
-    const std::string path = name.front() == '/' ? name : DirectoryOf(file) + name;
+    std::string path = name.front() == '/' ? name : DirectoryOf(file) + name;
+    // As the platform's compiler: beside the including file first, then the include folders
+    // (a header the build generates lives in the build tree, not beside the script).
+    const auto readable = [this](const std::string& candidate) {
+        FileProblem problem{};
+        return read_(candidate, problem).has_value();
+    };
+    if (name.front() != '/' && !readable(path)) {
+        for (const std::string& dir : includeDirs_) {
+            if (readable(dir + "/" + name)) {
+                path = dir + "/" + name;
+                break;
+            }
+        }
+    }
     std::string text = ReadNamedFile(file, line, path, name);
     // An included header may hold only directives (and comments).
     Lexer header(path, std::move(text));
@@ -253,9 +276,25 @@ void Parser::Define(const std::string& file, int line, const std::string& rest) 
     }
     const std::string body = Trim(rest.substr(nameEnd));
     std::optional<std::int64_t> value;
+    const auto knownString = stringMacros_.find(name);
     if (!body.empty()) {
         Lexer lexer(file, body, line);
-        Cursor cursor(lexer, nullptr);
+        Cursor cursor(lexer, nullptr, &stringMacros_);
+        if (cursor.Peek().kind == Token::String) {
+            const std::string text = cursor.Take().text;
+            const Token extra = cursor.Take();
+            if (extra.kind != Token::End) {
+                throw RcError(file, line, "unexpected " + Describe(extra) + " in #define " + name);
+            }
+            const auto known = symbols_.find(name);
+            if ((known != symbols_.end() && known->second) ||
+                (knownString != stringMacros_.end() && knownString->second != text)) {
+                throw RcError(file, line, "'" + name + "' redefined with another value");
+            }
+            stringMacros_[name] = text;
+            symbols_[name] = std::nullopt;
+            return;
+        }
         value = Expression(cursor);
         const Token extra = cursor.Take();
         if (extra.kind != Token::End) {
@@ -263,7 +302,7 @@ void Parser::Define(const std::string& file, int line, const std::string& rest) 
         }
     }
     const auto known = symbols_.find(name);
-    if (known != symbols_.end() && known->second != value) {
+    if ((known != symbols_.end() && known->second != value) || knownString != stringMacros_.end()) {
         throw RcError(file, line, "'" + name + "' redefined with another value");
     }
     symbols_[name] = value;
@@ -565,6 +604,7 @@ void Parser::StringTable() {
 
 void Parser::DialogEx(const ResourceId& name, int line) {
     Dialog dialog;
+    bool hasCaption = false;
     std::uint16_t language = language_;
     Rectangle(dialog);
     if (TakeIfComma(in_)) {
@@ -582,6 +622,7 @@ void Parser::DialogEx(const ResourceId& name, int line) {
                 Unexpected(in_, caption, "a caption string");
             }
             dialog.caption = Text(caption);
+            hasCaption = true;
         } else if (IsWord(token, "FONT")) {
             dialog.hasFont = true;
             dialog.font.pointSize = Word("point size");
@@ -624,7 +665,11 @@ void Parser::DialogEx(const ResourceId& name, int line) {
             Unexpected(in_, token, "CONTROL or END");
         }
     }
-    // As the Windows resource compiler does, a FONT statement implies DS_SETFONT.
+    // As the Windows resource compiler does, a CAPTION statement (even an empty one, before or
+    // after STYLE) gives the dialog a title bar, and a FONT statement implies DS_SETFONT.
+    if (hasCaption) {
+        dialog.style |= kWsCaption;
+    }
     if (dialog.hasFont) {
         dialog.style |= kDsSetFont;
     } else if ((dialog.style & kDsSetFont) != 0) {
@@ -721,12 +766,14 @@ void Parser::Add(Resource resource, int line) {
     resourceLines_.push_back(line);
 }
 
-std::vector<Resource> CompileResourceScript(const std::string& path) {
-    return CompileResourceScript(path, ReadRegularFile);
+std::vector<Resource> CompileResourceScript(const std::string& path,
+                                            const std::vector<std::string>& includeDirs) {
+    return CompileResourceScript(path, ReadRegularFile, includeDirs);
 }
 
-std::vector<Resource> CompileResourceScript(const std::string& path, const FileReader& read) {
-    return Parser(path, read).Run();
+std::vector<Resource> CompileResourceScript(const std::string& path, const FileReader& read,
+                                            const std::vector<std::string>& includeDirs) {
+    return Parser(path, read, includeDirs).Run();
 }
 
 }  // namespace rc

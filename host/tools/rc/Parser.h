@@ -16,11 +16,16 @@
 
 namespace rc {
 
-// One-token lookahead over a lexer; directive tokens go to `onDirective` as they pass.
+// Names #defined as a string, by name: where a script uses one, the string stands in its place.
+using StringMacros = std::map<std::string, std::string>;
+
+// One-token lookahead over a lexer; directive tokens go to `onDirective` as they pass, and an
+// identifier naming a string macro comes out as that string.
 class Cursor {
 public:
-    Cursor(Lexer& lexer, std::function<void(const Token&)> onDirective)
-        : lexer_(lexer), onDirective_(std::move(onDirective)) {}
+    Cursor(Lexer& lexer, std::function<void(const Token&)> onDirective,
+           const StringMacros* strings = nullptr)
+        : lexer_(lexer), onDirective_(std::move(onDirective)), strings_(strings) {}
     const Token& Peek();
     Token Take();
     const std::string& file() const { return lexer_.file(); }
@@ -28,12 +33,13 @@ public:
 private:
     Lexer& lexer_;
     std::function<void(const Token&)> onDirective_;
+    const StringMacros* strings_;
     std::optional<Token> lookahead_;
 };
 
 class Parser {
 public:
-    Parser(const std::string& path, FileReader read);
+    Parser(const std::string& path, FileReader read, std::vector<std::string> includeDirs);
     std::vector<Resource> Run();
 
 private:
@@ -82,11 +88,13 @@ private:
                               const std::string& name) const;
 
     FileReader read_;
+    std::vector<std::string> includeDirs_;
     std::string path_;
     std::string dir_;
     Lexer lexer_;
     Cursor in_;
     std::map<std::string, std::optional<std::int64_t>> symbols_;
+    StringMacros stringMacros_;
     int expressionDepth_ = 0;
     bool utf8_ = false;
     std::uint16_t language_ = 1033;

@@ -1,10 +1,11 @@
 // kaleidra_rc: compiles a resource script into a C++ source holding its resources.
-// Usage: kaleidra_rc [--table NAME] input.rc output.cpp
+// Usage: kaleidra_rc [--table NAME] [-I FOLDER]... input.rc output.cpp
 // On an error it prints "file:line: reason", writes nothing and exits with status 1.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "host/tools/rc/Compiler.h"
 #include "host/tools/rc/GeneratedSource.h"
@@ -13,7 +14,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: kaleidra_rc [--table NAME] input.rc output.cpp\n";
+    std::cerr << "usage: kaleidra_rc [--table NAME] [-I FOLDER]... input.rc output.cpp\n";
     return 2;
 }
 
@@ -50,12 +51,15 @@ bool WriteAtomically(const std::string& path, const std::vector<rc::Resource>& r
 
 int main(int argc, char** argv) {
     rc::GeneratedSourceOptions options;
+    std::vector<std::string> includeDirs;
     std::string input;
     std::string output;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--table" && i + 1 < argc) {
             options.tableName = argv[++i];
+        } else if (arg == "-I" && i + 1 < argc) {
+            includeDirs.emplace_back(argv[++i]);
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage();
         } else if (input.empty()) {
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
     }
     options.scriptName = FileName(input);
     try {
-        const std::vector<rc::Resource> resources = rc::CompileResourceScript(input);
+        const std::vector<rc::Resource> resources = rc::CompileResourceScript(input, includeDirs);
         return WriteAtomically(output, resources, options) ? 0 : 1;
     } catch (const rc::RcError& error) {
         std::cerr << error.what() << "\n";
