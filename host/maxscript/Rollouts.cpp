@@ -15,6 +15,7 @@
 #include "host/maxscript/Code.h"
 #include "host/maxscript/Components.h"
 #include "host/maxscript/StackRoot.h"
+#include "maxscript/compiler/thunks.h"
 #include "standin/ScriptRollouts.h"
 #include "standin/ScriptRuntime.h"
 
@@ -62,6 +63,12 @@ void put_entry(Entries& entries, Value* name, Value* v) {
 }
 
 class RolloutValue;
+
+RolloutDisplay* display = nullptr;
+// The rollouts whose dialogs are open: kept from the collector while their windows show.
+std::vector<Value*> open_dialogs;
+
+void property_changed(RolloutValue* r, Value* control);
 
 class ControlValue : public HostValue {
 public:
@@ -118,6 +125,14 @@ public:
     }
 
     Value* set_property(Value* p, Value* v) override {
+        Value* result = set_own_property(p, v);
+        if (result != nullptr && owner != nullptr) {
+            property_changed(owner, this);
+        }
+        return result;
+    }
+
+    Value* set_own_property(Value* p, Value* v) {
         if (p == name_of(L"pos")) {
             auto* pt = static_cast<ComponentValue*>(v);
             if (!is_component_value(v) || pt->size() != 2) {
@@ -333,6 +348,13 @@ public:
         return nullptr;
     }
     Value* set_property(Value* p, Value* v) override {
+        Value* result = set_own_property(p, v);
+        if (result != nullptr) {
+            property_changed(this, nullptr);
+        }
+        return result;
+    }
+    Value* set_own_property(Value* p, Value* v) {
         for (auto& l : locals) {
             if (l.first == p) {
                 return l.second.second->apply(&v, 1);
@@ -369,6 +391,39 @@ public:
     }
     void sprin1(CharStream* s) override { s->puts((L"Rollout:" + name).c_str()); }
 };
+
+void property_changed(RolloutValue* r, Value* control) {
+    if (display != nullptr && r->in_dialog && r->open) {
+        display->PropertyChanged(r, control);
+    }
+}
+
+// Opens `r` as a dialog, shown by the display when there is one.
+void open_dialog(RolloutValue* r) {
+    r->in_dialog = true;
+    r->open_now();
+    r->lay_out();
+    if (r->open && r->in_dialog) {
+        open_dialogs.push_back(r);
+        if (display != nullptr) {
+            display->DialogOpened(r);
+        }
+    }
+}
+
+void close_dialog(RolloutValue* r) {
+    if (!r->in_dialog) {
+        return;
+    }
+    const auto at = std::find(open_dialogs.begin(), open_dialogs.end(), r);
+    if (at != open_dialogs.end()) {
+        if (display != nullptr) {
+            display->DialogClosed(r);
+        }
+        open_dialogs.erase(at);
+    }
+    r->close_now();
+}
 
 void ControlValue::gc_trace() {
     mark(owner);
@@ -620,7 +675,9 @@ Value* rollout_control_cf(Value** args, int count) {
         }
     }
     if (c->is(L"dotnetcontrol")) {
-        Value* maker = globals->get(name_of(L"dotNetObject"));
+        // The bridge, when the host has one, has defined the global `dotNetObject`.
+        Value* cell = globals->get(name_of(L"dotNetObject"));
+        Value* maker = cell ? static_cast<GlobalThunk*>(cell)->cell : nullptr;
         if (maker == nullptr || !is_function(maker)) {
             throw RuntimeError(L"dotNetControl needs the .NET bridge, which is not loaded: ",
                                args[2]);
@@ -696,18 +753,13 @@ Value* create_dialog_cf(Value** args, int count) {
     if (Value* v = key(args, count, L"pos"); given(v)) {
         std::tie(r->x, r->y) = point_arg(v, L"createDialog pos:");
     }
-    r->in_dialog = true;
-    r->open_now();
-    r->lay_out();
+    open_dialog(r);
     return &true_value;
 }
 
 Value* destroy_dialog_cf(Value** args, int count) {
     positional(L"destroyDialog", args, count, 1);
-    RolloutValue* r = rollout_arg(args[0], L"destroyDialog");
-    if (r->in_dialog) {
-        r->close_now();
-    }
+    close_dialog(rollout_arg(args[0], L"destroyDialog"));
     return &ok;
 }
 
@@ -720,6 +772,7 @@ Value* set_dialog_pos_cf(Value** args, int count) {
     positional(L"SetDialogPos", args, count, 2);
     RolloutValue* r = rollout_arg(args[0], L"SetDialogPos");
     std::tie(r->x, r->y) = point_arg(args[1], L"SetDialogPos");
+    property_changed(r, nullptr);
     if (r->in_dialog) {
         r->fire(L"moved", {point2(r->x, r->y)});
     }
@@ -736,6 +789,8 @@ Value* set_dialog_size_cf(Value** args, int count) {
     positional(L"SetDialogSize", args, count, 2);
     RolloutValue* r = rollout_arg(args[0], L"SetDialogSize");
     std::tie(r->width, r->height) = point_arg(args[1], L"SetDialogSize");
+    r->lay_out();
+    property_changed(r, nullptr);
     if (r->in_dialog) {
         r->fire(L"resized", {point2(r->width, r->height)});
     }
@@ -823,6 +878,11 @@ void define_rollout_builtins() {
     define_primitive(L"removeRollout", remove_rollout_cf);
     define_primitive(L"closeRolloutFloater", close_rollout_floater_cf);
     define_primitive(L"addSubRollout", add_sub_rollout_cf);
+    add_gc_root_provider([] {
+        for (Value* r : open_dialogs) {
+            Collectable::mark(r);
+        }
+    });
 }
 
 }  // namespace mxs::detail
@@ -844,4 +904,60 @@ Value* fire_rollout_event(Value* rollout, const MCHAR* control, const MCHAR* eve
     }
     Value* h = find_entry(c->handlers, Name::intern(fold_case(event).c_str()));
     return h ? run_handler(h, std::move(args)) : nullptr;
+}
+
+std::wstring rollout_title(Value* rollout) {
+    return mxs::detail::rollout_arg(rollout, L"rollout_title")->title;
+}
+
+RolloutDialogRect rollout_dialog_rect(Value* rollout) {
+    auto* r = mxs::detail::rollout_arg(rollout, L"rollout_dialog_rect");
+    return {r->x, r->y, r->width, r->height};
+}
+
+std::vector<RolloutControlView> rollout_control_views(Value* rollout) {
+    using namespace mxs::detail;
+    auto* r = rollout_arg(rollout, L"rollout_control_views");
+    std::vector<RolloutControlView> views;
+    for (ControlValue* c : r->controls) {
+        if (c->type == nullptr && !c->layout.group_start) {
+            continue;
+        }
+        RolloutControlView v;
+        v.control = c->type ? c : nullptr;
+        v.type = c->type ? c->type->name : L"group";
+        v.name = c->name;
+        v.caption = c->type ? std::wstring(c->get_property(name_of(L"caption"))->to_string())
+                            : c->layout.caption;
+        v.x = c->layout.box.x;
+        v.y = c->layout.box.y;
+        v.width = c->layout.box.width;
+        v.height = c->layout.box.height;
+        views.push_back(std::move(v));
+    }
+    return views;
+}
+
+void close_rollout_dialog(Value* rollout) {
+    mxs::detail::close_dialog(mxs::detail::rollout_arg(rollout, L"close_rollout_dialog"));
+}
+
+void rollout_dialog_moved(Value* rollout, int x, int y) {
+    auto* r = mxs::detail::rollout_arg(rollout, L"rollout_dialog_moved");
+    r->x = x;
+    r->y = y;
+    r->fire(L"moved", {mxs::detail::point2(x, y)});
+}
+
+void rollout_dialog_resized(Value* rollout, int width, int height) {
+    auto* r = mxs::detail::rollout_arg(rollout, L"rollout_dialog_resized");
+    r->width = width;
+    r->height = height;
+    r->fire(L"resized", {mxs::detail::point2(width, height)});
+}
+
+RolloutDisplay* set_rollout_display(RolloutDisplay* d) {
+    RolloutDisplay* before = mxs::detail::display;
+    mxs::detail::display = d;
+    return before;
 }
