@@ -93,9 +93,6 @@ public:
     }
 
     Value* get_property(Value* p) override {
-        if (Value* h = find_entry(handlers, p)) {
-            return h;
-        }
         if (p == name_of(L"pos")) {
             return point2(layout.box.x, layout.box.y);
         }
@@ -118,10 +115,21 @@ public:
         if (p == name_of(L"selected") && (is(L"listbox") || is(L"dropdownlist"))) {
             return selected_text();
         }
+        // A handler is a sub-property named by its event, where no property has that name
+        // (a list's `.selected` is its selected item, whatever its `selected` handler).
+        if (Value* h = find_entry(handlers, p)) {
+            return h;
+        }
         if (dotnet != nullptr && dotnet->is_host_value()) {
             return static_cast<HostValue*>(dotnet)->get_property(p);
         }
         return nullptr;
+    }
+
+    // `ro.lst.selected 2` calls the handler even where a property has the event's name.
+    Value* call_method(Value* p, Value** args, int count) override {
+        Value* h = find_entry(handlers, p);
+        return h ? run_handler(h, std::vector<Value*>(args, args + count)) : nullptr;
     }
 
     Value* set_property(Value* p, Value* v) override {
@@ -545,7 +553,7 @@ Value* default_value(const ControlValue& c, const std::wstring& prop) {
         prop == L"readonly") {
         return &false_value;
     }
-    if (prop == L"tooltip" || prop == L"address" || prop == L"filename") {
+    if (prop == L"tooltip" || prop == L"address" || prop == L"filename" || prop == L"text") {
         return new String(L"");
     }
     if (prop == L"items" || prop == L"labels" || prop == L"rollouts") {
@@ -895,6 +903,10 @@ Value* fire_rollout_event(Value* rollout, const MCHAR* control, const MCHAR* eve
                           std::vector<Value*> args) {
     using namespace mxs::detail;
     auto* r = rollout_arg(rollout, L"fire_rollout_event");
+    // The caller's new values are reachable from nothing else while the handler runs.
+    auto* held = new Array;
+    StackRoot keep(held);
+    held->data = args;
     if (control == nullptr) {
         return r->fire(fold_case(event).c_str(), std::move(args));
     }
