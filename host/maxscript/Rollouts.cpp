@@ -401,7 +401,7 @@ public:
 };
 
 void property_changed(RolloutValue* r, Value* control) {
-    if (display != nullptr && r->in_dialog && r->open) {
+    if (display != nullptr && r->open && (r->in_dialog || r->floater != nullptr)) {
         display->PropertyChanged(r, control);
     }
 }
@@ -805,6 +805,22 @@ Value* set_dialog_size_cf(Value** args, int count) {
     return &ok;
 }
 
+void close_floater_now(FloaterValue* f) {
+    if (!f->open) {
+        return;
+    }
+    if (display != nullptr) {
+        display->FloaterClosed(f);
+    }
+    for (RolloutValue* r : f->rollouts) {
+        r->close_now();
+    }
+    f->rollouts.clear();
+    f->open = false;
+    open_dialogs.erase(std::remove(open_dialogs.begin(), open_dialogs.end(), f),
+                       open_dialogs.end());
+}
+
 // `newRolloutFloater "Title" width height [x y]`.
 Value* new_rollout_floater_cf(Value** args, int count) {
     const int n = positional(L"newRolloutFloater", args, count, 3, 5);
@@ -814,6 +830,10 @@ Value* new_rollout_floater_cf(Value** args, int count) {
     f->height = integer_arg(args[2], L"newRolloutFloater height");
     f->x = n > 3 ? integer_arg(args[3], L"newRolloutFloater x") : (kDesktopWidth - f->width) / 2;
     f->y = n > 4 ? integer_arg(args[4], L"newRolloutFloater y") : (kDesktopHeight - f->height) / 2;
+    open_dialogs.push_back(f);
+    if (display != nullptr) {
+        display->FloaterOpened(f);
+    }
     return f;
 }
 
@@ -828,6 +848,11 @@ Value* add_rollout_cf(Value** args, int count) {
         FloaterValue* f = floater_arg(args[1], L"addRollout");
         f->rollouts.push_back(r);
         r->floater = f;
+        r->open_now();
+        if (display != nullptr && f->open) {
+            display->RolloutAdded(f, r);
+        }
+        return &ok;
     }
     r->open_now();
     return &ok;
@@ -838,8 +863,13 @@ Value* remove_rollout_cf(Value** args, int count) {
     RolloutValue* r = rollout_arg(args[0], L"removeRollout");
     if (n > 1) {
         FloaterValue* f = floater_arg(args[1], L"removeRollout");
-        f->rollouts.erase(std::remove(f->rollouts.begin(), f->rollouts.end(), r),
-                          f->rollouts.end());
+        const auto at = std::find(f->rollouts.begin(), f->rollouts.end(), r);
+        if (at != f->rollouts.end()) {
+            f->rollouts.erase(at);
+            if (display != nullptr && f->open) {
+                display->RolloutRemoved(f, r);
+            }
+        }
     }
     r->close_now();
     return &ok;
@@ -847,12 +877,7 @@ Value* remove_rollout_cf(Value** args, int count) {
 
 Value* close_rollout_floater_cf(Value** args, int count) {
     positional(L"closeRolloutFloater", args, count, 1);
-    FloaterValue* f = floater_arg(args[0], L"closeRolloutFloater");
-    for (RolloutValue* r : f->rollouts) {
-        r->close_now();
-    }
-    f->rollouts.clear();
-    f->open = false;
+    close_floater_now(floater_arg(args[0], L"closeRolloutFloater"));
     return &ok;
 }
 
@@ -924,7 +949,7 @@ std::wstring rollout_title(Value* rollout) {
 
 RolloutDialogRect rollout_dialog_rect(Value* rollout) {
     auto* r = mxs::detail::rollout_arg(rollout, L"rollout_dialog_rect");
-    return {r->x, r->y, r->width, r->height};
+    return {r->x, r->y, r->width, r->height > 0 ? r->height : r->lay_out()};
 }
 
 std::vector<RolloutControlView> rollout_control_views(Value* rollout) {
@@ -972,4 +997,17 @@ RolloutDisplay* set_rollout_display(RolloutDisplay* d) {
     RolloutDisplay* before = mxs::detail::display;
     mxs::detail::display = d;
     return before;
+}
+
+std::wstring floater_title(Value* floater) {
+    return mxs::detail::floater_arg(floater, L"floater_title")->title;
+}
+
+RolloutDialogRect floater_rect(Value* floater) {
+    auto* f = mxs::detail::floater_arg(floater, L"floater_rect");
+    return {f->x, f->y, f->width, f->height};
+}
+
+void close_floater(Value* floater) {
+    mxs::detail::close_floater_now(mxs::detail::floater_arg(floater, L"close_floater"));
 }

@@ -113,6 +113,29 @@ TEST_F(EditorScriptDialogs, AScriptPropertyChangeShowsAtOnce) {
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("go"))->isEnabled());
 }
 
+TEST_F(EditorScriptDialogs, AFloaterShowsItsRolloutsAndClosesThem) {
+    ASSERT_TRUE(RunThroughMenu(R"(
+global log = #()
+rollout first "First" (button one "One"; on one pressed do append log "one")
+rollout second "Second" (checkbox flag "Flag"; on flag changed on do append log on)
+f = newRolloutFloater "Floater" 220 300
+addRollout first f
+addRollout second f
+)"));
+    QPointer<QDialog> floater = window->ScriptDialogs().Find(QStringLiteral("Floater"));
+    ASSERT_TRUE(floater);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floater));
+    QTest::mouseClick(floater->findChild<QPushButton*>(QStringLiteral("one")), Qt::LeftButton);
+    QTest::mouseClick(floater->findChild<QAbstractButton*>(QStringLiteral("flag")), Qt::LeftButton);
+    EXPECT_EQ(narrow(run_script(L"second.flag.checked").result), "true");
+    run_script(L"removeRollout first f");
+    EXPECT_EQ(floater->findChild<QPushButton*>(QStringLiteral("one")), nullptr);
+    floater->close();
+    EXPECT_EQ(Log(), R"(#("one", true))");
+    EXPECT_EQ(narrow(run_script(L"#(f.open, first.open, second.open)").result),
+              "#(false, false, false)");
+}
+
 TEST_F(EditorScriptDialogs, AScriptThatFailsShowsItsReport) {
     EXPECT_FALSE(RunThroughMenu("rollout broken \"Broken\"\n(\n    buton b \"B\"\n)\n"));
     EXPECT_TRUE(window->LastError().contains(QStringLiteral("Unknown rollout control type")))

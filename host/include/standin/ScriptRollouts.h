@@ -36,6 +36,11 @@ ScripterExport std::wstring rollout_title(Value* rollout);
 ScripterExport RolloutDialogRect rollout_dialog_rect(Value* rollout);
 ScripterExport std::vector<RolloutControlView> rollout_control_views(Value* rollout);
 
+ScripterExport std::wstring floater_title(Value* floater);
+ScripterExport RolloutDialogRect floater_rect(Value* floater);
+// The person closed the floater's window: the same as closeRolloutFloater.
+ScripterExport void close_floater(Value* floater);
+
 // The person closed the dialog's window: the same as destroyDialog.
 ScripterExport void close_rollout_dialog(Value* rollout);
 // The person moved or resized the dialog: its rollout hears `moved` or `resized`.
@@ -51,6 +56,12 @@ public:
     virtual void DialogClosed(Value* rollout) = 0;
     // A script set a property of `control` (or of the rollout itself, when null).
     virtual void PropertyChanged(Value* rollout, Value* control) = 0;
+    // Rollout floaters: opened by newRolloutFloater, rollouts added and removed in order,
+    // closed by closeRolloutFloater. A floater stays alive while it is open.
+    virtual void FloaterOpened(Value* floater) { (void)floater; }
+    virtual void FloaterClosed(Value* floater) { (void)floater; }
+    virtual void RolloutAdded(Value* floater, Value* rollout) { (void)floater, (void)rollout; }
+    virtual void RolloutRemoved(Value* floater, Value* rollout) { (void)floater, (void)rollout; }
 };
 // Installs `display` (null: none) and returns the one it replaces.
 ScripterExport RolloutDisplay* set_rollout_display(RolloutDisplay* display);

@@ -1,6 +1,8 @@
 #include "host/app/qt/editor/RolloutDialogs.h"
 
 #include "host/app/qt/editor/RolloutDialogWindow.h"
+#include "host/app/qt/editor/RolloutFloaterWindow.h"
+#include "host/app/qt/editor/RolloutPanel.h"
 
 RolloutDialogs::RolloutDialogs(QWidget* owner)
     : owner_(owner), before_(set_rollout_display(this)) {}
@@ -39,14 +41,65 @@ void RolloutDialogs::DialogClosed(Value* rollout) {
     }
     QPointer<QDialog> window = it->second;
     windows_.erase(it);
-    if (window) {
-        static_cast<RolloutDialogWindow*>(window.data())->CloseFromScript();
+    if (auto* dialog = qobject_cast<RolloutDialogWindow*>(window.data())) {
+        dialog->CloseFromScript();
     }
 }
 
 void RolloutDialogs::PropertyChanged(Value* rollout, Value* control) {
     auto it = windows_.find(rollout);
-    if (it != windows_.end() && it->second) {
-        static_cast<RolloutDialogWindow*>(it->second.data())->Refresh(control);
+    if (it != windows_.end()) {
+        if (auto* dialog = qobject_cast<RolloutDialogWindow*>(it->second.data())) {
+            dialog->Refresh(control);
+        }
+        return;
     }
+    auto in = floaterOf_.find(rollout);
+    if (in != floaterOf_.end()) {
+        auto* floater = qobject_cast<RolloutFloaterWindow*>(windows_[in->second].data());
+        if (RolloutPanel* panel = floater ? floater->Panel(rollout) : nullptr) {
+            panel->Refresh(control);
+        }
+    }
+}
+
+void RolloutDialogs::FloaterOpened(Value* floater) {
+    auto* window = new RolloutFloaterWindow(floater, owner_);
+    windows_[floater] = window;
+    window->show();
+}
+
+void RolloutDialogs::FloaterClosed(Value* floater) {
+    auto it = windows_.find(floater);
+    if (it == windows_.end()) {
+        return;
+    }
+    QPointer<QDialog> window = it->second;
+    windows_.erase(it);
+    for (auto in = floaterOf_.begin(); in != floaterOf_.end();) {
+        in = in->second == floater ? floaterOf_.erase(in) : std::next(in);
+    }
+    if (auto* floaterWindow = qobject_cast<RolloutFloaterWindow*>(window.data())) {
+        floaterWindow->CloseFromScript();
+    }
+}
+
+void RolloutDialogs::RolloutAdded(Value* floater, Value* rollout) {
+    auto it = windows_.find(floater);
+    if (auto* window = it == windows_.end()
+                           ? nullptr
+                           : qobject_cast<RolloutFloaterWindow*>(it->second.data())) {
+        window->AddRollout(rollout);
+        floaterOf_[rollout] = floater;
+    }
+}
+
+void RolloutDialogs::RolloutRemoved(Value* floater, Value* rollout) {
+    auto it = windows_.find(floater);
+    if (auto* window = it == windows_.end()
+                           ? nullptr
+                           : qobject_cast<RolloutFloaterWindow*>(it->second.data())) {
+        window->RemoveRollout(rollout);
+    }
+    floaterOf_.erase(rollout);
 }
