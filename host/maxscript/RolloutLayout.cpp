@@ -21,6 +21,25 @@ constexpr int kGroupBoxXMargin = 4;
 constexpr int kSpacingBefore = 5;
 constexpr int kCharWidth = 6;
 constexpr int kCheckBoxWidth = 24;
+constexpr int kRadioDotWidth = 23;
+constexpr int kLineHeight = 13;    // one line of the default font
+constexpr int kCaptionAbove = 16;  // a list's caption above it
+
+bool is_list(const std::wstring& type) {
+    return type == L"listbox" || type == L"multilistbox" || type == L"combobox";
+}
+
+// A list's caption goes above it; its `height:` counts lines. A drop-down list shows one line
+// (its `height:` is how many its drop-down shows).
+int control_height(const LayoutItem& item) {
+    const std::wstring type = item.type->name;
+    const int caption =
+        (is_list(type) || type == L"dropdownlist") && !item.caption.empty() ? kCaptionAbove : 0;
+    if (is_list(type) && item.lines >= 0) {
+        return caption + item.lines * kLineHeight + 4;
+    }
+    return caption + (item.height >= 0 ? item.height : item.type->height);
+}
 
 int text_width(const std::wstring& text) {
     return static_cast<int>(text.size()) * kCharWidth;
@@ -36,8 +55,15 @@ int default_width(const LayoutItem& item, int room) {
         name == L"materialbutton" || name == L"pickbutton") {
         return text_width(item.caption) + 12;
     }
-    if (name == L"checkbox" || name == L"radiobuttons") {
+    if (name == L"checkbox") {
         return text_width(item.caption) + kCheckBoxWidth;
+    }
+    if (name == L"radiobuttons") {
+        int w = 0;
+        for (const std::wstring& label : item.labels) {
+            w += text_width(label) + kRadioDotWidth;
+        }
+        return w;
     }
     if (name == L"label" || name == L"hyperlink") {
         return text_width(item.caption);
@@ -90,7 +116,7 @@ int layout_rollout(std::vector<LayoutItem>& items, int width) {
                 break;
             }
             const int w = it.width >= 0 ? it.width : default_width(it, room);
-            const int h = it.height >= 0 ? it.height : it.type->height;
+            const int h = control_height(it);
             const auto align =
                 static_cast<RolloutAlign>(it.align >= 0 ? it.align : int(it.type->align));
             const int col_left = left + column * room;

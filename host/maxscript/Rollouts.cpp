@@ -592,47 +592,44 @@ Value* default_value(const ControlValue& c, const std::wstring& prop) {
 
 // The properties each type has, beyond caption, enabled, visible and tooltip.
 const wchar_t* type_props(const std::wstring& type) {
-    if (type == L"checkbox" || type == L"checkbutton")
-        return L"checked";
-    if (type == L"spinner")
-        return L"range type scale value";
-    if (type == L"slider")
-        return L"range type ticks value";
-    if (type == L"edittext")
-        return L"text labelontop multiline readonly";
-    if (type == L"listbox" || type == L"dropdownlist")
-        return L"items selection";
-    if (type == L"multilistbox")
-        return L"items selection";
-    if (type == L"combobox")
-        return L"items selection text";
-    if (type == L"radiobuttons")
-        return L"labels columns state";
-    if (type == L"progressbar")
-        return L"value color";
-    if (type == L"colorpicker")
-        return L"color";
-    if (type == L"mapbutton")
-        return L"map";
-    if (type == L"materialbutton")
-        return L"material";
-    if (type == L"bitmap" || type == L"imgtag")
-        return L"filename bitmap";
-    if (type == L"timer")
-        return L"interval active ticks";
-    if (type == L"hyperlink")
-        return L"address color";
-    if (type == L"subrollout")
-        return L"rollouts";
+    static const std::pair<const wchar_t*, const wchar_t*> kProps[] = {
+        {L"checkbox", L"checked"},
+        {L"checkbutton", L"checked"},
+        {L"spinner", L"range type scale value"},
+        {L"slider", L"range type ticks value"},
+        {L"edittext", L"text labelontop multiline readonly"},
+        {L"listbox", L"items selection"},
+        {L"dropdownlist", L"items selection"},
+        {L"multilistbox", L"items selection"},
+        {L"combobox", L"items selection text"},
+        {L"radiobuttons", L"labels columns state"},
+        {L"progressbar", L"value color"},
+        {L"colorpicker", L"color"},
+        {L"mapbutton", L"map"},
+        {L"materialbutton", L"material"},
+        {L"bitmap", L"filename bitmap"},
+        {L"imgtag", L"filename bitmap"},
+        {L"timer", L"interval active ticks"},
+        {L"hyperlink", L"address color"},
+        {L"subrollout", L"rollouts"},
+    };
+    for (const auto& [name, props] : kProps) {
+        if (type == name) {
+            return props;
+        }
+    }
     return L"";
 }
 
-// The keyword that sets a property at creation, where it is not the property's name.
+// The keyword that sets a property at creation, where it is not the property's name; null
+// where no keyword sets it (a spinner's value comes from its range).
 const wchar_t* keyword_for(const std::wstring& type, const std::wstring& prop) {
-    if (prop == L"state" && type == L"radiobuttons")
+    if (prop == L"state" && type == L"radiobuttons") {
         return L"default";
-    if (prop == L"value" && (type == L"spinner" || type == L"slider"))
+    }
+    if (prop == L"value" && (type == L"spinner" || type == L"slider")) {
         return nullptr;
+    }
     return prop.c_str();
 }
 
@@ -694,12 +691,21 @@ Value* rollout_control_cf(Value** args, int count) {
         c->dotnet = maker->apply(&type_text, 1);
     }
     LayoutItem& l = c->layout;
-    if (Value* v = key(args, count, L"width"); given(v))
+    if (Value* v = key(args, count, L"width"); given(v)) {
         l.width = integer_arg(v, L"width");
-    if (Value* v = key(args, count, L"height"); given(v))
-        l.height = integer_arg(v, L"height");
-    if (Value* v = key(args, count, L"across"); given(v))
+    }
+    if (Value* v = key(args, count, L"height"); given(v)) {
+        const bool lines = c->is(L"listbox") || c->is(L"multilistbox") || c->is(L"combobox");
+        (lines ? l.lines : l.height) = integer_arg(v, L"height");
+    }
+    if (Value* v = key(args, count, L"across"); given(v)) {
         l.across = integer_arg(v, L"across");
+    }
+    if (Value* labels = find_entry(c->props, name_of(L"labels")); labels && is_array(labels)) {
+        for (Value* label : static_cast<Array*>(labels)->data) {
+            l.labels.push_back(is_string(label) ? label->to_string() : printed_for_message(label));
+        }
+    }
     if (Value* v = key(args, count, L"align"); given(v)) {
         const std::wstring a = fold_case(text_arg(v, L"align"));
         if (a != L"left" && a != L"center" && a != L"right") {

@@ -22,7 +22,9 @@ struct LayoutItem {
     const RolloutControlType* type = nullptr;  // null for a group's start or end
     bool group_start = false;
     std::wstring caption;
-    int width = -1, height = -1;  // -1: the type's default
+    std::vector<std::wstring> labels;  // radio buttons' labels
+    int width = -1, height = -1;       // -1: the type's default
+    int lines = -1;                    // a list's height in lines (`height:` of a list)
     int across = 1;
     int align = -1;  // RolloutAlign, -1: the type's default
     int offset_x = 0, offset_y = 0;

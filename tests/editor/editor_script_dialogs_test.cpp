@@ -72,8 +72,10 @@ TEST_F(EditorScriptDialogs, InputOnTheDialogRunsTheHandlers) {
               QPoint(std::stoi(run_script(L"tool.go.pos.x as integer").result),
                      std::stoi(run_script(L"tool.go.pos.y as integer").result)));
     QTest::mouseClick(go, Qt::LeftButton);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("status"))->text(),
-              QStringLiteral("Pressed"));
+    auto* status = dialog->findChild<QLabel*>(QStringLiteral("status"));
+    EXPECT_EQ(status->text(), QStringLiteral("Pressed"));
+    // A longer text than the layout's place widens the label instead of being cut off.
+    EXPECT_GE(status->width(), status->sizeHint().width());
 
     auto* field = dialog->findChild<QWidget*>(QStringLiteral("nameField"))->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "host/ui/CustomControls.h"
 
@@ -48,6 +50,29 @@ double Number(Value* v, double fallback = 0.0) {
     return fallback;
 }
 
+// A list with its caption above it, as the host draws a captioned list.
+QWidget* WithCaptionAbove(QWidget* list, const QString& caption, const QString& name) {
+    list->setObjectName(name);
+    if (caption.isEmpty()) {
+        return list;
+    }
+    auto* box = new QWidget(list->parentWidget());
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(new QLabel(caption, box));
+    list->setParent(box);
+    column->addWidget(list, 1);
+    return box;
+}
+
+// The widget itself when it is a T, else the T inside it.
+template <typename T>
+T* Find(QWidget* w) {
+    auto* self = qobject_cast<T*>(w);
+    return self ? self : w->findChild<T*>();
+}
+
 }  // namespace
 
 void RunRolloutHandler(const std::function<void()>& run) {
@@ -81,8 +106,13 @@ void RolloutPanel::Build() {
 }
 
 RolloutPanel::Entry RolloutPanel::Make(const RolloutControlView& view) {
-    Entry e{view.control, QString::fromStdWString(view.type), QString::fromStdWString(view.name),
-            nullptr};
+    Entry e{view.control,
+            QString::fromStdWString(view.type),
+            QString::fromStdWString(view.name),
+            nullptr,
+            nullptr,
+            nullptr,
+            QRect(view.x, view.y, view.width, view.height)};
     const QString caption = QString::fromStdWString(view.caption);
     const QString& type = e.type;
     QWidget* w = nullptr;
@@ -164,14 +194,14 @@ RolloutPanel::Entry RolloutPanel::Make(const RolloutControlView& view) {
         connect(list, &QListWidget::itemDoubleClicked, this, [this, e, list](QListWidgetItem* it) {
             Fire(e, L"doubleClicked", {Integer::intern(list->row(it) + 1)});
         });
-        w = list;
+        w = WithCaptionAbove(list, caption, e.name);
     } else if (type == QLatin1String("dropdownlist") || type == QLatin1String("combobox")) {
         auto* combo = new QComboBox(this);
         connect(combo, &QComboBox::activated, this, [this, e](int index) {
             Input(e, L"selection", Integer::intern(index + 1), L"selected",
                   {Integer::intern(index + 1)});
         });
-        w = combo;
+        w = WithCaptionAbove(combo, caption, e.name);
     } else if (type == QLatin1String("radiobuttons")) {
         w = new QWidget(this);
         auto* row = new QHBoxLayout(w);
@@ -212,10 +242,23 @@ RolloutPanel::Entry RolloutPanel::Make(const RolloutControlView& view) {
     }
     if (w != nullptr) {
         w->setObjectName(e.name);
-        w->setGeometry(view.x, view.y, view.width, view.height);
+        w->setGeometry(e.box);
     }
     e.widget = w;
     return e;
+}
+
+// The host's font is narrower than most: a text its place is too narrow for at this one
+// widens its widget (a label about its middle) rather than being cut off.
+void RolloutPanel::FitText(const Entry& e) {
+    QWidget* w = e.widget;
+    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QCheckBox*>(w) &&
+        e.type != QLatin1String("radiobuttons")) {
+        return;
+    }
+    const int extra = std::max(0, w->sizeHint().width() - e.box.width());
+    const int x = qobject_cast<QLabel*>(w) ? std::max(0, e.box.x() - extra / 2) : e.box.x();
+    w->setGeometry(x, e.box.y(), e.box.width() + extra, e.box.height());
 }
 
 void RolloutPanel::Apply(Entry& e) {
@@ -247,11 +290,11 @@ void RolloutPanel::Apply(Entry& e) {
                                ? QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(Text(Property(e.control, L"address")), caption)
                                : caption);
-        } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        } else if (auto* list = Find<QListWidget>(w)) {
             list->clear();
             list->addItems(Items(Property(e.control, L"items")));
             list->setCurrentRow(static_cast<int>(Number(Property(e.control, L"selection"))) - 1);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        } else if (auto* combo = Find<QComboBox>(w)) {
             combo->clear();
             combo->addItems(Items(Property(e.control, L"items")));
             combo->setCurrentIndex(static_cast<int>(Number(Property(e.control, L"selection"))) - 1);
@@ -278,6 +321,9 @@ void RolloutPanel::Apply(Entry& e) {
                 group->button(state)->setChecked(true);
             }
         }
+    }
+    if (e.widget != nullptr) {
+        FitText(e);
     }
     fromScript_ = false;
 }

@@ -3,6 +3,7 @@
 // and runs its handler; Refresh shows what a script set. Dialogs and floaters hold panels.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -33,10 +34,12 @@ private:
         QWidget* widget;
         QLabel* caption = nullptr;  // the label beside a spinner or edit field
         QTimer* timer = nullptr;
+        QRect box;  // where the layout put it
     };
     void Build();
     Entry Make(const RolloutControlView& view);
     void Apply(Entry& e);
+    void FitText(const Entry& e);
     // Sets a property of the control as the script sees it, then runs its handler of `event`.
     void Input(const Entry& e, const wchar_t* property, Value* value, const wchar_t* event,
                std::vector<Value*> args);
