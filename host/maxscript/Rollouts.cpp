@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "host/maxscript/BitArrays.h"
 #include "host/maxscript/BuiltinArgs.h"
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/Code.h"
@@ -671,6 +672,12 @@ Value* rollout_control_cf(Value** args, int count) {
             auto* r = static_cast<ComponentValue*>(range);
             put_entry(c->props, name_of(L"value"), c->clamped(Float::intern(r->c[2])));
         }
+    }
+    // A multi-selection list's selection is a BitArray of item numbers, empty unless given.
+    if (c->is(L"multilistbox")) {
+        Value* sel = key(args, count, L"selection");
+        put_entry(c->props, name_of(L"selection"),
+                  bitarray_from(given(sel) && !is_integer(sel) ? sel : new Array));
     }
     if (c->is(L"listbox") || c->is(L"dropdownlist") || c->is(L"combobox")) {
         if (!given(key(args, count, L"selection"))) {

@@ -138,6 +138,15 @@ addRollout second f
               "#(false, false, false)");
 }
 
+TEST_F(EditorScriptDialogs, ADotNetControlIsTheBridgesControl) {
+    ASSERT_TRUE(RunThroughMenu(R"(
+rollout net "Net" (dotNetControl lv "System.Windows.Forms.ListView" height:80)
+createDialog net
+)"));
+    EXPECT_EQ(narrow(run_script(L"net.lv.View").result), "dotNetObject:System.Windows.Forms.View");
+    EXPECT_FALSE(RunThroughMenu("rollout bad \"Bad\" (dotNetControl x \"No.Such.Control\")\n"));
+}
+
 TEST_F(EditorScriptDialogs, AScriptThatFailsShowsItsReport) {
     EXPECT_FALSE(RunThroughMenu("rollout broken \"Broken\"\n(\n    buton b \"B\"\n)\n"));
     EXPECT_TRUE(window->LastError().contains(QStringLiteral("Unknown rollout control type")))

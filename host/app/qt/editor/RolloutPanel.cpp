@@ -185,8 +185,16 @@ RolloutPanel::Entry RolloutPanel::Make(const RolloutControlView& view) {
         });
     } else if (type == QLatin1String("listbox") || type == QLatin1String("multilistbox")) {
         auto* list = new QListWidget(this);
-        connect(list, &QListWidget::currentRowChanged, this, [this, e](int row) {
-            if (!fromScript_ && row >= 0) {
+        const bool multiple = type == QLatin1String("multilistbox");
+        connect(list, &QListWidget::currentRowChanged, this, [this, e, multiple](int row) {
+            if (fromScript_ || row < 0) {
+                return;
+            }
+            // A multi-selection list's selection (a BitArray) is not taken from the widget yet:
+            // its handler hears the row.
+            if (multiple) {
+                Fire(e, L"selected", {Integer::intern(row + 1)});
+            } else {
                 Input(e, L"selection", Integer::intern(row + 1), L"selected",
                       {Integer::intern(row + 1)});
             }
