@@ -254,6 +254,7 @@ public:
     void build() {
         Value* spec = body->apply(nullptr, 0);
         StackRoot keep(spec);
+        check_spec(spec);
         const auto& parts = static_cast<Array*>(spec)->data;
         controls.clear();
         handlers.clear();
@@ -265,7 +266,7 @@ public:
         }
         const auto& h = static_cast<Array*>(parts[1])->data;
         for (std::size_t i = 0; i + 2 < h.size(); i += 3) {
-            Value* event = name_of(fold_case(h[i + 1]->to_string()).c_str());
+            Value* event = name_of(fold_case(text_arg(h[i + 1], L"rollout")).c_str());
             if (is_name_spelled(h[i], name.c_str())) {
                 put_entry(handlers, event, h[i + 2]);
             } else if (ControlValue* c = control(h[i])) {
@@ -278,6 +279,27 @@ public:
         }
         built_once = true;
         lay_out();
+    }
+
+    // The clauses' function of a definition returns `#(controls, handlers, locals)`; the
+    // primitive can be called by any script, so what came back is checked before it is used.
+    static void check_spec(Value* spec) {
+        const auto bad = [spec] {
+            return RuntimeError(L"rollout: not the clauses of a rollout definition: ", spec);
+        };
+        if (!is_array(spec) || static_cast<Array*>(spec)->data.size() != 3) {
+            throw bad();
+        }
+        for (Value* part : static_cast<Array*>(spec)->data) {
+            if (!is_array(part)) {
+                throw bad();
+            }
+        }
+        for (Value* c : static_cast<Array*>(static_cast<Array*>(spec)->data[0])->data) {
+            if (c->tag != &class_tag_RolloutControl) {
+                throw bad();
+            }
+        }
     }
 
     int lay_out() {
@@ -639,6 +661,9 @@ Value* rollout_control_cf(Value** args, int count) {
     const int n = positional(L"rollout control", args, count, 2, 3);
     const std::wstring type_name = text_arg(args[0], L"rollout control");
     const RolloutControlType* type = find_rollout_control_type(type_name);
+    if (type == nullptr) {
+        throw RuntimeError(L"Unknown rollout control type: ", args[0]);
+    }
     auto* c = new ControlValue(type, text_arg(args[1], L"rollout control"));
     StackRoot keep(c);
     std::wstring caption;
