@@ -164,6 +164,7 @@ public:
             v = clamped(v);
         }
         if (p == name_of(L"range") && find_entry(props, name_of(L"value"))) {
+            check_range(v);
             put_entry(props, p, v);
             put_entry(props, name_of(L"value"), clamped(find_entry(props, name_of(L"value"))));
             return v;
@@ -192,10 +193,16 @@ public:
         }
         return p;
     }
+    static void check_range(Value* v) {
+        if (v->tag != &class_tag_Point3) {
+            throw RuntimeError(L"range needs a Point3 of minimum, maximum and value, got: ", v);
+        }
+    }
     // A value kept inside `.range` (a Point3 of minimum, maximum and value).
     Value* clamped(Value* v) {
         auto* range = static_cast<ComponentValue*>(find_entry(props, name_of(L"range")));
-        const double x = std::clamp<double>(number_arg(v, L"value"), range->c[0], range->c[1]);
+        const double x =
+            std::max<double>(range->c[0], std::min<double>(number_arg(v, L"value"), range->c[1]));
         if (find_entry(props, name_of(L"type")) == name_of(L"integer")) {
             return Integer::intern(static_cast<int>(x));
         }
@@ -693,6 +700,7 @@ Value* rollout_control_cf(Value** args, int count) {
     }
     // A spinner or slider starts at the value its range gives; a list at its first item.
     if (Value* range = find_entry(c->props, name_of(L"range"))) {
+        ControlValue::check_range(range);
         if (find_entry(c->props, name_of(L"value"))) {
             auto* r = static_cast<ComponentValue*>(range);
             put_entry(c->props, name_of(L"value"), c->clamped(Float::intern(r->c[2])));
