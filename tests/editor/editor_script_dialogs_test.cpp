@@ -147,6 +147,32 @@ createDialog net
     EXPECT_FALSE(RunThroughMenu("rollout bad \"Bad\" (dotNetControl x \"No.Such.Control\")\n"));
 }
 
+TEST_F(EditorScriptDialogs, ResizingAndMovingTheWindowRunTheirHandlersOnlyWhenTheyChange) {
+    ASSERT_TRUE(RunThroughMenu(R"(
+global log = #()
+rollout sized "Sized" width:150 height:80
+(
+    timer clock interval:10
+    on sized resized s do append log s
+    on sized moved p do append log p
+    on clock tick do (if log.count < 10 do append log #tick; clock.active = false)
+)
+createDialog sized pos:[100, 120]
+)"));
+    QDialog* dialog = window->ScriptDialogs().Find(QStringLiteral("Sized"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    EXPECT_EQ(dialog->geometry(), QRect(100, 120, 150, 80));
+    // The timer ticks once: its handler stops it.
+    QTRY_COMPARE(Log(), std::string("#(#tick)"));
+    QTest::qWait(50);
+    EXPECT_EQ(Log(), "#(#tick)");
+    dialog->resize(200, 90);  // as the person drags the window's edge
+    dialog->move(dialog->pos() + QPoint(30, 0));
+    EXPECT_EQ(Log(), "#(#tick, [200,90], [130,120])");
+    EXPECT_EQ(narrow(run_script(L"GetDialogSize sized").result), "[200,90]");
+}
+
 TEST_F(EditorScriptDialogs, AScriptThatFailsShowsItsReport) {
     EXPECT_FALSE(RunThroughMenu("rollout broken \"Broken\"\n(\n    buton b \"B\"\n)\n"));
     EXPECT_TRUE(window->LastError().contains(QStringLiteral("Unknown rollout control type")))

@@ -20,8 +20,7 @@ void RolloutDialogWindow::Refresh(Value* control) {
     setWindowTitle(QString::fromStdWString(rollout_title(rollout_)));
     const RolloutDialogRect rect = rollout_dialog_rect(rollout_);
     panel_->Refresh(nullptr);
-    resize(rect.width, rect.height);
-    move(rect.x, rect.y);
+    setGeometry(rect.x, rect.y, rect.width, rect.height);  // the client area, as the host's
     fromScript_ = false;
 }
 
@@ -40,16 +39,21 @@ void RolloutDialogWindow::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// The window system also moves and sizes a window as it shows it: only a place or size other
+// than the one the rollout has is a change the rollout hears.
 void RolloutDialogWindow::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    if (!fromScript_ && !closed_ && isVisible()) {
-        RunRolloutHandler([&] { rollout_dialog_moved(rollout_, x(), y()); });
+    const RolloutDialogRect rect = rollout_dialog_rect(rollout_);
+    const QRect now = geometry();
+    if (!fromScript_ && !closed_ && (now.x() != rect.x || now.y() != rect.y)) {
+        RunRolloutHandler([&] { rollout_dialog_moved(rollout_, now.x(), now.y()); });
     }
 }
 
 void RolloutDialogWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (!fromScript_ && !closed_ && isVisible()) {
+    const RolloutDialogRect rect = rollout_dialog_rect(rollout_);
+    if (!fromScript_ && !closed_ && (width() != rect.width || height() != rect.height)) {
         RunRolloutHandler([&] { rollout_dialog_resized(rollout_, width(), height()); });
     }
 }
