@@ -243,7 +243,6 @@ public:
     Entries handlers;                     // the rollout's own events
     std::vector<std::pair<Value*, std::pair<Value*, Value*>>> locals;  // name → getter, setter
     bool open = false;
-    bool built_once = false;
     bool in_dialog = false;
     int x = 0, y = 0;
     Value* floater = nullptr;
@@ -284,7 +283,6 @@ public:
         for (std::size_t i = 0; i + 2 < l.size(); i += 3) {
             locals.push_back({l[i], {l[i + 1], l[i + 2]}});
         }
-        built_once = true;
         lay_out();
     }
 
@@ -329,10 +327,10 @@ public:
     // Opens the rollout (in a dialog, a floater or a sub-rollout): a rollout opened again
     // starts from fresh locals and controls, as its clauses run again.
     void open_now() {
-        if (built_once && !controls.empty() && open_count > 0) {
+        if (opened_before) {
             build();
         }
-        ++open_count;
+        opened_before = true;
         open = true;
         fire(L"open");
     }
@@ -345,7 +343,7 @@ public:
         in_dialog = false;
         floater = nullptr;
     }
-    int open_count = 0;
+    bool opened_before = false;
 
     Value* get_property(Value* p) override {
         if (ControlValue* c = control(p)) {
@@ -568,13 +566,7 @@ Value* rollout_definition_cf(Value** args, int count) {
     return r;
 }
 
-// The control's properties, their defaults and the keyword that sets each at creation.
-struct PropDefault {
-    const wchar_t* type;  // null: every control
-    const wchar_t* name;
-    const wchar_t* keyword;  // null: not set by a keyword
-};
-
+// A property's value when no keyword set it.
 Value* default_value(const ControlValue& c, const std::wstring& prop) {
     if (prop == L"enabled" || prop == L"visible") {
         return &true_value;
