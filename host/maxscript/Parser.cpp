@@ -13,6 +13,7 @@
 #include "host/maxscript/Includes.h"
 #include "host/maxscript/Lexer.h"
 #include "host/maxscript/NativeStack.h"
+#include "host/maxscript/RolloutControlTypes.h"
 #include "maxscript/kernel/exceptions.h"
 
 namespace mxs::detail {
@@ -177,6 +178,9 @@ private:
             }
             if (w == L"macroscript") {
                 return macro_script();
+            }
+            if ((w == L"rollout" || w == L"utility") && peek(1).kind == Tok::Identifier) {
+                return rollout_definition();
             }
             if (w == L"if") {
                 return if_expression();
@@ -458,6 +462,310 @@ private:
         flag->name = has_handlers ? L"true" : L"false";
         call->keywords.push_back({L"handlers", std::move(flag)});
         return call;
+    }
+
+    // `rollout name "Title" [keywords] (clauses)` or `utility ...`: assigns `name` a rollout
+    // made by the hidden `__rolloutDefinition` primitive from a function of the clauses. That
+    // function declares every control and rollout local as its own local, so handlers and
+    // rollout functions (closures over it) see them by plain name, and returns
+    // `#(controls, #(#control, #event, handler, ...), #(#local, getter, setter, ...))`.
+    NodePtr rollout_definition() {
+        const Token kw = next();
+        const bool utility = is_word(kw, L"utility");
+        const Token name = next();
+        if (is_reserved(name)) {
+            fail_at(name, L"Expected a rollout name");
+        }
+        auto call = node<ast::Call>(kw);
+        call->callee = identifier(kw, L"__rolloutDefinition");
+        call->positional.push_back(string_literal(name, name.text));
+        if (!is_punct(peek(), L"(") && !is_keyword_ahead()) {
+            call->positional.push_back(argument());
+        }
+        skip_newlines();
+        while (is_keyword_ahead()) {
+            std::wstring key = next().text;
+            next();
+            call->keywords.push_back({std::move(key), argument()});
+            skip_newlines();
+        }
+        if (!is_punct(peek(), L"(")) {
+            fail(L"Expected \"(\" to open the rollout's clauses");
+        }
+        RolloutClauses clauses;
+        clauses.rollout_name = fold_case(name.text);
+        auto body = node<ast::Block>(next());
+        skip_newlines();
+        while (!is_punct(peek(), L")")) {
+            rollout_clause(clauses, *body, nullptr);
+            end_of_clause();
+        }
+        next();
+        check_handlers(clauses);
+        if (!clauses.controls.empty()) {
+            body->expressions.insert(body->expressions.begin(),
+                                     declare_locals(kw, clauses.controls));
+        }
+        auto result = node<ast::ArrayLiteral>(kw);
+        result->elements.push_back(std::move(clauses.layout));
+        result->elements.push_back(std::move(clauses.handlers));
+        result->elements.push_back(accessors(kw, clauses.locals));
+        body->expressions.push_back(std::move(result));
+        auto function = node<ast::Function>(name);
+        function->name = name.text;
+        function->anonymous = true;
+        function->body = std::move(body);
+        call->keywords.push_back({L"body", std::move(function)});
+        call->keywords.push_back({L"utility", identifier(kw, utility ? L"true" : L"false")});
+        auto assign = node<ast::Assign>(name);
+        assign->target = identifier(name, name.text);
+        assign->value = std::move(call);
+        return assign;
+    }
+
+    struct RolloutHandlerSeen {
+        Token control;
+        Token event;
+    };
+    struct RolloutClauses {
+        std::wstring rollout_name;                     // folded
+        std::vector<Token> controls;                   // controls and nested rollouts, in order
+        std::vector<const RolloutControlType*> types;  // per control; null for a rollout
+        std::vector<std::wstring> locals;              // locals and functions, as written
+        std::vector<RolloutHandlerSeen> seen;
+        NodePtr layout = std::make_unique<ast::ArrayLiteral>(SourceLocation{});
+        NodePtr handlers = std::make_unique<ast::ArrayLiteral>(SourceLocation{});
+    };
+
+    bool is_keyword_ahead() { return peek().kind == Tok::Identifier && is_punct(peek(1), L":"); }
+
+    void end_of_clause() {
+        if (!is_punct(peek(), L")")) {
+            if (peek().kind != Tok::Newline) {
+                fail(L"Expected \")\" or end of expression");
+            }
+            skip_newlines();
+        }
+    }
+
+    // One clause of a rollout; `group` is the group's name inside `group "Name" (...)`.
+    void rollout_clause(RolloutClauses& c, ast::Block& body, const ast::Node* group) {
+        const Token& t = peek();
+        if (t.kind == Tok::End) {
+            fail(L"Expected \")\"");
+        }
+        if (is_word(t, L"local") || is_word(t, L"global")) {
+            const bool global = is_word(t, L"global");
+            NodePtr d = declaration(global);
+            if (!global) {
+                if (d->kind == ast::Kind::Declaration) {
+                    c.locals.push_back(static_cast<ast::Declaration&>(*d).name);
+                } else {
+                    for (const auto& item : static_cast<ast::Declarations&>(*d).items) {
+                        c.locals.push_back(item->name);
+                    }
+                }
+            }
+            body.expressions.push_back(std::move(d));
+            return;
+        }
+        if (is_word(t, L"fn") || is_word(t, L"function") || is_word(t, L"mapped")) {
+            NodePtr f = function_definition();
+            c.locals.push_back(static_cast<ast::Function&>(*f).name);
+            body.expressions.push_back(std::move(f));
+            return;
+        }
+        if (is_word(t, L"struct")) {
+            body.expressions.push_back(struct_definition());
+            return;
+        }
+        if (is_word(t, L"on") && group == nullptr) {
+            rollout_handler(c);
+            return;
+        }
+        if (is_word(t, L"group") && group == nullptr && peek(1).kind == Tok::String) {
+            const Token kw = next();
+            const Token title = next();
+            skip_newlines();
+            expect_punct(L"(");
+            skip_newlines();
+            static_cast<ast::ArrayLiteral&>(*c.layout).elements.push_back(
+                group_marker(kw, string_literal(title, title.text)));
+            while (!is_punct(peek(), L")")) {
+                rollout_clause(c, body, &body);
+                end_of_clause();
+            }
+            next();
+            static_cast<ast::ArrayLiteral&>(*c.layout).elements.push_back(
+                group_marker(kw, identifier(kw, L"undefined")));
+            return;
+        }
+        if ((is_word(t, L"rollout") || is_word(t, L"utility")) && peek(1).kind == Tok::Identifier) {
+            const Token name = peek(1);
+            add_control_name(c, name, nullptr);
+            c.locals.push_back(name.text);  // read from outside as the utility's property
+            body.expressions.push_back(rollout_definition());
+            return;
+        }
+        const RolloutControlType* type =
+            t.kind == Tok::Identifier && !t.quoted ? find_rollout_control_type(t.text) : nullptr;
+        if (type == nullptr) {
+            if (t.kind == Tok::Identifier && peek(1).kind == Tok::Identifier) {
+                fail_at(t, L"Unknown rollout control type \"" + t.text + L"\"");
+            }
+            fail_at(t, L"Expected a rollout clause (local, function, control, group or handler)");
+        }
+        control_clause(c, body, *type);
+    }
+
+    // `type name [caption] [keyword:value ...]` becomes `name = __rolloutControl #type "name"
+    // [caption] keywords...`, and `name` joins the layout.
+    void control_clause(RolloutClauses& c, ast::Block& body, const RolloutControlType& type) {
+        const Token kw = next();
+        const Token name = next();
+        if (name.kind != Tok::Identifier || is_reserved(name)) {
+            fail_at(name, L"Expected a control name");
+        }
+        add_control_name(c, name, &type);
+        auto call = node<ast::Call>(kw);
+        call->callee = identifier(kw, L"__rolloutControl");
+        auto type_name = node<ast::Name>(kw);
+        type_name->text = type.name;
+        call->positional.push_back(std::move(type_name));
+        call->positional.push_back(string_literal(name, name.text));
+        if (peek().kind != Tok::Newline && peek().kind != Tok::End && !is_punct(peek(), L")") &&
+            !is_keyword_ahead()) {
+            call->positional.push_back(argument());
+        }
+        while (is_keyword_ahead()) {
+            std::wstring key = next().text;
+            next();
+            call->keywords.push_back({std::move(key), argument()});
+        }
+        auto assign = node<ast::Assign>(name);
+        assign->target = identifier(name, name.text);
+        assign->value = std::move(call);
+        body.expressions.push_back(std::move(assign));
+        static_cast<ast::ArrayLiteral&>(*c.layout).elements.push_back(identifier(name, name.text));
+    }
+
+    void add_control_name(RolloutClauses& c, const Token& name, const RolloutControlType* type) {
+        const std::wstring folded = fold_case(name.text);
+        for (const Token& earlier : c.controls) {
+            if (fold_case(earlier.text) == folded) {
+                fail_at(name, L"Duplicate control name in rollout: " + name.text);
+            }
+        }
+        c.controls.push_back(name);
+        c.types.push_back(type);
+    }
+
+    // `on control event [arguments] do expr` (or `return expr`).
+    void rollout_handler(RolloutClauses& c) {
+        next();
+        const Token control = next();
+        const Token event = next();
+        if (control.kind != Tok::Identifier || event.kind != Tok::Identifier) {
+            fail_at(control.kind != Tok::Identifier ? control : event,
+                    L"Expected a control name and an event after \"on\"");
+        }
+        auto handler = node<ast::Function>(event);
+        handler->name = control.text + L"." + event.text;
+        handler->anonymous = true;
+        while (!is_word(peek(), L"do") && !is_word(peek(), L"return")) {
+            const Token& p = next();
+            if (p.kind != Tok::Identifier || is_reserved(p)) {
+                fail_at(p, L"Expected \"do\" or \"return\" after the event");
+            }
+            handler->positional.push_back({p.text, false});
+        }
+        next();
+        skip_newlines();
+        handler->body = expression();
+        c.seen.push_back({control, event});
+        auto& list = static_cast<ast::ArrayLiteral&>(*c.handlers).elements;
+        auto control_name = node<ast::Name>(control);
+        control_name->text = control.text;
+        auto event_name = node<ast::Name>(event);
+        event_name->text = event.text;
+        list.push_back(std::move(control_name));
+        list.push_back(std::move(event_name));
+        list.push_back(std::move(handler));
+    }
+
+    // Every handler names a control of the rollout (or the rollout) and an event it has.
+    void check_handlers(const RolloutClauses& c) {
+        for (const RolloutHandlerSeen& h : c.seen) {
+            const std::wstring folded = fold_case(h.control.text);
+            const RolloutControlType* type = nullptr;
+            bool found = folded == c.rollout_name;
+            for (std::size_t i = 0; !found && i < c.controls.size(); ++i) {
+                if (fold_case(c.controls[i].text) == folded && c.types[i] != nullptr) {
+                    type = c.types[i];
+                    found = true;
+                }
+            }
+            if (!found) {
+                fail_at(h.control, L"No control named \"" + h.control.text + L"\" in the rollout");
+            }
+            if (!rollout_event_allowed(type, h.event.text)) {
+                fail_at(h.event, L"Unknown event \"" + h.event.text + L"\" for " +
+                                     (type ? std::wstring(type->name) : L"a rollout"));
+            }
+        }
+    }
+
+    NodePtr declare_locals(const Token& at, const std::vector<Token>& names) {
+        auto decls = node<ast::Declarations>(at);
+        for (const Token& n : names) {
+            auto d = node<ast::Declaration>(n);
+            d->name = n.text;
+            decls->items.push_back(std::move(d));
+        }
+        return decls;
+    }
+
+    // `#(#name, (fn = name), (fn v = name = v), ...)`: how code outside the rollout reads and
+    // sets its locals as properties.
+    NodePtr accessors(const Token& at, const std::vector<std::wstring>& names) {
+        auto list = node<ast::ArrayLiteral>(at);
+        for (const std::wstring& n : names) {
+            auto key = node<ast::Name>(at);
+            key->text = n;
+            auto getter = node<ast::Function>(at);
+            getter->name = n;
+            getter->anonymous = true;
+            getter->body = identifier(at, n);
+            auto setter = node<ast::Function>(at);
+            setter->name = n;
+            setter->anonymous = true;
+            setter->positional.push_back({L"__value", false});
+            auto assign = node<ast::Assign>(at);
+            assign->target = identifier(at, n);
+            assign->value = identifier(at, L"__value");
+            setter->body = std::move(assign);
+            list->elements.push_back(std::move(key));
+            list->elements.push_back(std::move(getter));
+            list->elements.push_back(std::move(setter));
+        }
+        return list;
+    }
+
+    NodePtr group_marker(const Token& at, NodePtr title) {
+        auto call = node<ast::Call>(at);
+        call->callee = identifier(at, L"__rolloutGroup");
+        call->positional.push_back(std::move(title));
+        return call;
+    }
+    static NodePtr identifier(const Token& at, const std::wstring& name) {
+        auto n = node<ast::Identifier>(at);
+        n->name = name;
+        return n;
+    }
+    static NodePtr string_literal(const Token& at, const std::wstring& text) {
+        auto n = node<ast::String>(at);
+        n->text = text;
+        return n;
     }
 
     // `on create do expr`, `on clone do expr`.

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <fstream>
+#include <sstream>
 
 #include "hold.h"
 #include "host/app/qt/editor/BusyFeedback.h"
@@ -26,10 +28,12 @@
 #include "host/app/qt/editor/MissingBitmaps.h"
 #include "host/app/qt/editor/PreviewRenderer.h"
 #include "host/app/qt/editor/PreviewView.h"
+#include "host/app/qt/editor/RolloutDialogs.h"
 #include "host/app/qt/editor/SeedParams.h"
 #include "host/app/qt/editor/UndoKeys.h"
 #include "host/app/qt/editor/WarningBox.h"
 #include "host/app/session/MissingFiles.h"
+#include "host/scripting/SceneScriptRun.h"
 #include "host/text/Utf8.h"
 #include "host/ui/AutoParamDlg.h"
 #include "host/ui/WindowHandles.h"
@@ -75,7 +79,8 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
       document_(std::move(document)),
       options_(options),
       watcher_([this] { OnMapChanged(); }),
-      scriptReports_(std::make_unique<ScriptReportBoxes>(this)) {
+      scriptReports_(std::make_unique<ScriptReportBoxes>(this)),
+      rolloutDialogs_(std::make_unique<RolloutDialogs>(this)) {
     AutoParamDlg::Install();
     preview_ = new PreviewRenderer(this);
     connect(preview_, &PreviewRenderer::previewShown, this,
@@ -126,6 +131,7 @@ EditorWindow::EditorWindow(HostSession& session, std::unique_ptr<EditorDocument>
 
 EditorWindow::~EditorWindow() {
     RemoveUndoStackListener(stackListener_);
+    rolloutDialogs_.reset();
     scriptReports_.reset();
     // Its search's maps go before the scene and the session's plug-in, as the preview's do.
     delete seedDialog_;
@@ -172,6 +178,42 @@ void EditorWindow::BuildMenus() {
     undoAction_->setShortcutContext(Qt::WindowShortcut);
     redoAction_->setShortcutContext(Qt::WindowShortcut);
     new UndoKeys(this, undoAction_, redoAction_);
+
+    QMenu* scripts = menuBar()->addMenu(tr("&Scripts"));
+    scripts->addAction(tr("&Run Script…"), this, [this] { RunScript(); })
+        ->setObjectName(QStringLiteral("runScriptAction"));
+}
+
+bool EditorWindow::RunScript() {
+    const QString path =
+        chooseScriptPath ? chooseScriptPath()
+                         : QFileDialog::getOpenFileName(this, tr("Run Script"), QString(),
+                                                        tr("Scripts (*.ms *.mcr);;All files (*)"));
+    return !path.isEmpty() && RunScriptFile(path);
+}
+
+bool EditorWindow::RunScriptFile(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        ShowError(tr("Could not read the script %1").arg(path));
+        return false;
+    }
+    SceneScript script;
+    script.text = bytes.str();
+    script.sourceName = path.toStdWString();
+    script.fromFile = true;
+    StringStream out;
+    const std::optional<std::wstring> report =
+        RunSceneScript(document_->GetScene(), session_.Classes(), script, out);
+    lastScriptOutput_ = QString::fromStdWString(out.text());
+    if (report) {
+        ShowError(QString::fromStdWString(*report));
+        return false;
+    }
+    statusBar()->showMessage(tr("Ran %1").arg(path));
+    return true;
 }
 
 QWidget* EditorWindow::BuildRolloutPanel() {

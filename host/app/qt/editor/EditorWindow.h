@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class RolloutDialogs;
 
 struct EditorOptions {
     LayoutKind layout = LayoutKind::Planks;
@@ -57,6 +58,8 @@ public:
     std::function<QString(const QString& suggested)> chooseSavePath;
     std::function<QString()> chooseOpenPath;
     std::function<QMessageBox::StandardButton()> askToSaveChanges;
+    // Scripts ▸ Run Script…: the script file to run (empty: cancelled).
+    std::function<QString()> chooseScriptPath;
     // Runs when the window has taken another scene (File ▸ Open): what the host application
     // keeps about the scene (its script globals) follows it here.
     std::function<void(EditorDocument&)> documentOpened;
@@ -97,6 +100,13 @@ public:
     void SetFrame(int frame);
     // Opens "Find Seed" over the preview's layout, modal (does not wait for it to close).
     void FindSeed();
+    // Runs a script file against the open scene, as the host's Run Script does; the dialogs
+    // it opens show over this window. What it printed is in LastScriptOutput().
+    bool RunScript();
+    bool RunScriptFile(const QString& path);
+    const QString& LastScriptOutput() const { return lastScriptOutput_; }
+    // The dialogs scripts opened (createDialog), shown over this window.
+    RolloutDialogs& ScriptDialogs() { return *rolloutDialogs_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +138,9 @@ private:
     MapWatcher watcher_;
     // Reset first when the window goes: reports made while it closes go to standard error.
     std::unique_ptr<ScriptReportBoxes> scriptReports_;
+    // Closed before the scene goes: their handlers may reach the scene's objects.
+    std::unique_ptr<RolloutDialogs> rolloutDialogs_;
+    QString lastScriptOutput_;
     IMtlParams mtlParams_;
     IAutoMParamDlg* paramDlg_ = nullptr;
     QWidget* rollout_ = nullptr;
