@@ -5,7 +5,6 @@
 #include <limits>
 #include <variant>
 
-#include "host/dotnet/DeepStack.h"
 #include "host/dotnet/NetValue.h"
 #include "host/dotnet/ScriptClock.h"
 #include "host/dotnet/StringLimit.h"
@@ -15,105 +14,97 @@ namespace dotnet {
 
 namespace {
 
-// Raised on the matching thread when the script is asked to stop; the script's own thread
-// turns it into the script's interrupt.
-struct StopRequested {};
+// Bounds of one search: the steps the engine may take and the memory its backtracking may hold.
+// A pattern that backtracks exponentially (`(a+)+$` over thirty a's and a b) reaches the step
+// bound in a fraction of a second and ends with .NET's timeout error, where it would otherwise
+// run for hours.
+constexpr std::uint32_t kMostSteps = 10'000'000;
+constexpr std::uint32_t kMostBacktrackingKiB = 512 * 1024;
+// Machine code backtracks on a stack of its own, reserved once per thread and filled as
+// needed: deep enough for a pattern of a few hundred nested groups over thousands of
+// characters, which the interpreter's larger frames on the heap could not hold.
+constexpr std::size_t kMachineCodeStackBytes = 512u << 20;
 
-// What every character the engine reads goes through: the engine reads one at each step of
-// its search (its backtracking included), so this is where the search is watched. A search
-// that must stop (the script is interrupted, or the stack runs low) is not unwound from where
-// it is, a gigabyte of frames deep that takes seconds: from then on every position reads as
-// the end of the input, where every step fails at once, so that the engine returns by itself;
-// the caller then raises why it stopped.
-class SearchWatch {
+pcre2_jit_stack* machine_code_stack() {
+    struct Owned {
+        pcre2_jit_stack* stack = pcre2_jit_stack_create(64 * 1024, kMachineCodeStackBytes, nullptr);
+        ~Owned() { pcre2_jit_stack_free(stack); }
+    };
+    thread_local const Owned owned;
+    return owned.stack;
+}
+
+[[noreturn]] void raise_search_error(int code) {
+    if (code == PCRE2_ERROR_MATCHLIMIT || code == PCRE2_ERROR_DEPTHLIMIT) {
+        throw NetException{
+            L"System.Text.RegularExpressions.RegexMatchTimeoutException: The RegEx engine has "
+            L"timed out while trying to match a pattern to an input string. This can occur for "
+            L"many reasons, including very large inputs or excessive backtracking caused by "
+            L"nested quantifiers, back-references and other factors."};
+    }
+    if (code == PCRE2_ERROR_HEAPLIMIT || code == PCRE2_ERROR_NOMEMORY) {
+        throw NetException{
+            L"The regular expression needs more memory than it may have here to search this "
+            L"input."};
+    }
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(code, buffer, 256);
+    throw NetException{
+        L"The regular expression failed: " +
+        (length < 0 ? std::to_wstring(code) : std::wstring(buffer, buffer + length))};
+}
+
+// One search from `from`: PCRE2's result code, the spans in `match` on success.
+class Searcher {
 public:
-    explicit SearchWatch(const wchar_t* input_end) : end(input_end), floor(deep_stack_floor()) {}
-    void step() {
-        if (why != Stop::None) {
-            return;
+    explicit Searcher(const CompiledRegex& p)
+        : pattern(p),
+          data(pcre2_match_data_create_from_pattern(p.code.get(), nullptr), &pcre2_match_data_free),
+          context(pcre2_match_context_create(nullptr), &pcre2_match_context_free) {
+        pcre2_set_match_limit(context.get(), kMostSteps);
+        pcre2_set_depth_limit(context.get(), kMostSteps);
+        pcre2_set_heap_limit(context.get(), kMostBacktrackingKiB);
+        if (p.jit) {
+            pcre2_jit_stack_assign(context.get(), nullptr, machine_code_stack());
         }
-        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor) {
-            why = Stop::Stack;
-        } else if (--left == 0) {
-            left = kPeriod;
-            if (script_interrupt_requested()) {
-                why = Stop::Interrupt;
+    }
+
+    bool search(const std::wstring& input, std::size_t from, MatchSpans& spans) {
+        const auto subject = reinterpret_cast<PCRE2_SPTR>(input.data());
+        // Machine code keeps its frames on a small stack of its own; what does not fit there is
+        // searched again by the interpreter, whose frames are on the heap.
+        int rc = PCRE2_ERROR_JIT_STACKLIMIT;
+        if (pattern.jit) {
+            rc = pcre2_jit_match(pattern.code.get(), subject, input.size(), from, 0, data.get(),
+                                 context.get());
+        }
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+            rc = pcre2_match(pattern.code.get(), subject, input.size(), from, PCRE2_NO_JIT,
+                             data.get(), context.get());
+        }
+        if (rc == PCRE2_ERROR_NOMATCH) {
+            return false;
+        }
+        if (rc < 0) {
+            raise_search_error(rc);
+        }
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+        const std::uint32_t pairs = pcre2_get_ovector_count(data.get());
+        spans.assign(pattern.pcre_group.size(), GroupSpan{});
+        for (std::size_t g = 0; g < pattern.pcre_group.size(); ++g) {
+            const std::uint32_t n = pattern.pcre_group[g];
+            if (n < pairs && ovector[2 * n] != PCRE2_UNSET) {
+                spans[g] = {true, ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]};
             }
         }
-    }
-    // Whether positions `a` and `b` compare equal: once stopped, every position is the end.
-    bool same(const wchar_t* a, const wchar_t* b) const {
-        return a == b || (why != Stop::None && (a == end || b == end));
-    }
-    void raise_if_stopped() const {
-        if (why == Stop::Stack) {
-            raise_deep_stack_exhausted(L"The regular expression");
-        }
-        if (why == Stop::Interrupt) {
-            throw StopRequested{};
-        }
+        return true;
     }
 
 private:
-    enum class Stop { None, Stack, Interrupt };
-    static constexpr unsigned kPeriod = 4096;
-    const wchar_t* end;
-    std::uintptr_t floor;
-    unsigned left = kPeriod;
-    Stop why = Stop::None;
+    const CompiledRegex& pattern;
+    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data;
+    std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> context;
 };
-
-// A character position of the input that the engine reads through its watch.
-class WatchedIterator {
-public:
-    using iterator_category = std::bidirectional_iterator_tag;
-    using value_type = wchar_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const wchar_t*;
-    using reference = const wchar_t&;
-
-    WatchedIterator() = default;
-    WatchedIterator(const wchar_t* p, SearchWatch* w) : at(p), watch(w) {}
-    reference operator*() const {
-        watch->step();
-        return *at;
-    }
-    pointer operator->() const { return &**this; }
-    WatchedIterator& operator++() {
-        ++at;
-        return *this;
-    }
-    WatchedIterator operator++(int) {
-        WatchedIterator before = *this;
-        ++at;
-        return before;
-    }
-    WatchedIterator& operator--() {
-        --at;
-        return *this;
-    }
-    WatchedIterator operator--(int) {
-        WatchedIterator before = *this;
-        --at;
-        return before;
-    }
-    bool operator==(const WatchedIterator& o) const {
-        return watch ? watch->same(at, o.at) : at == o.at;
-    }
-    bool operator!=(const WatchedIterator& o) const { return !(*this == o); }
-    const wchar_t* position() const { return at; }
-
-private:
-    const wchar_t* at = nullptr;
-    SearchWatch* watch = nullptr;
-};
-
-// Whether the engine makes few frames between two characters it reads, so that a check at
-// each read keeps it off the end of any stack with room to spare: true of a short pattern
-// without counted repetitions (the engine expands those into copies of their states).
-bool few_states(const TranslatedRegex& pattern) {
-    return pattern.text.size() <= 256 && pattern.text.find(L'{') == std::wstring::npos;
-}
 
 // A replacement pattern parsed once: literal text and references to parts of each match.
 struct GroupRef {
@@ -146,7 +137,7 @@ int scan_decimal(const std::wstring& replacement, std::size_t& at) {
 }
 
 // The piece a '$' at `at` starts, or nothing when it is a literal '$'; advances `at` past it.
-bool scan_dollar(const std::wstring& r, std::size_t& at, const TranslatedRegex& pattern,
+bool scan_dollar(const std::wstring& r, std::size_t& at, const CompiledRegex& pattern,
                  int group_count, ReplacementPiece& piece) {
     std::size_t i = at + 1;
     if (i >= r.size()) {
@@ -212,8 +203,8 @@ bool scan_dollar(const std::wstring& r, std::size_t& at, const TranslatedRegex& 
 }
 
 std::vector<ReplacementPiece> parse_replacement(const std::wstring& r,
-                                                const TranslatedRegex& pattern) {
-    const int group_count = static_cast<int>(pattern.regex.mark_count());
+                                                const CompiledRegex& pattern) {
+    const int group_count = pattern.group_count();
     std::vector<ReplacementPiece> pieces;
     std::wstring literal;
     for (std::size_t at = 0; at < r.size();) {
@@ -245,53 +236,24 @@ void append_span(std::wstring& out, const std::wstring& input, std::size_t from,
 
 }  // namespace
 
-std::vector<MatchSpans> find_matches(const TranslatedRegex& pattern, const std::wstring& input,
+std::vector<MatchSpans> find_matches(const CompiledRegex& pattern, const std::wstring& input,
                                      std::size_t from, std::size_t most) {
     std::vector<MatchSpans> found;
-    try {
-        // Should the caller's stack run out, the search carries on on the large stack from the
-        // matches it had found.
-        const bool watched = few_states(pattern);
-        const std::size_t weight =
-            watched ? input.size() : std::max<std::size_t>(input.size(), 1001);
-        with_stack_for(
-            weight,
-            [&] {
-                SearchWatch watch(input.data() + input.size());
-                const WatchedIterator end(input.data() + input.size(), &watch);
-                std::match_results<WatchedIterator> m;
-                while (found.size() < most && from <= input.size()) {
-                    const auto flags = from > 0 ? std::regex_constants::match_prev_avail
-                                                : std::regex_constants::match_default;
-                    const WatchedIterator start(input.data() + from, &watch);
-                    const bool matched = std::regex_search(start, end, m, pattern.regex, flags);
-                    watch.raise_if_stopped();
-                    if (!matched) {
-                        break;
-                    }
-                    MatchSpans spans(m.size());
-                    for (std::size_t g = 0; g < m.size(); ++g) {
-                        if (m[g].matched) {
-                            spans[g] = {
-                                true,
-                                static_cast<std::size_t>(m[g].first.position() - input.data()),
-                                static_cast<std::size_t>(m[g].second.position() -
-                                                         m[g].first.position())};
-                        }
-                    }
-                    from = spans[0].position + (spans[0].length == 0 ? 1 : spans[0].length);
-                    found.push_back(std::move(spans));
-                }
-            },
-            watched);
-    } catch (const StopRequested&) {
-        stop_if_script_interrupted();
-        throw SignalException();
+    Searcher searcher(pattern);
+    ScriptClockCheck clock;
+    MatchSpans spans;
+    while (found.size() < most && from <= input.size()) {
+        clock.tick();
+        if (!searcher.search(input, from, spans)) {
+            break;
+        }
+        from = spans[0].position + (spans[0].length == 0 ? 1 : spans[0].length);
+        found.push_back(spans);
     }
     return found;
 }
 
-std::wstring replace_matches(const TranslatedRegex& pattern, const std::wstring& input,
+std::wstring replace_matches(const CompiledRegex& pattern, const std::wstring& input,
                              const std::wstring& replacement) {
     const std::vector<ReplacementPiece> pieces = parse_replacement(replacement, pattern);
     const std::vector<MatchSpans> matches =

@@ -1,7 +1,6 @@
 // System.Text.RegularExpressions: Regex (instance and static IsMatch, Match, Matches, Replace,
-// Split, Escape), Match, Group and their collections. The syntax is .NET's where the standard
-// library's ECMAScript grammar coincides with it (RegexTranslation.h says what is translated
-// and what is refused).
+// Split, Escape), Match, Group and their collections, on PCRE2 (RegexPattern.h says what of
+// .NET's syntax it covers).
 #include <limits>
 #include <memory>
 
@@ -21,14 +20,14 @@ const wchar_t* kGroups = L"System.Text.RegularExpressions.GroupCollection";
 const wchar_t* kMatches = L"System.Text.RegularExpressions.MatchCollection";
 const wchar_t* kOptions = L"System.Text.RegularExpressions.RegexOptions";
 
-using Pattern = std::shared_ptr<const TranslatedRegex>;
+using Pattern = std::shared_ptr<const CompiledRegex>;
 
 class RegexObject : public Object {
 public:
     RegexObject(const std::wstring& source, std::int64_t options)
         : Object(type_named(kRegex)),
           text(source),
-          pattern(std::make_shared<TranslatedRegex>(translate_regex(source, options))) {}
+          pattern(std::make_shared<CompiledRegex>(compile_regex(source, options))) {}
     std::wstring text;
     Pattern pattern;
     std::wstring to_string() const override { return text; }
@@ -173,7 +172,7 @@ std::wstring escaped(const std::wstring& s) {
 }
 
 Pattern compiled(const NetValue& pattern, std::int64_t options = 0) {
-    return std::make_shared<TranslatedRegex>(translate_regex(string_of(pattern), options));
+    return std::make_shared<CompiledRegex>(compile_regex(string_of(pattern), options));
 }
 
 void define_match_types() {

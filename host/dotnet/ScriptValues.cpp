@@ -391,6 +391,14 @@ Value* IndexedProperty::put_indexed(Value* key, Value* v) {
     return v;
 }
 
+Value* IndexedProperty::apply(Value** args, int count, CallContext*) {
+    if (count != 1) {
+        throw RuntimeError(L"No method found which matched argument list: " +
+                           receiver->net_type().full_name() + L"." + indexer->name);
+    }
+    return get_indexed(args[0]);
+}
+
 void IndexedProperty::gc_trace() {
     mark(receiver);
 }

@@ -100,6 +100,8 @@ public:
     IndexedProperty(DotNetObjectValue* receiver, const IndexerInfo& indexer);
     Value* get_indexed(Value* key) override;
     Value* put_indexed(Value* key, Value* v) override;
+    // `list.Item 0`: scripts call an indexer as .NET's Item(int) method is called.
+    Value* apply(Value** args, int count, CallContext* cc = nullptr) override;
     void gc_trace() override;
     void sprin1(CharStream* s) override;
 

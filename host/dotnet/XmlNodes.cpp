@@ -1,9 +1,5 @@
 #include "host/dotnet/XmlNodes.h"
 
-#include <cstdint>
-#include <cwchar>
-#include <cwctype>
-
 #include "host/dotnet/NetType.h"
 #include "host/dotnet/ScriptClock.h"
 #include "host/dotnet/StringLimit.h"
@@ -26,6 +22,12 @@ const wchar_t* type_name_of(XmlKind k) {
             return L"System.Xml.XmlComment";
         case XmlKind::Declaration:
             return L"System.Xml.XmlDeclaration";
+        case XmlKind::ProcessingInstruction:
+            return L"System.Xml.XmlProcessingInstruction";
+        case XmlKind::DocumentType:
+            return L"System.Xml.XmlDocumentType";
+        case XmlKind::Attribute:
+            return L"System.Xml.XmlAttribute";
     }
     return L"System.Xml.XmlNode";
 }
@@ -69,6 +71,22 @@ std::size_t pad_of(int indent) {
     return indent > 0 ? static_cast<std::size_t>(indent) * 2 : 0;
 }
 
+// A DOCTYPE as .NET's writer puts it together from its parts: the identifiers quoted, the
+// internal subset as it was read, with no space before it.
+std::wstring doctype_text(const XmlNodeObject& n) {
+    std::wstring out = L"<!DOCTYPE " + n.name;
+    const XmlDocumentTypeParts& d = n.doctype;
+    if (d.public_id) {
+        out += L" PUBLIC \"" + *d.public_id + L"\" \"" + d.system_id.value_or(L"") + L"\"";
+    } else if (d.system_id) {
+        out += L" SYSTEM \"" + *d.system_id + L"\"";
+    }
+    if (d.internal_subset) {
+        out += L"[" + *d.internal_subset + L"]";
+    }
+    return out + L">";
+}
+
 // The opening of an element (its tag, attributes and '>'), or the whole of a node without
 // children; true when children follow.
 bool write_opening(const XmlNodeObject& n, int indent, std::wstring& out) {
@@ -88,6 +106,16 @@ bool write_opening(const XmlNodeObject& n, int indent, std::wstring& out) {
         case XmlKind::Declaration:
             put(out, L"<?xml " + n.value + L"?>");
             return false;
+        case XmlKind::ProcessingInstruction:
+            pad(out, pad_of(indent));
+            put(out, L"<?" + n.name + (n.value.empty() ? L"" : L" " + n.value) + L"?>");
+            return false;
+        case XmlKind::DocumentType:
+            put(out, doctype_text(n));
+            return false;
+        case XmlKind::Attribute:
+            put(out, n.name + L"=\"" + escaped(n.value, true) + L"\"");
+            return false;
         case XmlKind::Element:
             break;
     }
@@ -104,7 +132,7 @@ bool write_opening(const XmlNodeObject& n, int indent, std::wstring& out) {
 bool children_on_lines(const XmlNodeObject& n) {
     for (const ObjectRef& c : n.children) {
         const auto k = static_cast<const XmlNodeObject&>(*c).kind;
-        if (k != XmlKind::Element && k != XmlKind::Comment) {
+        if (k != XmlKind::Element && k != XmlKind::Comment && k != XmlKind::ProcessingInstruction) {
             return false;
         }
     }
@@ -160,288 +188,6 @@ void write(const XmlNodeObject& top, int indent, std::wstring& out) {
         open.pop_back();
     }
 }
-
-class Parser {
-public:
-    Parser(const std::wstring& t) : text(t) {}
-
-    void document(XmlNodeObject& doc) {
-        doc.children.clear();
-        bool root_seen = false;
-        while (skip_space(), at < text.size()) {
-            if (starts(L"<?xml")) {
-                auto decl = make_xml_node(XmlKind::Declaration, L"xml");
-                at += 5;
-                decl->value = trimmed(until(L"?>"));
-                doc.append(decl);
-            } else if (starts(L"<!--")) {
-                doc.append(comment());
-            } else if (starts(L"<!")) {
-                until(L">");  // a DOCTYPE: not kept
-            } else if (starts(L"<?")) {
-                until(L"?>");  // a processing instruction: not kept
-            } else if (starts(L"<")) {
-                if (root_seen) {
-                    fail(L"There are multiple root elements.");
-                }
-                root_seen = true;
-                doc.append(element());
-            } else {
-                fail(L"Data at the root level is invalid.");
-            }
-        }
-        if (!root_seen) {
-            fail(L"Root element is missing.");
-        }
-    }
-
-private:
-    const std::wstring& text;
-    std::size_t at = 0;
-
-    // "Line 1, position 5" of an offset, as .NET counts them (both from 1).
-    std::wstring place(std::size_t offset, const wchar_t* line_word) const {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-            if (text[i] == L'\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        return std::wstring(line_word) + std::to_wstring(line) + L", position " +
-               std::to_wstring(column);
-    }
-    [[noreturn]] void fail(const std::wstring& what) const {
-        throw NetException{L"System.Xml.XmlException: " + what + L" " + place(at, L"Line ") + L"."};
-    }
-    bool starts(const wchar_t* s) const { return text.compare(at, std::wcslen(s), s) == 0; }
-    void skip_space() {
-        while (at < text.size() && std::iswspace(static_cast<wint_t>(text[at]))) {
-            ++at;
-        }
-    }
-    std::wstring until(const wchar_t* end) {
-        const std::size_t close = text.find(end, at);
-        if (close == std::wstring::npos) {
-            fail(L"Unexpected end of file.");
-        }
-        std::wstring part = text.substr(at, close - at);
-        at = close + std::wcslen(end);
-        return part;
-    }
-    static std::wstring trimmed(const std::wstring& s) {
-        const std::size_t b = s.find_first_not_of(L" \t\r\n");
-        const std::size_t e = s.find_last_not_of(L" \t\r\n");
-        return b == std::wstring::npos ? L"" : s.substr(b, e - b + 1);
-    }
-    std::wstring name() {
-        const std::size_t start = at;
-        while (at < text.size() &&
-               (std::iswalnum(static_cast<wint_t>(text[at])) || text[at] == L'_' ||
-                text[at] == L'-' || text[at] == L'.' || text[at] == L':')) {
-            ++at;
-        }
-        if (at == start) {
-            fail(L"Name cannot begin with the '" +
-                 std::wstring(1, at < text.size() ? text[at] : L' ') + L"' character.");
-        }
-        return text.substr(start, at - start);
-    }
-    std::wstring decoded(const std::wstring& s) {
-        std::wstring out;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] != L'&') {
-                out += s[i];
-                continue;
-            }
-            const std::size_t semi = s.find(L';', i);
-            if (semi == std::wstring::npos) {
-                fail(L"An error occurred while parsing EntityName.");
-            }
-            const std::wstring entity = s.substr(i + 1, semi - i - 1);
-            static const std::pair<const wchar_t*, wchar_t> named[] = {
-                {L"lt", L'<'}, {L"gt", L'>'}, {L"amp", L'&'}, {L"quot", L'"'}, {L"apos", L'\''}};
-            bool known = false;
-            for (const auto& [n, c] : named) {
-                if (entity == n) {
-                    out += c;
-                    known = true;
-                }
-            }
-            if (!known && !entity.empty() && entity[0] == L'#') {
-                out += character_reference(entity);
-                known = true;
-            }
-            if (!known) {
-                fail(L"Reference to undeclared entity '" + entity + L"'.");
-            }
-            i = semi;
-        }
-        return out;
-    }
-    // The character of a reference "#65" or "#x41", refused as .NET refuses it: digits only,
-    // and a character XML allows (no surrogate, nothing past U+10FFFF, no control character
-    // but tab and the line ends).
-    wchar_t character_reference(const std::wstring& entity) {
-        const bool hex = entity.size() > 1 && entity[1] == L'x';
-        const std::size_t first = hex ? 2 : 1;
-        const wchar_t* syntax = hex ? L"Invalid syntax for a hexadecimal numeric entity reference."
-                                    : L"Invalid syntax for a decimal numeric entity reference.";
-        if (entity.size() == first) {
-            fail(syntax);
-        }
-        std::uint32_t code = 0;
-        bool overflow = false;
-        for (std::size_t i = first; i < entity.size(); ++i) {
-            const wchar_t c = entity[i];
-            int digit = -1;
-            if (c >= L'0' && c <= L'9') {
-                digit = c - L'0';
-            } else if (hex && c >= L'a' && c <= L'f') {
-                digit = c - L'a' + 10;
-            } else if (hex && c >= L'A' && c <= L'F') {
-                digit = c - L'A' + 10;
-            }
-            if (digit < 0) {
-                fail(syntax);
-            }
-            if (!overflow) {
-                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
-                overflow = code > 0x10FFFF;
-            }
-        }
-        if (overflow) {
-            fail(L"Invalid value of a character entity reference.");
-        }
-        const bool allowed = code == 0x9 || code == 0xA || code == 0xD ||
-                             (code >= 0x20 && code <= 0xD7FF) ||
-                             (code >= 0xE000 && code <= 0xFFFD) || code >= 0x10000;
-        if (!allowed) {
-            wchar_t hex_text[16];
-            std::swprintf(hex_text, 16, L"0x%X", static_cast<unsigned>(code));
-            fail(L"'&" + entity + L";', hexadecimal value " + hex_text +
-                 L", is an invalid character.");
-        }
-        return static_cast<wchar_t>(code);
-    }
-    ObjectRef comment() {
-        at += 4;
-        auto c = make_xml_node(XmlKind::Comment, L"#comment");
-        c->value = until(L"-->");
-        return c;
-    }
-    // A start tag at '<': the new element with its attributes; `empty` tells whether it closed
-    // itself ("<a/>").
-    std::shared_ptr<XmlNodeObject> start_tag(bool& empty) {
-        ++at;  // '<'
-        auto e = make_xml_node(XmlKind::Element, name());
-        for (;;) {
-            skip_space();
-            if (starts(L"/>")) {
-                at += 2;
-                empty = true;
-                return e;
-            }
-            if (starts(L">")) {
-                ++at;
-                empty = false;
-                return e;
-            }
-            if (at >= text.size()) {
-                fail(L"Unexpected end of file.");
-            }
-            std::wstring key = name();
-            skip_space();
-            if (!starts(L"=")) {
-                fail(L"'=' is expected.");
-            }
-            ++at;
-            skip_space();
-            if (at >= text.size() || (text[at] != L'"' && text[at] != L'\'')) {
-                fail(L"'\"' is an unexpected token. The expected token is '\"' or '''.");
-            }
-            const wchar_t quote = text[at++];
-            const std::wstring close(1, quote);
-            e->attributes.emplace_back(key, decoded(until(close.c_str())));
-        }
-    }
-    // An element and everything in it. A loop over the elements still open, not a call per
-    // level: a text of 64 Mi characters can nest 20 million elements.
-    ObjectRef element() {
-        struct Open {
-            std::shared_ptr<XmlNodeObject> node;
-            std::size_t start_at;  // where its name begins, for the mismatch message
-        };
-        std::vector<Open> open;
-        ScriptClockCheck clock;
-        const std::size_t root_at = at + 1;
-        bool empty = false;
-        auto root = start_tag(empty);
-        if (empty) {
-            return root;
-        }
-        open.push_back({root, root_at});
-        while (!open.empty()) {
-            clock.tick();
-            XmlNodeObject& e = *open.back().node;
-            if (at >= text.size()) {
-                fail(
-                    L"Unexpected end of file has occurred. The following elements are not "
-                    L"closed: " +
-                    e.name + L".");
-            }
-            if (starts(L"</")) {
-                at += 2;
-                const std::size_t end_at = at;
-                const std::wstring closing = name();
-                if (closing != e.name) {
-                    at = end_at;
-                    std::wstring start = place(open.back().start_at, L"line ");
-                    start.replace(start.find(L','), 1, L"");
-                    fail(L"The '" + e.name + L"' start tag on " + start +
-                         L" does not match the end tag of '" + closing + L"'.");
-                }
-                skip_space();
-                if (!starts(L">")) {
-                    fail(L"'>' is expected.");
-                }
-                ++at;
-                open.pop_back();
-                continue;
-            }
-            if (starts(L"<!--")) {
-                e.append(comment());
-            } else if (starts(L"<![CDATA[")) {
-                at += 9;
-                auto c = make_xml_node(XmlKind::CData, L"#cdata-section");
-                c->value = until(L"]]>");
-                e.append(c);
-            } else if (starts(L"<")) {
-                const std::size_t child_at = at + 1;
-                auto child = start_tag(empty);
-                e.append(child);
-                if (!empty) {
-                    open.push_back({child, child_at});
-                }
-            } else {
-                const std::size_t next = text.find(L'<', at);
-                const std::wstring raw =
-                    text.substr(at, next == std::wstring::npos ? std::wstring::npos : next - at);
-                at = next == std::wstring::npos ? text.size() : next;
-                // White space between elements is not kept, as without PreserveWhitespace.
-                if (raw.find_first_not_of(L" \t\r\n") != std::wstring::npos) {
-                    auto t = make_xml_node(XmlKind::Text, L"#text");
-                    t->value = decoded(raw);
-                    e.append(t);
-                }
-            }
-        }
-        return root;
-    }
-};
 
 }  // namespace
 
@@ -550,7 +296,8 @@ std::wstring XmlNodeObject::inner_text() const {
     while (!pending.empty()) {
         const XmlNodeObject& n = *pending.back();
         pending.pop_back();
-        if (n.kind == XmlKind::Comment || n.kind == XmlKind::Declaration) {
+        if (n.kind == XmlKind::Comment || n.kind == XmlKind::Declaration ||
+            n.kind == XmlKind::ProcessingInstruction || n.kind == XmlKind::DocumentType) {
             continue;
         }
         if (n.kind != XmlKind::Element) {
@@ -615,10 +362,6 @@ void XmlNodeObject::each_child(const std::function<void(const ObjectRef&)>& visi
 
 std::wstring XmlNodeObject::to_string() const {
     return type().full_name();
-}
-
-void parse_xml(XmlNodeObject& document, const std::wstring& text) {
-    Parser(text).document(document);
 }
 
 }  // namespace dotnet

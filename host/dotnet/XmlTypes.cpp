@@ -1,7 +1,8 @@
 // System.Xml: XmlDocument (CreateElement, CreateTextNode, CreateComment, DocumentElement,
 // Load, LoadXml, Save), the members of XmlNode every node has (Name, ChildNodes, AppendChild,
-// RemoveChild, ParentNode, FirstChild, InnerText, InnerXml, OuterXml) and XmlElement's
-// attributes. Not supported: namespaces, XPath (SelectNodes), DOCTYPE contents.
+// RemoveChild, ParentNode, FirstChild, InnerText, InnerXml, OuterXml, SelectNodes,
+// SelectSingleNode) and XmlElement's attributes. Not supported: namespaces, the DOCTYPE's
+// declarations (kept as text, never applied).
 #include <cerrno>
 #include <filesystem>
 
@@ -153,6 +154,16 @@ void define_node() {
                     node(s).remove(object_of(a[0]).get());
                     return a[0];
                 })
+        .method(
+            L"SelectNodes", {S}, kNodeList,
+            [](Object* s, Args a) -> NetValue {
+                return std::make_shared<NodeListObject>(select_xml_nodes(node(s), string_of(a[0])));
+            })
+        .method(L"SelectSingleNode", {S}, kNode,
+                [](Object* s, Args a) -> NetValue {
+                    const std::vector<ObjectRef> found = select_xml_nodes(node(s), string_of(a[0]));
+                    return found.empty() ? NetValue{} : NetValue{found.front()};
+                })
         .method(L"RemoveAll", {}, L"System.Void", [](Object* s, Args) -> NetValue {
             XmlNodeObject& n = node(s);
             for (const ObjectRef& c : n.children) {
@@ -162,8 +173,10 @@ void define_node() {
             n.attributes.clear();
             return std::monostate{};
         });
-    for (const wchar_t* t : {L"System.Xml.XmlText", L"System.Xml.XmlCDataSection",
-                             L"System.Xml.XmlComment", L"System.Xml.XmlDeclaration"}) {
+    for (const wchar_t* t :
+         {L"System.Xml.XmlText", L"System.Xml.XmlCDataSection", L"System.Xml.XmlComment",
+          L"System.Xml.XmlDeclaration", L"System.Xml.XmlProcessingInstruction",
+          L"System.Xml.XmlDocumentType", L"System.Xml.XmlAttribute"}) {
         define_type(t, TypeKind::Class).inherits(kNode);
     }
 }

@@ -311,6 +311,19 @@ TEST_F(CliSeedsTest, QuotesKeyFileCellsAndAcceptsAByteOrderMark) {
     EXPECT_EQ(nlohmann::json::parse(run.out).at("elements"), 4);
 }
 
+// The JSON report stays JSON whatever the layout's name holds: a control character escaped,
+// UTF-8 kept, a byte that is no UTF-8 replaced.
+TEST_F(CliSeedsTest, JsonReportEscapesTheLayoutsName) {
+    const std::string keys = folder.File("k\x01\xC3\xA9\xFF.txt");
+    WriteText(keys, "5 9\n7 7\n");
+    const ToolRun run = RunTool(folder, "seeds '" + WriteScene(ThreeReds(2)) +
+                                            "' --map Tiles --keys '" + keys + "' --json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("k\\u0001\xC3\xA9\xEF\xBF\xBD.txt"), std::string::npos) << run.out;
+    const std::string layout = nlohmann::json::parse(run.out).at("layout").get<std::string>();
+    EXPECT_NE(layout.find("k\x01\xC3\xA9\xEF\xBF\xBD.txt"), std::string::npos) << layout;
+}
+
 // More threads than cores run on the cores: the search neither builds a worker per thread asked
 // for nor lets the thread library warn about it.
 TEST_F(CliSeedsTest, RunsMoreThreadsThanCoresOnTheCores) {

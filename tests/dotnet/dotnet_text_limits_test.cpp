@@ -1,14 +1,11 @@
-// The .NET text types under hostile input: regular expressions that nest deeply, backtrack
-// for ever or take long inputs stop with an error the script can catch, or when the script is
-// interrupted, instead of overflowing the stack or running past the script's time limit;
-// replacement patterns read as .NET reads them; XML as deep as its text allows; one length
-// limit for every string.
+// The .NET text types under hostile input: regular expressions that nest deeply or take long
+// inputs match without overflowing the stack, and a pattern nested too deeply is an error the
+// script can catch; replacement patterns read as .NET reads them; XML as deep as its text allows;
+// one length limit for every string.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -83,8 +80,6 @@ TEST_P(RegexErrors, CaughtByTheScript) {
 const ErrorCase kErrors[] = {
     {"a group number past Int32.MaxValue", L"rx.Replace \"abc\" \"(b)\" \"$99999999999\"",
      L"Capture group numbers must be less than or equal to Int32.MaxValue."},
-    {"a pattern of 40,000 characters", L"rx.IsMatch \"a\" (rep \"aaaaaaaaaa\" 4000)",
-     L"the pattern is longer than the 32768 characters patterns may have here."},
     {"a pattern of 2,000 nested groups",
      L"rx.IsMatch \"a\" ((rep \"(\" 2000) + \"a\" + (rep \")\" 2000))",
      L"groups are nested more than 1000 deep."},
@@ -92,20 +87,12 @@ const ErrorCase kErrors[] = {
 
 INSTANTIATE_TEST_SUITE_P(All, RegexErrors, ::testing::ValuesIn(kErrors), NameFromWhat());
 
-// Groups nested in a repetition take stack for every group at every character: over a long
-// input the search runs out of even the large stack it has, and stops with an error. Filling a
-// gigabyte of stack takes a second, several under the sanitizers.
-TEST(RegexStack, NestedGroupsOverALongInputAreAnError) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a gigabyte of the engine's frames is too slow under the sanitizers";
-#endif
-    const ScriptRun run = run_bridge(
-        L"try (rx.IsMatch (rep \"a\" 400000) \"((((((((((a))))))))))*$\") "
-        L"catch (getCurrentException())");
+// Groups nested in a repetition over a long input: the engine's backtracking is kept on the
+// heap, not on the stack, and the search matches.
+TEST(RegexStack, NestedGroupsOverALongInputMatch) {
+    const ScriptRun run = run_bridge(L"rx.IsMatch (rep \"a\" 400000) \"((((((((((a))))))))))*$\"");
     ASSERT_EQ(narrow(run.error), "");
-    EXPECT_NE(run.result.find(L"The regular expression needs more stack than it has here"),
-              std::wstring::npos)
-        << narrow(run.result);
+    EXPECT_EQ(run.result, L"true");
 }
 
 // A short input of a deeply nested pattern needs more stack than the caller has; it matches
@@ -115,29 +102,6 @@ TEST(RegexStack, AShortInputOfADeepPatternMatches) {
         L"rx.IsMatch (rep \"a\" 1000) ((rep \"(\" 200) + \"a\" + (rep \")\" 200) + \"*$\")");
     ASSERT_EQ(narrow(run.error), "");
     EXPECT_EQ(run.result, L"true");
-}
-
-// A search that backtracks for ever (2^31 ways to split the a's) ends when the script is
-// interrupted, as its time limit interrupts it; the next script runs normally.
-TEST(RegexStack, BacktrackingStopsWhenTheScriptIsInterrupted) {
-    const wchar_t* searches[] = {
-        L"rx.IsMatch \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\" \"^(a+)+$\"",
-        L"(rx.Matches ((rep \"a\" 2000) + \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!\") \"a(a+)+$\").Count",
-    };
-    for (const wchar_t* search : searches) {
-        std::thread stopper([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            MAXScript_signals = MAXScript_interrupt;
-        });
-        // The interrupt is no error a script can catch.
-        const ScriptRun run = run_bridge(L"try (" + std::wstring(search) + L") catch (42)");
-        stopper.join();
-        EXPECT_NE(run.error.find(L"-- Interrupted"), std::wstring::npos)
-            << narrow(search) << "\n"
-            << narrow(run.error) << narrow(run.result);
-        EXPECT_EQ(MAXScript_signals.load(), 0);
-        EXPECT_EQ(run_script(L"1 + 1").result, L"2");
-    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const std::vector<Library> kLibraries = {
     {"host/files", {}, {}},
     {"host/tools/rc", {"host/text"}, {}},
     {"host/maxscript", {"host/include", "host/runtime", "host/text", "host/files"}, {}, true},
-    {"host/dotnet", {"host/maxscript"}, {}},
+    {"host/dotnet", {"host/maxscript"}, {"pugixml", "PCRE2"}},
     {"host/dotnet/forms", {"host/dotnet"}, {"Qt"}},
     {"host/ui", {"host/runtime"}, {"Qt"}},
     {"host/imageio", {}, {"OpenImageIO"}},
@@ -45,7 +45,7 @@ const std::vector<Library> kLibraries = {
      {"host/runtime", "host/text", "host/files", "host/imageio"},
      {"nlohmann-json"}},
     {"host/scripting", {"host/maxscript", "host/dotnet", "host/classes"}, {}},
-    {"host/app", {"host/classes", "host/scripting"}, {"oneTBB"}},
+    {"host/app", {"host/classes", "host/scripting"}, {"oneTBB", "nlohmann-json"}},
     {"host/app/qt", {"host/app", "host/ui", "host/dotnet/forms"}, {"Qt"}},
     {"tools/kaleidra", {"host/app"}, {"CLI11"}},
 };
@@ -96,6 +96,8 @@ std::string ThirdPartyOf(const std::string& name) {
         {"tbb/", "oneTBB"},
         {"oneapi/", "oneTBB"},
         {"CLI/", "CLI11"},
+        {"pugixml.hpp", "pugixml"},
+        {"pcre2.h", "PCRE2"},
     };
     for (const auto& [prefix, library] : prefixes) {
         if (name.rfind(prefix, 0) == 0) {

@@ -1,6 +1,9 @@
 #include "host/app/seeds/SeedReportText.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -16,37 +19,60 @@ const char* KeyPlace(KeyMode mode) {
     return "tile numbers in channel 99";
 }
 
-// A string as a JSON string: quotes, backslashes and control characters escaped; UTF-8 as it is.
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using ReportJson = nlohmann::ordered_json;
 
-// A double with the digits that read back as the same value.
+// A double with the digits that read back as the same value (nlohmann's shortest form would
+// change the numbers scripts already read); JSON has no infinity or NaN, so those are null.
 std::string JsonNumber(double x) {
+    if (!std::isfinite(x)) {
+        return "null";
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%.17g", x);
     return text;
 }
 
-std::string ScoreJson(const SeedScore& s) {
-    return "{\"seed\": " + std::to_string(s.seed) +
-           ", \"repeatPairs\": " + std::to_string(s.repeatPairs) +
-           ", \"repeatRate\": " + JsonNumber(s.repeatRate) +
-           ", \"longestRun\": " + std::to_string(s.longestRun) +
-           ", \"largestShareGap\": " + JsonNumber(s.largestShareGap) + "}";
+// A value on one line, `{"key": value, ...}`; strings escaped by nlohmann, bytes that are not
+// UTF-8 replaced so that the document stays JSON.
+std::string InlineJson(const ReportJson& v) {
+    if (v.is_number_float()) {
+        return JsonNumber(v.get<double>());
+    }
+    if (v.is_object()) {
+        std::string out = "{";
+        for (const auto& [key, member] : v.items()) {
+            out +=
+                (out.size() > 1 ? ", " : "") + ReportJson(key).dump() + ": " + InlineJson(member);
+        }
+        return out + "}";
+    }
+    return v.dump(-1, ' ', false, ReportJson::error_handler_t::replace);
+}
+
+// The report's layout: a member per line, each element of an array on a line of its own.
+std::string ReportText(const ReportJson& report) {
+    std::string out = "{";
+    for (const auto& [key, member] : report.items()) {
+        out += std::string(out.size() > 1 ? "," : "") + "\n  " + ReportJson(key).dump() + ": ";
+        if (!member.is_array()) {
+            out += InlineJson(member);
+            continue;
+        }
+        std::string items;
+        for (const ReportJson& item : member) {
+            items += std::string(items.empty() ? "" : ",") + "\n    " + InlineJson(item);
+        }
+        out += "[" + items + "\n  ]";
+    }
+    return out + "\n}\n";
+}
+
+ReportJson ScoreJson(const SeedScore& s) {
+    return {{"seed", s.seed},
+            {"repeatPairs", s.repeatPairs},
+            {"repeatRate", s.repeatRate},
+            {"longestRun", s.longestRun},
+            {"largestShareGap", s.largestShareGap}};
 }
 
 void PrintScoreRow(const char* label, const SeedScore& s) {
@@ -94,29 +120,29 @@ void PrintSeedReport(const SeedSearch& search, const SeedReport& report) {
 
 void PrintSeedReportJson(const SeedSearch& search, const SeedReport& report) {
     const KeyLayout& layout = search.Layout();
-    std::string entries;
+    ReportJson entries = ReportJson::array();
     for (const PickEntry& e : search.Pick().entries) {
         if (e.inPick) {
-            entries += std::string(entries.empty() ? "" : ",") +
-                       "\n    {\"index\": " + std::to_string(e.index) +
-                       ", \"name\": " + JsonString(e.name) +
-                       ", \"weight\": " + std::to_string(e.weight) +
-                       ", \"weightShare\": " + JsonNumber(e.weightShare) +
-                       ", \"chance\": " + JsonNumber(e.chance) + "}";
+            entries.push_back({{"index", e.index},
+                               {"name", e.name},
+                               {"weight", e.weight},
+                               {"weightShare", e.weightShare},
+                               {"chance", e.chance}});
         }
     }
-    std::string best;
+    ReportJson best = ReportJson::array();
     for (const SeedScore& s : report.result.best) {
-        best += std::string(best.empty() ? "" : ",") + "\n    " + ScoreJson(s);
+        best.push_back(ScoreJson(s));
     }
-    std::printf(
-        "{\n  \"layout\": %s,\n  \"elements\": %zu,\n  \"neighbourPairs\": %zu,\n"
-        "  \"keyMode\": %s,\n  \"entries\": [%s\n  ],\n  \"randomRate\": %s,\n"
-        "  \"mapSeed\": %s,\n  \"seeds\": {\"from\": %d, \"to\": %d},\n"
-        "  \"searched\": %lld,\n  \"best\": [%s\n  ]\n}\n",
-        JsonString(report.layoutName).c_str(), layout.keys.size(), layout.neighbours.size(),
-        JsonString(KeyModeName(search.Mode())).c_str(), entries.c_str(),
-        JsonNumber(search.RandomRate()).c_str(), ScoreJson(report.mapSeed).c_str(),
-        report.range.from, report.range.to, static_cast<long long>(report.result.searched),
-        best.c_str());
+    const ReportJson json = {{"layout", report.layoutName},
+                             {"elements", layout.keys.size()},
+                             {"neighbourPairs", layout.neighbours.size()},
+                             {"keyMode", KeyModeName(search.Mode())},
+                             {"entries", entries},
+                             {"randomRate", search.RandomRate()},
+                             {"mapSeed", ScoreJson(report.mapSeed)},
+                             {"seeds", {{"from", report.range.from}, {"to", report.range.to}}},
+                             {"searched", report.result.searched},
+                             {"best", best}};
+    std::fputs(ReportText(json).c_str(), stdout);
 }
