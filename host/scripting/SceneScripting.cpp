@@ -12,12 +12,11 @@
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/MaterialFunctions.h"
+#include "host/scripting/MaterialLibraries.h"
 #include "host/scripting/ScriptClass.h"
 #include "maxscript/maxwrapper/maxclasses.h"
 
 namespace {
-
-ValueMetaClass class_tag_SceneMaterials(L"MaterialLibrary");
 
 Scene* the_scene = nullptr;
 
@@ -42,41 +41,6 @@ std::vector<ReferenceTarget*> scene_objects() {
     }
     return found;
 }
-
-// `sceneMaterials`: the scene's roots, by name or by 1-based position.
-class SceneMaterials : public HostValue {
-public:
-    SceneMaterials() : HostValue(&class_tag_SceneMaterials) {}
-
-    Value* get_indexed(Value* key) override {
-        if (is_string(key) && !is_name(key)) {
-            MtlBase* root = the_scene->FindRoot(MSTR(static_cast<String*>(key)->text.c_str()));
-            return MAXClass::make_wrapper_for(root);
-        }
-        return HostValue::get_indexed(key);
-    }
-    Value* get_item(int index) override {
-        return index <= the_scene->NumRoots()
-                   ? MAXClass::make_wrapper_for(the_scene->GetRoot(index - 1))
-                   : &undefined;
-    }
-    Value* get_property(Value* name) override {
-        static Value* count = Name::intern(L"count");
-        return name == count ? Integer::intern(the_scene->NumRoots()) : nullptr;
-    }
-    // `for m in sceneMaterials`, `sceneMaterials as array`: the roots in their order.
-    Array* to_array() override {
-        one_value_local(result);
-        MXS_Exit_ValueLocal_Scope scope;
-        auto* result = new Array(0);
-        vl.result = result;
-        for (int i = 0; i < the_scene->NumRoots(); ++i) {
-            result->append(MAXClass::make_wrapper_for(the_scene->GetRoot(i)));
-        }
-        return result;
-    }
-    void sprin1(CharStream* s) override { s->puts(L"sceneMaterials"); }
-};
 
 Value* get_class_instances_cf(Value** args, int count) {
     check_arg_count_or_throw(L"getClassInstances", 1, count_positional_args(args, count));
@@ -131,9 +95,7 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
         cls->make_heap_static();
         define_script_class(name, cls);
     }
-    auto* materials = new SceneMaterials();
-    materials->make_heap_static();
-    define_script_class(L"sceneMaterials", materials);
+    install_material_libraries(scene, directory);
     auto* instances = new Primitive(L"getClassInstances", get_class_instances_cf);
     instances->make_heap_static();
     define_script_class(L"getClassInstances", instances);
