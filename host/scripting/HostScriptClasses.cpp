@@ -1,6 +1,7 @@
 #include "host/scripting/HostScriptClasses.h"
 
 #include "host/classes/BitmapTexture.h"
+#include "host/classes/MultiMaterial.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
 #include "standin/ScriptRuntime.h"
@@ -15,4 +16,13 @@ void install_host_script_classes() {
     }();
     define_script_class(L"BitmapTexture", bitmap);
     define_script_class(L"BitmapTex", bitmap);
+    // Scripts make multi-materials; scene files cannot hold them, so no class directory lists
+    // them.
+    static ScriptClass* const multi = [] {
+        auto* made = new ScriptClass(L"MultiMaterial", GetMultiMaterialDesc());
+        made->make_heap_static();
+        return made;
+    }();
+    define_script_class(L"MultiMaterial", multi);
+    define_script_class(L"MultiSubMaterial", multi);
 }

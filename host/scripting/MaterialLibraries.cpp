@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/classes/SimpleMaterial.h"
+#include "host/classes/StandardMaterial.h"
 #include "host/classes/scene/SceneFile.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
@@ -236,7 +236,7 @@ MaterialList& medit_slots() {
     if (!libs.medit) {
         libs.medit = new MaterialList();
         for (int i = 1; i <= kMeditSlots; ++i) {
-            auto* m = static_cast<MtlBase*>(GetSimpleMaterialDesc()->Create(FALSE));
+            auto* m = static_cast<MtlBase*>(GetStandardMaterialDesc()->Create(FALSE));
             m->SetName(MSTR((i < 10 ? L"0" : L"") + std::to_wstring(i) + L" - Default"));
             libs.medit->Append(m);
         }

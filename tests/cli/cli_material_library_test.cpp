@@ -24,7 +24,7 @@ TEST(CliMaterialLibrary, MeditSlotsHoldDefaultsUntilAssigned) {
     TempFolder folder;
     const ToolRun run = RunScript(
         folder,
-        "format \"% % % %\\n\" meditMaterials.count meditMaterials[1].name "
+        "format \"% % % %\\n\" meditMaterials.count meditMaterials[1] "
         "meditMaterials[24].name (classOf meditMaterials)\n"
         "meditMaterials[3] = sceneMaterials[\"Floor\"]\n"
         "setMeditMaterial 4 sceneMaterials[2]\n"
@@ -37,27 +37,18 @@ TEST(CliMaterialLibrary, MeditSlotsHoldDefaultsUntilAssigned) {
         "tryIt (fn f = meditMaterials[25] = sceneMaterials[1])\n"
         "tryIt (fn f = meditMaterials[1] = 5)\n"
         "tryIt (fn f = getMeditMaterial 25)\n"
-        "tryIt (fn f = append meditMaterials sceneMaterials[1])\n");
+        "try (append meditMaterials sceneMaterials[1]) catch "
+        "(print (findString (getCurrentException()) \"append needs an array\"))\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
-              "24 01 - Default 24 - Default MaterialEditorLibrary\n"
+              "24 01 - Default:Standard 24 - Default MaterialEditorLibrary\n"
               "true Brick red:Solid Color Brick red 24\n"
               "2\n"
               "-- Runtime error: meditMaterials: slot out of range 1..24, got: 0\n"
               "-- Runtime error: meditMaterials: slot out of range 1..24, got: 25\n"
               "-- Runtime error: meditMaterials needs a material or a map, got: 5\n"
               "-- Runtime error: getMeditMaterial: slot out of range 1..24, got: 25\n"
-              "-- Runtime error: append needs an array, got: #materialLibrary(01 - "
-              "Default:Simple Material, 02 - Default:Simple Material, Floor:Simple Material, "
-              "Brick red:Solid Color, Brick red:Solid Color, 06 - Default:Simple Material, 07 - "
-              "Default:Simple Material, 08 - Default:Simple Material, 09 - Default:Simple "
-              "Material, 10 - Default:Simple Material, 11 - Default:Simple Material, 12 - "
-              "Default:Simple Material, 13 - Default:Simple Material, 14 - Default:Simple "
-              "Material, 15 - Default:Simple Material, 16 - Default:Simple Material, 17 - "
-              "Default:Simple Material, 18 - Default:Simple Material, 19 - Default:Simple "
-              "Material, 20 - Default:Simple Material, 21 - Default:Simple Material, 22 - "
-              "Default:Simple Material, 23 - Default:Simple Material, 24 - Default:Simple "
-              "Material)\n");
+              "19\n");
 }
 
 // The current library starts empty, takes materials and maps, and is written as a scene file

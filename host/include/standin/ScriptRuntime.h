@@ -147,3 +147,8 @@ private:
 
 // A Point3 value `[x,y,z]`, as the runtime makes them.
 ScripterExport Value* make_point3(float x, float y, float z);
+
+// A Color value of the given components, on the script's 0..255 scale.
+ScripterExport Value* make_script_color(float r, float g, float b, float a);
+// The components of a Color value (on its 0..255 scale); false for any other value.
+ScripterExport bool script_color_components(Value* v, float (&rgba)[4]);
