@@ -2,12 +2,14 @@
 
 #include "host/classes/BitmapTexture.h"
 #include "host/classes/MultiMaterial.h"
+#include "host/scripting/HostClassQueries.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
 #include "standin/ScriptRuntime.h"
 
 void install_host_script_classes() {
     set_wrapper_maker(&make_host_wrapper);
+    install_host_class_queries();
     // One class value however often the globals are (re)defined.
     static ScriptClass* const bitmap = [] {
         auto* made = new ScriptClass(L"BitmapTexture", GetBitmapTextureDesc());

@@ -9,6 +9,7 @@
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/scene/Scene.h"
 #include "host/dotnet/DotNet.h"
+#include "host/scripting/HeadlessTools.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/MaterialFunctions.h"
@@ -20,14 +21,12 @@ namespace {
 
 Scene* the_scene = nullptr;
 
-// Every object reachable from the scene's roots, each once, roots first.
-std::vector<ReferenceTarget*> scene_objects() {
+// Every object reachable from the starts, each once, in the order a walk from the first start
+// meets them.
+std::vector<ReferenceTarget*> reachable_from(const std::vector<ReferenceTarget*>& starts) {
     std::vector<ReferenceTarget*> found;
     std::set<ReferenceTarget*> seen;
-    std::vector<ReferenceTarget*> pending;
-    for (int i = the_scene->NumRoots() - 1; i >= 0; --i) {
-        pending.push_back(the_scene->GetRoot(i));
-    }
+    std::vector<ReferenceTarget*> pending(starts.rbegin(), starts.rend());
     while (!pending.empty()) {
         ReferenceTarget* t = pending.back();
         pending.pop_back();
@@ -42,6 +41,22 @@ std::vector<ReferenceTarget*> scene_objects() {
     return found;
 }
 
+// The scene's roots, or with `target:` the object given: where getClassInstances looks.
+std::vector<ReferenceTarget*> search_starts(Value** args, int count) {
+    std::vector<ReferenceTarget*> starts;
+    Value* target = key_arg(args, count, Name::intern(L"target"));
+    if (target == &unsupplied) {
+        for (int i = 0; i < the_scene->NumRoots(); ++i) {
+            starts.push_back(the_scene->GetRoot(i));
+        }
+    } else if (target->tag == &class_tag_MAXWrapper) {
+        starts.push_back(static_cast<MAXWrapper*>(target)->target());
+    } else {
+        throw RuntimeError(L"getClassInstances target: needs a scene object, got: ", target);
+    }
+    return starts;
+}
+
 Value* get_class_instances_cf(Value** args, int count) {
     check_arg_count_or_throw(L"getClassInstances", 1, count_positional_args(args, count));
     if (args[0]->tag != &class_tag_MAXClass) {
@@ -52,7 +67,7 @@ Value* get_class_instances_cf(Value** args, int count) {
     MXS_Exit_ValueLocal_Scope scope;
     auto* result = new Array(0);
     vl.result = result;
-    for (ReferenceTarget* t : scene_objects()) {
+    for (ReferenceTarget* t : reachable_from(search_starts(args, count))) {
         if (cls->is_class_of(t)) {
             result->append(MAXClass::make_wrapper_for(t));
         }
@@ -100,4 +115,5 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
     instances->make_heap_static();
     define_script_class(L"getClassInstances", instances);
     install_material_functions(scene);
+    install_headless_tools();
 }

@@ -1,0 +1,7 @@
+// The host's progress bar and its list of map folders, as scripts run without a display see
+// them: progressStart, progressUpdate, progressEnd, getProgressCancel and setProgressCancel show
+// nothing and answer as the host does when nobody cancels; `mapPaths` (count, get, add, delete)
+// is a list kept for the run, empty at its start.
+#pragma once
+
+void install_headless_tools();
