@@ -120,6 +120,10 @@ Value* kept(Value* v) {
 
 }  // namespace
 
+const std::vector<std::wstring>& script_map_paths() {
+    return map_paths();
+}
+
 void install_headless_tools() {
     progress_cancelled = false;
     map_paths().clear();

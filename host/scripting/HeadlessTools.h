@@ -4,4 +4,10 @@
 // is a list kept for the run, empty at its start.
 #pragma once
 
+#include <string>
+#include <vector>
+
 void install_headless_tools();
+
+// The folders in mapPaths, in order.
+const std::vector<std::wstring>& script_map_paths();

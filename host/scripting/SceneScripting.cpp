@@ -14,6 +14,7 @@
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/MaterialFunctions.h"
 #include "host/scripting/MaterialLibraries.h"
+#include "host/scripting/ScriptBitmaps.h"
 #include "host/scripting/ScriptClass.h"
 #include "maxscript/maxwrapper/maxclasses.h"
 
@@ -116,4 +117,5 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
     define_script_class(L"getClassInstances", instances);
     install_material_functions(scene);
     install_headless_tools();
+    install_script_bitmaps(scene);
 }
