@@ -508,6 +508,7 @@ void define_builtins() {
     define_box2_builtins();
     define_matrix3_builtins();
     define_script_file_builtins();
+    define_scene_node_builtins();
 }
 
 }  // namespace mxs::detail
