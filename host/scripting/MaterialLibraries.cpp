@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "host/classes/StandardMaterial.h"
+#include "host/classes/images/FileLookup.h"
 #include "host/classes/scene/SceneFile.h"
+#include "host/scripting/HeadlessTools.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/ScriptClass.h"
 #include "host/text/ScriptPaths.h"
@@ -302,14 +304,20 @@ std::wstring wide(const std::string& utf8) {
 }
 
 // `loadMaterialLibrary file`: the file's roots become the current library. A file that is not
-// there gives false, as the host's does; a file that is no library stops the script with what
+// found gives false, as the host's does; a file that is no library stops the script with what
 // is wrong with it.
 Value* load_material_library_cf(Value** args, int count) {
     check_arg_count_or_throw(L"loadMaterialLibrary", 1, count_positional_args(args, count));
     const std::wstring name = file_name_arg(args[0], L"loadMaterialLibrary");
-    const std::filesystem::path path = script_paths::native_path(name);
+    // A relative name is looked for from the working folder, then in the mapPaths folders.
+    std::vector<std::string> folders;
+    for (const std::wstring& folder : script_map_paths()) {
+        folders.push_back(script_paths::native_path(folder).string());
+    }
+    const std::filesystem::path path =
+        LocateFile(script_paths::native_path(name).string(), folders);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (path.empty() || !std::filesystem::exists(path, error)) {
         return &false_value;
     }
     Libraries& libs = libraries();

@@ -53,7 +53,8 @@ TEST(CliMaterialLibrary, MeditSlotsHoldDefaultsUntilAssigned) {
 
 // The current library starts empty, takes materials and maps, and is written as a scene file
 // whose roots are its entries: loading it (or opening it as a scene) gives them back, with
-// what they refer to. Entries of the same name are both kept.
+// what they refer to. Entries of the same name are both kept. A relative name is found in the
+// mapPaths folders.
 // https://help.autodesk.com/cloudhelp/2016/ENU/MAXScript-Help/files/GUID-E1FA38D3-D03C-4A33-9C5A-C2DA3B21EFAF.htm
 TEST(CliMaterialLibrary, SavedLibraryLoadsBackWithWhatItRefersTo) {
     TempFolder folder;
@@ -79,16 +80,20 @@ TEST(CliMaterialLibrary, SavedLibraryLoadsBackWithWhatItRefersTo) {
               "MaterialLibrary true\n"
               "true\n");
 
-    const ToolRun load = RunScript(
-        folder, "format \"%\\n\" (loadMaterialLibrary \"" + lib +
-                    "\")\n"
-                    "for m in currentMaterialLibrary do format \"%;\" m\n"
-                    "format \"\\n% %\\n\" (getSubTexmap currentMaterialLibrary[\"Floor\"] 1) "
-                    "currentMaterialLibrary[3].filename\n"
-                    "print (currentMaterialLibrary[1] == sceneMaterials[1])\n");
+    const ToolRun load =
+        RunScript(folder,
+                  "format \"% \" (loadMaterialLibrary \"woods.mat\")\n"
+                  "mapPaths.add \"" +
+                      std::filesystem::path(lib).parent_path().string() +
+                      "\"\n"
+                      "format \"%\\n\" (loadMaterialLibrary \"woods.mat\")\n"
+                      "for m in currentMaterialLibrary do format \"%;\" m\n"
+                      "format \"\\n% %\\n\" (getSubTexmap currentMaterialLibrary[\"Floor\"] 1) "
+                      "currentMaterialLibrary[3].filename\n"
+                      "print (currentMaterialLibrary[1] == sceneMaterials[1])\n");
     EXPECT_EQ(load.exitCode, 0) << load.err;
     EXPECT_EQ(load.out,
-              "true\n"
+              "false true\n"
               "Floor:Simple Material;Brick red:Solid Color;Floor:Bitmap;\n"
               "Floor tiles:Kaleidra a.png\n"
               "false\n");
