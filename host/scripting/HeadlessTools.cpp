@@ -11,50 +11,10 @@ namespace {
 
 ValueMetaClass class_tag_Interface(L"Interface");
 
-bool progress_cancelled = false;
-
 void check_string(Value* v, const std::wstring& what) {
     if (!is_string(v) || is_name(v)) {
         throw RuntimeError(what + L" needs a string, got: ", v);
     }
-}
-
-// `progressStart caption [allowCancel:]`: true; a new operation starts uncancelled.
-Value* progress_start_cf(Value** args, int count) {
-    check_arg_count_or_throw(L"progressStart", 1, count_positional_args(args, count));
-    check_string(args[0], L"progressStart");
-    progress_cancelled = false;
-    return &true_value;
-}
-
-// `progressUpdate percent [stepName:]`: true while the operation goes on, false once cancelled.
-Value* progress_update_cf(Value** args, int count) {
-    check_arg_count_or_throw(L"progressUpdate", 1, count_positional_args(args, count));
-    if (!is_number(args[0])) {
-        throw RuntimeError(L"progressUpdate needs a number, got: ", args[0]);
-    }
-    check_script_interrupt();  // a long loop of updates stops at the time limit
-    return bool_result(!progress_cancelled);
-}
-
-Value* progress_end_cf(Value** args, int count) {
-    check_arg_count_or_throw(L"progressEnd", 0, count_positional_args(args, count));
-    progress_cancelled = false;
-    return &ok;
-}
-
-Value* get_progress_cancel_cf(Value** args, int count) {
-    check_arg_count_or_throw(L"getProgressCancel", 0, count_positional_args(args, count));
-    return bool_result(progress_cancelled);
-}
-
-Value* set_progress_cancel_cf(Value** args, int count) {
-    check_arg_count_or_throw(L"setProgressCancel", 1, count_positional_args(args, count));
-    if (args[0] != &true_value && args[0] != &false_value) {
-        throw RuntimeError(L"setProgressCancel needs true or false, got: ", args[0]);
-    }
-    progress_cancelled = args[0] == &true_value;
-    return &ok;
 }
 
 std::vector<std::wstring>& map_paths() {
@@ -125,20 +85,7 @@ const std::vector<std::wstring>& script_map_paths() {
 }
 
 void install_headless_tools() {
-    progress_cancelled = false;
     map_paths().clear();
-    static Value* const start = kept(new Primitive(L"progressStart", progress_start_cf));
-    static Value* const update = kept(new Primitive(L"progressUpdate", progress_update_cf));
-    static Value* const end = kept(new Primitive(L"progressEnd", progress_end_cf));
-    static Value* const get_cancel =
-        kept(new Primitive(L"getProgressCancel", get_progress_cancel_cf));
-    static Value* const set_cancel =
-        kept(new Primitive(L"setProgressCancel", set_progress_cancel_cf));
     static Value* const paths = kept(new MapPaths());
-    define_script_class(L"progressStart", start);
-    define_script_class(L"progressUpdate", update);
-    define_script_class(L"progressEnd", end);
-    define_script_class(L"getProgressCancel", get_cancel);
-    define_script_class(L"setProgressCancel", set_cancel);
     define_script_class(L"mapPaths", paths);
 }

@@ -81,7 +81,7 @@ TEST(CliMaterialQueries, ProgressBarAndMapPathsHeadless) {
               "0 true false C:\\maps\n"
               "1 D:\\wood\n"
               "-- Runtime error: mapPaths.get: index out of range 1..1, got: 2\n"
-              "-- Runtime error: progressUpdate needs a number, got: \"half\"\n");
+              "-- Runtime error: Unable to convert: \"half\" to type: Float\n");
 }
 
 }  // namespace
