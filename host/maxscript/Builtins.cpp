@@ -320,6 +320,11 @@ Value* execute_cf(Value** args, int count) {
 
 Value* class_of_cf(Value** args, int count) {
     positional(L"classOf", args, count, 1);
+    if (auto* host = host_class_queries().class_of) {
+        if (Value* cls = host(args[0])) {
+            return cls;
+        }
+    }
     // An instance's class is its definition; a member function taken from one is a function.
     if (is_struct(args[0])) {
         return static_cast<Struct*>(args[0])->definition;
@@ -332,6 +337,11 @@ Value* class_of_cf(Value** args, int count) {
 
 Value* is_kind_of_cf(Value** args, int count) {
     positional(L"isKindOf", args, count, 2);
+    if (auto* host = host_class_queries().is_kind_of) {
+        if (const int kind = host(args[0], args[1]); kind >= 0) {
+            return bool_result(kind == 1);
+        }
+    }
     return bool_result(args[1]->tag == &value_metaclass &&
                        args[0]->is_kind_of(static_cast<ValueMetaClass*>(args[1])));
 }
@@ -499,6 +509,7 @@ void define_builtins() {
     define_box2_builtins();
     define_matrix3_builtins();
     define_script_file_builtins();
+    define_scene_node_builtins();
     Name::mark_host_spellings();
 }
 

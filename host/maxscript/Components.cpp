@@ -1,5 +1,6 @@
 #include "host/maxscript/Components.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -350,4 +351,17 @@ void define_component_builtins() {
 
 Value* make_point3(float x, float y, float z) {
     return new mxs::detail::ComponentValue(&mxs::detail::class_tag_Point3, {x, y, z, 0.0f});
+}
+
+Value* make_script_color(float r, float g, float b, float a) {
+    return new mxs::detail::ComponentValue(&mxs::detail::class_tag_Color, {r, g, b, a});
+}
+
+bool script_color_components(Value* v, float (&rgba)[4]) {
+    if (v->tag != &mxs::detail::class_tag_Color) {
+        return false;
+    }
+    const auto& c = static_cast<mxs::detail::ComponentValue*>(v)->c;
+    std::copy(c.begin(), c.end(), rgba);
+    return true;
 }

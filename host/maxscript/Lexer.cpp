@@ -174,6 +174,9 @@ void Lexer::read_token(Token& t) {
         read_string(t, true);
     } else if (c == L'#') {
         read_hash(t);
+    } else if (c == L'$') {
+        ++pos;
+        read_path_name(t);
     } else if (c == L':' && peek(1) == L':') {
         t.kind = Tok::GlobalPrefix;
         t.text = L"::";
@@ -327,6 +330,28 @@ void Lexer::read_quoted_name(Token& t) {
     t.text = text.substr(start, pos - start);
     t.quoted = true;
     ++pos;
+}
+
+// A node's path after `$`: names (plain or in single quotes), the wildcards `*` and `?`, and
+// `/` between the levels of a hierarchy. It ends at anything else (`$box01.pos` reads a property
+// of the path `box01`); `$` alone is the path "".
+void Lexer::read_path_name(Token& t) {
+    t.kind = Tok::PathName;
+    while (pos < text.size()) {
+        const wchar_t c = text[pos];
+        if (c == L'\'') {
+            ++pos;
+            Token quoted;
+            quoted.at = t.at;
+            read_quoted_name(quoted);
+            t.text += quoted.text;
+        } else if (ident_char(c) || c == L'*' || c == L'?' || c == L'/') {
+            t.text += c;
+            ++pos;
+        } else {
+            break;
+        }
+    }
 }
 
 // `\xa9`: the character of the hexadecimal digits that follow (all of them); `\x` without

@@ -30,6 +30,7 @@ enum class Tok {
     ArrayOpen,     // #(
     BitArrayOpen,  // #{
     GlobalPrefix,  // ::
+    PathName,      // $, $box01, $'my box', $wall*/window?: the path after `$`, quotes removed
     Punct,         // ( ) [ ] , ; : . = + - * / ^ == != < > <= >= += -= *= /= & .. }
 };
 
@@ -66,6 +67,7 @@ private:
     void read_hex_character(Token& t);
     void read_hash(Token& t);
     void read_quoted_name(Token& t);
+    void read_path_name(Token& t);
     void read_punct(Token& t);
     int column() const { return static_cast<int>(pos - line_start) + 1; }
     SourceLocation here() const { return {source, line, column()}; }

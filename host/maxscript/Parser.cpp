@@ -14,6 +14,7 @@
 #include "host/maxscript/Lexer.h"
 #include "host/maxscript/NativeStack.h"
 #include "host/maxscript/RolloutControlTypes.h"
+#include "host/maxscript/SceneNodes.h"
 #include "maxscript/kernel/exceptions.h"
 
 namespace mxs::detail {
@@ -1190,6 +1191,7 @@ private:
             case Tok::ArrayOpen:
             case Tok::BitArrayOpen:
             case Tok::GlobalPrefix:
+            case Tok::PathName:
                 return true;
             case Tok::Identifier:
                 return !is_reserved(t) || is_punct(peek(1), L":");
@@ -1343,6 +1345,8 @@ private:
                 n->name = std::move(name.text);
                 return n;
             }
+            case Tok::PathName:
+                return path_name();
             case Tok::Identifier: {
                 if (is_reserved(t)) {
                     const std::wstring w = fold_case(t.text);
@@ -1370,6 +1374,19 @@ private:
             default:
                 fail(L"Expected an expression");
         }
+    }
+
+    // `$box01`: a call of the runtime's path look-up (a global no script can name) with the path.
+    NodePtr path_name() {
+        const Token t = next();
+        auto call = node<ast::Call>(t);
+        auto callee = node<ast::GlobalRef>(t);
+        callee->name = kPathNameLookup;
+        call->callee = std::move(callee);
+        auto path = node<ast::String>(t);
+        path->text = t.text;
+        call->positional.push_back(std::move(path));
+        return call;
     }
 
     NodePtr block() {

@@ -156,6 +156,13 @@ Value* seek_cf(Value** args, int count) {
 
 Value* close_cf(Value** args, int count) {
     positional(L"close", args, count, 1);
+    // The host's values that hold something open (a bitmap) close themselves.
+    if (HostValue* host = as_host_value(args[0])) {
+        static Value* const close_name = Name::intern(L"close");
+        if (Value* closed = host->call_method(close_name, nullptr, 0)) {
+            return closed;
+        }
+    }
     auto* s = dynamic_cast<TextStream*>(args[0]);
     if (!s) {
         throw RuntimeError(L"close needs a stream, got: ", args[0]);

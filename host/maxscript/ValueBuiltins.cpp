@@ -57,6 +57,11 @@ Value* has_property_cf(Value** args, int count) {
 // are plain Values.
 Value* super_class_of_cf(Value** args, int count) {
     positional(L"superClassOf", args, count, 1);
+    if (auto* host = host_class_queries().super_class_of) {
+        if (Value* cls = host(args[0])) {
+            return cls;
+        }
+    }
     return is_number(args[0]) ? &class_tag_Number : &class_tag_Value;
 }
 

@@ -6,11 +6,20 @@
 namespace {
 
 WrapperMaker installed_maker = nullptr;
+HostClassQueries installed_queries;
 
 }  // namespace
 
 void set_wrapper_maker(WrapperMaker maker) {
     installed_maker = maker;
+}
+
+void set_host_class_queries(const HostClassQueries& queries) {
+    installed_queries = queries;
+}
+
+const HostClassQueries& host_class_queries() {
+    return installed_queries;
 }
 
 Value* MAXClass::make_wrapper_for(ReferenceTarget* ref) {

@@ -1,6 +1,8 @@
 #include "host/scripting/BitmapMethods.h"
 
 #include "host/scripting/MAXWrapper.h"
+#include "host/scripting/ScriptBitmaps.h"
+#include "standin/ScriptRuntime.h"
 #include "stdmat.h"
 
 namespace {
@@ -49,10 +51,21 @@ Value* bitmap_property(MAXWrapper* wrapper, BitmapTex* bitmap, Value* name) {
     if (name == reload) {
         return new ReloadMethod(wrapper);
     }
+    if (is_name_spelled(name, L"bitmap")) {
+        return bitmap_of_texture(bitmap);
+    }
     return nullptr;
 }
 
 Value* set_bitmap_property(BitmapTex* bitmap, Value* name, Value* v) {
+    // `tex.bitmap = openBitmap f`: the texture takes the bitmap's file.
+    if (std::wstring file; is_name_spelled(name, L"bitmap")) {
+        if (!file_name_of_bitmap(v, file)) {
+            throw RuntimeError(L"bitmap needs a bitmap, got: ", v);
+        }
+        bitmap->SetMapName(file.c_str());
+        return v;
+    }
     if (!is_file_name(name)) {
         return nullptr;
     }

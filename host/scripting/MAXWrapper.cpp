@@ -7,6 +7,7 @@
 #include "host/scripting/ArrayParameter.h"
 #include "host/scripting/BitmapMethods.h"
 #include "host/scripting/InterfaceProperties.h"
+#include "host/scripting/MaterialProperties.h"
 #include "host/scripting/ParamValues.h"
 #include "imtl.h"
 #include "iparamb2.h"
@@ -189,6 +190,9 @@ Value* MAXWrapper::get_property(Value* name) {
     if (get_interface_property(target(), name, published)) {
         return published;
     }
+    if (Value* material = material_property(this, name)) {
+        return material;
+    }
     if (auto* map = dynamic_cast<MtlBase*>(target()); map && is_name_spelled(name, L"name")) {
         return new String(map->GetName().data());
     }
@@ -216,6 +220,9 @@ Value* MAXWrapper::set_property(Value* name, Value* v) {
         return v;
     }
     if (set_interface_property(target(), name, v)) {
+        return v;
+    }
+    if (set_material_property(this, name, v)) {
         return v;
     }
     // A material's or map's name, as the material editor shows it.

@@ -9,26 +9,25 @@
 #include "host/classes/ClassDirectory.h"
 #include "host/classes/scene/Scene.h"
 #include "host/dotnet/DotNet.h"
+#include "host/scripting/HeadlessTools.h"
 #include "host/scripting/HostScriptClasses.h"
 #include "host/scripting/MAXWrapper.h"
 #include "host/scripting/MaterialFunctions.h"
+#include "host/scripting/MaterialLibraries.h"
+#include "host/scripting/ScriptBitmaps.h"
 #include "host/scripting/ScriptClass.h"
 #include "maxscript/maxwrapper/maxclasses.h"
 
 namespace {
 
-ValueMetaClass class_tag_SceneMaterials(L"MaterialLibrary");
-
 Scene* the_scene = nullptr;
 
-// Every object reachable from the scene's roots, each once, roots first.
-std::vector<ReferenceTarget*> scene_objects() {
+// Every object reachable from the starts, each once, in the order a walk from the first start
+// meets them.
+std::vector<ReferenceTarget*> reachable_from(const std::vector<ReferenceTarget*>& starts) {
     std::vector<ReferenceTarget*> found;
     std::set<ReferenceTarget*> seen;
-    std::vector<ReferenceTarget*> pending;
-    for (int i = the_scene->NumRoots() - 1; i >= 0; --i) {
-        pending.push_back(the_scene->GetRoot(i));
-    }
+    std::vector<ReferenceTarget*> pending(starts.rbegin(), starts.rend());
     while (!pending.empty()) {
         ReferenceTarget* t = pending.back();
         pending.pop_back();
@@ -43,40 +42,21 @@ std::vector<ReferenceTarget*> scene_objects() {
     return found;
 }
 
-// `sceneMaterials`: the scene's roots, by name or by 1-based position.
-class SceneMaterials : public HostValue {
-public:
-    SceneMaterials() : HostValue(&class_tag_SceneMaterials) {}
-
-    Value* get_indexed(Value* key) override {
-        if (is_string(key) && !is_name(key)) {
-            MtlBase* root = the_scene->FindRoot(MSTR(static_cast<String*>(key)->text.c_str()));
-            return MAXClass::make_wrapper_for(root);
-        }
-        return HostValue::get_indexed(key);
-    }
-    Value* get_item(int index) override {
-        return index <= the_scene->NumRoots()
-                   ? MAXClass::make_wrapper_for(the_scene->GetRoot(index - 1))
-                   : &undefined;
-    }
-    Value* get_property(Value* name) override {
-        static Value* count = Name::intern(L"count");
-        return name == count ? Integer::intern(the_scene->NumRoots()) : nullptr;
-    }
-    // `for m in sceneMaterials`, `sceneMaterials as array`: the roots in their order.
-    Array* to_array() override {
-        one_value_local(result);
-        MXS_Exit_ValueLocal_Scope scope;
-        auto* result = new Array(0);
-        vl.result = result;
+// The scene's roots, or with `target:` the object given: where getClassInstances looks.
+std::vector<ReferenceTarget*> search_starts(Value** args, int count) {
+    std::vector<ReferenceTarget*> starts;
+    Value* target = key_arg(args, count, Name::intern(L"target"));
+    if (target == &unsupplied) {
         for (int i = 0; i < the_scene->NumRoots(); ++i) {
-            result->append(MAXClass::make_wrapper_for(the_scene->GetRoot(i)));
+            starts.push_back(the_scene->GetRoot(i));
         }
-        return result;
+    } else if (target->tag == &class_tag_MAXWrapper) {
+        starts.push_back(static_cast<MAXWrapper*>(target)->target());
+    } else {
+        throw RuntimeError(L"getClassInstances target: needs a scene object, got: ", target);
     }
-    void sprin1(CharStream* s) override { s->puts(L"sceneMaterials"); }
-};
+    return starts;
+}
 
 Value* get_class_instances_cf(Value** args, int count) {
     check_arg_count_or_throw(L"getClassInstances", 1, count_positional_args(args, count));
@@ -88,7 +68,7 @@ Value* get_class_instances_cf(Value** args, int count) {
     MXS_Exit_ValueLocal_Scope scope;
     auto* result = new Array(0);
     vl.result = result;
-    for (ReferenceTarget* t : scene_objects()) {
+    for (ReferenceTarget* t : reachable_from(search_starts(args, count))) {
         if (cls->is_class_of(t)) {
             result->append(MAXClass::make_wrapper_for(t));
         }
@@ -131,11 +111,11 @@ void install_scene_script_globals(Scene& scene, const ClassDirectory& directory)
         cls->make_heap_static();
         define_script_class(name, cls);
     }
-    auto* materials = new SceneMaterials();
-    materials->make_heap_static();
-    define_script_class(L"sceneMaterials", materials);
+    install_material_libraries(scene, directory);
     auto* instances = new Primitive(L"getClassInstances", get_class_instances_cf);
     instances->make_heap_static();
     define_script_class(L"getClassInstances", instances);
     install_material_functions(scene);
+    install_headless_tools();
+    install_script_bitmaps(scene);
 }

@@ -1,13 +1,40 @@
 #include "host/scripting/ScriptClass.h"
 
+#include <unordered_map>
+
 #include "maxscript/maxwrapper/maxclasses.h"
 #include "plugapi.h"
 #include "ref.h"
 
 ValueMetaClass class_tag_MAXClass(L"MAXClass");
 
+namespace {
+
+// The latest class value made for each class descriptor: each scene defines its classes again.
+std::unordered_map<ClassDesc*, ScriptClass*>& latest_classes() {
+    static auto* latest = new std::unordered_map<ClassDesc*, ScriptClass*>();
+    return *latest;
+}
+
+}  // namespace
+
 ScriptClass::ScriptClass(const MCHAR* class_name, ClassDesc* desc)
-    : Value(&class_tag_MAXClass), name(class_name), cd(desc) {}
+    : Value(&class_tag_MAXClass), name(class_name), cd(desc) {
+    latest_classes()[desc] = this;
+}
+
+ScriptClass* ScriptClass::of(ReferenceTarget* obj) {
+    for (const auto& [desc, cls] : latest_classes()) {
+        if (cls->is_class_of(obj)) {
+            return cls;
+        }
+    }
+    return nullptr;
+}
+
+SClass_ID ScriptClass::super_class_id() const {
+    return cd->SuperClassID();
+}
 
 Value* ScriptClass::apply(Value** args, int count, CallContext*) {
     const int positional = count_positional_args(args, count);

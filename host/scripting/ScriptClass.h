@@ -3,6 +3,7 @@
 #pragma once
 
 #include "maxscript/maxscript.h"
+#include "maxtypes.h"
 
 class ClassDesc;
 class ReferenceTarget;
@@ -18,6 +19,11 @@ public:
 
     // True when obj is an object of this class.
     bool is_class_of(ReferenceTarget* obj);
+    // The super class ID of the class's objects.
+    SClass_ID super_class_id() const;
+
+    // The class of obj that scripts were last given, or null when they have none.
+    static ScriptClass* of(ReferenceTarget* obj);
 
 private:
     const MCHAR* name;

@@ -4,6 +4,7 @@
 #include "host/classes/HostClassDescs.h"
 #include "host/classes/SimpleMaterial.h"
 #include "host/classes/SolidColorMap.h"
+#include "host/classes/StandardMaterial.h"
 #include "host/classes/StandardUVGen.h"
 #include "host/classes/scene/ObjectPersistence.h"
 #include "host/classes/scene/SceneError.h"
@@ -98,6 +99,41 @@ public:
     }
 };
 
+// Colours and amounts by the names scripts give them, in the material's order.
+class StandardMaterialPersistence : public ObjectPersistence {
+    static constexpr const char* kColorKeys[StandardMaterial::kColors] = {"ambient", "diffuse",
+                                                                          "specular"};
+    static constexpr const char* kAmountKeys[StandardMaterial::kAmounts] = {"opacity", "glossiness",
+                                                                            "specularLevel"};
+
+public:
+    void Save(ReferenceTarget& obj, SceneJson& data, const SavedFileNames&) const override {
+        auto& mtl = static_cast<StandardMaterial&>(obj);
+        for (int i = 0; i < StandardMaterial::kColors; ++i) {
+            data[kColorKeys[i]] = ColorToJson(mtl.GetColor(i));
+        }
+        for (int i = 0; i < StandardMaterial::kAmounts; ++i) {
+            data[kAmountKeys[i]] = FloatToJson(mtl.GetAmount(i));
+        }
+    }
+    void Load(ReferenceTarget& obj, const SceneJson& data,
+              const std::string& place) const override {
+        auto& mtl = static_cast<StandardMaterial&>(obj);
+        SettingsReader reader;
+        for (int i = 0; i < StandardMaterial::kColors; ++i) {
+            reader.On(kColorKeys[i], [&mtl, i](const SceneJson& v, const std::string& at) {
+                mtl.SetColor(i, JsonToColor(v, at));
+            });
+        }
+        for (int i = 0; i < StandardMaterial::kAmounts; ++i) {
+            reader.On(kAmountKeys[i], [&mtl, i](const SceneJson& v, const std::string& at) {
+                mtl.SetAmount(i, JsonToFloat(v, at));
+            });
+        }
+        reader.Read(data, place);
+    }
+};
+
 }  // namespace
 
 void RegisterHostClasses(ClassDirectory& directory) {
@@ -108,4 +144,6 @@ void RegisterHostClasses(ClassDirectory& directory) {
     directory.Register(GetSolidColorMapDesc(), &solidColorMap);
     directory.Register(GetStandardUVGenDesc(), &standardUVGen);
     directory.Register(GetSimpleMaterialDesc());
+    static const StandardMaterialPersistence standardMaterial;
+    directory.Register(GetStandardMaterialDesc(), &standardMaterial);
 }

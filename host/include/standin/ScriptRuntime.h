@@ -147,3 +147,19 @@ private:
 
 // A Point3 value `[x,y,z]`, as the runtime makes them.
 ScripterExport Value* make_point3(float x, float y, float z);
+
+// A Color value of the given components, on the script's 0..255 scale.
+ScripterExport Value* make_script_color(float r, float g, float b, float a);
+// The components of a Color value (on its 0..255 scale); false for any other value.
+ScripterExport bool script_color_components(Value* v, float (&rgba)[4]);
+
+// The host's answers to classOf, superClassOf and isKindOf about its own values (the wrappers
+// of its objects, its classes): the runtime knows no host class, so it asks these first. Each
+// answers null (or, for is_kind_of, -1) to leave the runtime's own answer.
+struct HostClassQueries {
+    Value* (*class_of)(Value* v) = nullptr;
+    Value* (*super_class_of)(Value* v) = nullptr;
+    int (*is_kind_of)(Value* v, Value* cls) = nullptr;  // 1 yes, 0 no, -1 not the host's
+};
+ScripterExport void set_host_class_queries(const HostClassQueries& queries);
+ScripterExport const HostClassQueries& host_class_queries();
