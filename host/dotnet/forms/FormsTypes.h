@@ -20,6 +20,15 @@ void define_text_control_types();
 void define_combo_box_type();
 void define_container_types();
 void define_application_type();
+// System.Drawing's painting types: images, Graphics, pens, brushes and the theme's colours.
+void define_image_types();
+void define_graphics_types();
+void define_system_colors_type();
+// Both timers, System.Windows.Forms.Timer and System.Timers.Timer.
+void define_timer_types();
+// RadioButton, ProgressBar, TrackBar; the clipboard and the mouse pointer.
+void define_range_control_types();
+void define_clipboard_and_cursor_types();
 // Members kept for scripts to read back, added to the types above.
 void define_kept_properties();
 
