@@ -1,6 +1,7 @@
 // ListView members public tools use to tidy a list: Items.Remove of an item (left alone when it
-// belongs to no list of this one) and AutoResizeColumns, which sizes every column once to its
-// content or its header and leaves the width a number scripts read.
+// belongs to no list of this one), AutoResizeColumns, which sizes every column once to its
+// content or its header and leaves the width a number scripts read, and DoubleBuffered set
+// through reflection.
 #include <gtest/gtest.h>
 
 #include "host/dotnet/forms/FormsTypes.h"
@@ -60,6 +61,14 @@ TEST_F(ListViewTidy, AutoResizeColumnsSizesToContentOrHeader) {
     EXPECT_GE(first + last, 380);
     run(L"lv.AutoResizeColumns styles.None");
     EXPECT_EQ(std::stoi(run(L"lv.Columns.Item[1].Width")), last);
+}
+
+TEST_F(ListViewTidy, DoubleBufferedIsSetThroughReflection) {
+    EXPECT_EQ(run(L"flags = dotNetClass \"System.Reflection.BindingFlags\"\n"
+                  L"p = lv.GetType().GetProperty \"DoubleBuffered\" (dotNet.combineEnums "
+                  L"flags.Instance flags.NonPublic)\n"
+                  L"before = p.GetValue lv; p.SetValue lv true; #(before, p.GetValue lv)"),
+              L"#(false, true)");
 }
 
 }  // namespace

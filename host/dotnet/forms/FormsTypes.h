@@ -29,6 +29,13 @@ void define_timer_types();
 // RadioButton, ProgressBar, TrackBar; the clipboard and the mouse pointer.
 void define_range_control_types();
 void define_clipboard_and_cursor_types();
+// TreeView with its nodes.
+void define_tree_view_types();
+// DataGridView with its columns, rows and cells.
+void define_data_grid_view_types();
+// ContextMenuStrip with its items (and Control.ContextMenuStrip), and ToolTip.
+void define_context_menu_types();
+void define_tool_tip_type();
 // Members kept for scripts to read back, added to the types above.
 void define_kept_properties();
 
