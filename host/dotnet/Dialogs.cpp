@@ -58,6 +58,19 @@ OpenFileDialogObject& dialog(Object* self) {
     return self_as<OpenFileDialogObject>(self, L"System.Windows.Forms.OpenFileDialog");
 }
 
+class FolderBrowserDialogObject : public Object {
+public:
+    FolderBrowserDialogObject() : Object(type_named(L"System.Windows.Forms.FolderBrowserDialog")) {
+        request.choose_folder = true;
+    }
+    FileDialogRequest request;
+    bool show_new_folder_button = true;
+};
+
+FolderBrowserDialogObject& folder_dialog(Object* self) {
+    return self_as<FolderBrowserDialogObject>(self, L"System.Windows.Forms.FolderBrowserDialog");
+}
+
 NetValue result_value(DialogAnswer a) {
     return enum_value(L"System.Windows.Forms.DialogResult", static_cast<std::int64_t>(a));
 }
@@ -170,6 +183,37 @@ void define_dialog_types() {
                 if (!d.request.multiselect && d.files.size() > 1) {
                     d.files.resize(1);
                 }
+            }
+            return result_value(answer.result);
+        });
+
+    // SelectedPath is where the dialog starts and, once answered OK, the folder chosen.
+    define_type(L"System.Windows.Forms.FolderBrowserDialog", TypeKind::Class)
+        .inherits(L"System.ComponentModel.Component")
+        .constructor({},
+                     [](const std::vector<NetValue>&) -> ObjectRef {
+                         return std::make_shared<FolderBrowserDialogObject>();
+                     })
+        .property(
+            L"Description", S, [](Object* s) -> NetValue { return folder_dialog(s).request.title; },
+            [](Object* s, const NetValue& v) { folder_dialog(s).request.title = string_of(v); })
+        .property(
+            L"SelectedPath", S,
+            [](Object* s) -> NetValue { return folder_dialog(s).request.initial_directory; },
+            [](Object* s, const NetValue& v) {
+                folder_dialog(s).request.initial_directory = string_of(v);
+            })
+        .property(
+            L"ShowNewFolderButton", L"System.Boolean",
+            [](Object* s) -> NetValue { return folder_dialog(s).show_new_folder_button; },
+            [](Object* s, const NetValue& v) {
+                folder_dialog(s).show_new_folder_button = bool_of(v);
+            })
+        .method(L"ShowDialog", {}, result, [](Object* s, const std::vector<NetValue>&) {
+            FolderBrowserDialogObject& d = folder_dialog(s);
+            const FileDialogAnswer answer = show_file_dialog(d.request);
+            if (answer.result == DialogAnswer::OK && !answer.files.empty()) {
+                d.request.initial_directory = answer.files.front();
             }
             return result_value(answer.result);
         });

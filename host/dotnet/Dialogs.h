@@ -1,6 +1,7 @@
 // Modal dialogs that scripts open: message boxes (the script's messageBox, queryBox and
 // yesNoCancelBox, and System.Windows.Forms.MessageBox.Show) and the file dialog
-// (System.Windows.Forms.OpenFileDialog). A presenter answers them: by default the scripted
+// (System.Windows.Forms.OpenFileDialog, and FolderBrowserDialog, which asks the same way for a
+// folder). A presenter answers them: by default the scripted
 // answer queue below, which tests fill; the editor installs one that shows real dialogs.
 #pragma once
 
@@ -28,11 +29,13 @@ struct FileDialogRequest {
     int filter_index = 1;  // 1-based
     bool multiselect = false;
     std::wstring initial_directory;
+    // FolderBrowserDialog: one folder is chosen, not files (the title is its Description).
+    bool choose_folder = false;
 };
 
 struct FileDialogAnswer {
     DialogAnswer result = DialogAnswer::Cancel;
-    std::vector<std::wstring> files;  // full paths, in the order chosen
+    std::vector<std::wstring> files;  // full paths, in the order chosen (the folder chosen)
 };
 
 class DialogPresenter {
@@ -60,7 +63,7 @@ void reset_scripted_dialogs();
 DialogAnswer show_message_box(const MessageBoxRequest& request);
 FileDialogAnswer show_file_dialog(const FileDialogRequest& request);
 
-// Registers System.Windows.Forms.MessageBox and OpenFileDialog.
+// Registers System.Windows.Forms.MessageBox, OpenFileDialog and FolderBrowserDialog.
 void define_dialog_types();
 
 }  // namespace dotnet

@@ -44,9 +44,13 @@ void provide_forms_for(const std::wstring& name, bool found_outside_forms) {
     // A short name nothing else answers may be a control's ("Button"), so the provider is
     // asked for it too (a misspelt short name then starts the window system, which costs time
     // but changes no result); a dotted name outside the Forms namespaces never is a control's.
+    // System.Drawing's painting types (Bitmap, Graphics) live with the window system, whose
+    // image library and fonts they paint with.
     const std::wstring folded = fold(name);
     const bool short_name = folded.find(L'.') == std::wstring::npos;
-    if (!in_forms_namespace(folded) && (found_outside_forms || !short_name)) {
+    const bool painting =
+        starts_with(folded, L"system.drawing.") || starts_with(folded, L"drawing.");
+    if (!in_forms_namespace(folded) && (found_outside_forms || !(short_name || painting))) {
         return;
     }
     // Marked first: the provider registers types, and may look some up by name.

@@ -1,9 +1,9 @@
 // The Windows Forms controls load on demand. The host application sets a provider that starts
 // its window system and registers the controls; the bridge calls it the first time a script
 // looks up a type by a name in System.Windows.Forms. or MaxCustomControls. (or by a short name
-// without dots that nothing outside them answers), so a script that never names a control never
-// starts the window system. Set before the first script runs; an empty provider (the default) means
-// the controls are registered already or not at all.
+// without dots, or a System.Drawing. or System.Timers. name, that nothing outside them answers), so
+// a script that never names a control never starts the window system. Set before the first script
+// runs; an empty provider (the default) means the controls are registered already or not at all.
 #pragma once
 
 #include <functional>

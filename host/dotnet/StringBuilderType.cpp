@@ -1,5 +1,6 @@
 // System.Text.StringBuilder: text built up in place. Append and its companions return the
 // builder itself, so that scripts can chain them as .NET code does.
+#include "host/dotnet/StringBuilderObject.h"
 #include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
 
@@ -8,13 +9,6 @@ namespace dotnet {
 namespace {
 
 const wchar_t* kBuilder = L"System.Text.StringBuilder";
-
-class StringBuilderObject : public Object {
-public:
-    StringBuilderObject() : Object(type_named(kBuilder)) {}
-    std::wstring text;
-    std::wstring to_string() const override { return text; }
-};
 
 std::wstring& text(Object* o) {
     return self_as<StringBuilderObject>(o, kBuilder).text;

@@ -16,6 +16,8 @@ void define_input_state();
 void define_string_type();
 void define_collection_types();
 void define_string_builder_type();
+void define_string_writer_type();
+void define_reflection_types();
 void define_regex_types();
 void define_file_system_types();
 void define_date_time_types();
@@ -152,6 +154,8 @@ void define_bridge_types() {
         define_string_type();
         define_collection_types();
         define_string_builder_type();
+        define_string_writer_type();
+        define_reflection_types();
         define_regex_types();
         define_file_system_types();
         define_date_time_types();

@@ -20,6 +20,16 @@ void install_forms_types() {
         define_combo_box_type();
         define_container_types();
         define_application_type();
+        define_image_types();
+        define_graphics_types();
+        define_system_colors_type();
+        define_timer_types();
+        define_range_control_types();
+        define_clipboard_and_cursor_types();
+        define_tree_view_types();
+        define_data_grid_view_types();
+        define_context_menu_types();
+        define_tool_tip_type();
         define_kept_properties();
         set_input_state_source(
             [] { return modifier_keys_value(QGuiApplication::keyboardModifiers()); },

@@ -20,6 +20,22 @@ void define_text_control_types();
 void define_combo_box_type();
 void define_container_types();
 void define_application_type();
+// System.Drawing's painting types: images, Graphics, pens, brushes and the theme's colours.
+void define_image_types();
+void define_graphics_types();
+void define_system_colors_type();
+// Both timers, System.Windows.Forms.Timer and System.Timers.Timer.
+void define_timer_types();
+// RadioButton, ProgressBar, TrackBar; the clipboard and the mouse pointer.
+void define_range_control_types();
+void define_clipboard_and_cursor_types();
+// TreeView with its nodes.
+void define_tree_view_types();
+// DataGridView with its columns, rows and cells.
+void define_data_grid_view_types();
+// ContextMenuStrip with its items (and Control.ContextMenuStrip), and ToolTip.
+void define_context_menu_types();
+void define_tool_tip_type();
 // Members kept for scripts to read back, added to the types above.
 void define_kept_properties();
 

@@ -47,6 +47,8 @@ void define_kept_properties() {
     const wchar_t* kFlat = L"System.Windows.Forms.FlatStyle";
     const wchar_t* kAlign = L"System.Drawing.ContentAlignment";
     kept(kControl, L"Font", L"System.Drawing.Font", [] { return NetValue{default_font()}; });
+    // Protected in .NET: tools set it through reflection to stop a list flickering.
+    kept(kControl, L"DoubleBuffered", kBool, bool_default(false));
     kept(kForm, L"FormBorderStyle", L"System.Windows.Forms.FormBorderStyle",
          enum_default(L"System.Windows.Forms.FormBorderStyle", 4));  // Sizable
     kept(kForm, L"StartPosition", L"System.Windows.Forms.FormStartPosition",

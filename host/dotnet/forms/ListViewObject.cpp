@@ -289,6 +289,21 @@ void ListViewObject::clear_columns() {
     changed();
 }
 
+void ListViewObject::auto_resize_columns(std::int64_t style) {
+    if (style != 1 && style != 2) {
+        return;
+    }
+    lay_out_before_reading();
+    for (const ObjectRef& c : column_headers) {
+        static_cast<RecordObject&>(*c).fields[1] = style == 1 ? -2 : -1;
+    }
+    const std::vector<int> widths = column_widths();
+    for (std::size_t c = 0; c < column_headers.size(); ++c) {
+        static_cast<RecordObject&>(*column_headers[c]).fields[1] = widths[c];
+    }
+    changed();
+}
+
 const ObjectRef& ListViewObject::column(int index) const {
     return column_headers[checked_index(index, column_headers.size())];
 }

@@ -112,6 +112,9 @@ public:
     // its content, -2 to the rest of the row).
     ObjectRef add_column(const std::wstring& text, std::int32_t width);
     void clear_columns();
+    // AutoResizeColumns: every column takes, once, the width its content (ColumnContent, 2) or
+    // its header (HeaderSize, 1; the last column fills the row) asks for now.
+    void auto_resize_columns(std::int64_t style);
     const ObjectRef& column(int index) const;
 
     // The selection. Every change of it raises ItemSelectionChanged for each item that joins or

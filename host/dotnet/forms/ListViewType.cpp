@@ -1,6 +1,8 @@
 // System.Windows.Forms.ListView's members for scripts, with its items (ListViewItem and its
 // sub-items), its column headers, and the collections of items, sub-items, columns and selected
 // indices. Each member binds a name to the list's or the item's own methods.
+#include <algorithm>
+
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/dotnet/forms/ListViewObject.h"
 
@@ -180,6 +182,17 @@ void define_item_collection_type() {
                     owner_list(s).remove_item(int_of(a[0]));
                     return none();
                 })
+        // An item of another list, or of none, is left alone, as .NET leaves it.
+        .method(L"Remove", {kListViewItemType}, L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    ListViewObject& list = owner_list(s);
+                    const auto at =
+                        std::find(list.items.begin(), list.items.end(), object_of(a[0]));
+                    if (at != list.items.end()) {
+                        list.remove_item(static_cast<int>(at - list.items.begin()));
+                    }
+                    return none();
+                })
         .property(L"Count", I, [](Object* s) { return count(owner_list(s).items.size()); })
         .indexer(L"Item", I, kListViewItemType, [](Object* s, const NetValue& i) -> NetValue {
             return owner_list(s).item(int_of(i));
@@ -282,10 +295,20 @@ void define_list_view_types() {
     const auto full_row = flag(&ListViewObject::full_row_select);
     const auto grid = flag(&ListViewObject::grid_lines);
     const auto multi = flag(&ListViewObject::multi_select);
+    define_type(L"System.Windows.Forms.ColumnHeaderAutoResizeStyle", TypeKind::Enum)
+        .enum_member(L"None", 0)
+        .enum_member(L"HeaderSize", 1)
+        .enum_member(L"ColumnContent", 2);
     define_type(kListViewType, TypeKind::Class)
         .inherits(L"System.Windows.Forms.Control")
         .constructor({},
                      [](const auto&) -> ObjectRef { return std::make_shared<ListViewObject>(); })
+        .method(L"AutoResizeColumns", {L"System.Windows.Forms.ColumnHeaderAutoResizeStyle"},
+                L"System.Void",
+                [](Object* s, const std::vector<NetValue>& a) {
+                    list(s).auto_resize_columns(enum_of(a[0]));
+                    return none();
+                })
         .property(L"CheckBoxes", B, checks.first, checks.second)
         .property(L"FullRowSelect", B, full_row.first, full_row.second)
         .property(L"GridLines", B, grid.first, grid.second)

@@ -57,9 +57,15 @@ public:
     FileDialogAnswer open_file_dialog(const FileDialogRequest& r) override {
         QFileDialog dialog(QApplication::activeWindow(), QString::fromStdWString(r.title),
                            folder_for(r));
-        dialog.setFileMode(r.multiselect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-        dialog.setNameFilters(filters_of(r.filter));
-        dialog.selectNameFilter(qt_selected_filter(r.filter, r.filter_index));
+        if (r.choose_folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+        } else {
+            dialog.setFileMode(r.multiselect ? QFileDialog::ExistingFiles
+                                             : QFileDialog::ExistingFile);
+            dialog.setNameFilters(filters_of(r.filter));
+            dialog.selectNameFilter(qt_selected_filter(r.filter, r.filter_index));
+        }
         FileDialogAnswer answer;
         if (dialog.exec() == QDialog::Accepted) {
             answer.result = DialogAnswer::OK;

@@ -11,6 +11,7 @@ namespace {
 const wchar_t* kTable = L"System.Windows.Forms.TableLayoutPanel";
 const wchar_t* kTableControls = L"System.Windows.Forms.TableLayoutControlCollection";
 const wchar_t* kStyles = L"System.Windows.Forms.TableLayoutStyleCollection";
+const wchar_t* kSettings = L"System.Windows.Forms.TableLayoutSettings";
 
 TableLayoutPanelObject& table(Object* o) {
     return self_as<TableLayoutPanelObject>(o, kTable);
@@ -135,9 +136,28 @@ void define_table_layout_panel_types() {
                   [](Object* s) -> NetValue {
                       return std::make_shared<StyleCollection>(s->shared_from_this(), true);
                   })
-        .property(L"RowStyles", kStyles, [](Object* s) -> NetValue {
-            return std::make_shared<StyleCollection>(s->shared_from_this(), false);
+        .property(L"RowStyles", kStyles,
+                  [](Object* s) -> NetValue {
+                      return std::make_shared<StyleCollection>(s->shared_from_this(), false);
+                  })
+        .property(L"LayoutSettings", kSettings, [](Object* s) -> NetValue {
+            return std::static_pointer_cast<Object>(
+                std::make_shared<CollectionObject>(kSettings, s->shared_from_this()));
         });
+    // TableLayoutPanel.LayoutSettings: the panel's grid, read and set through the panel's own
+    // members (a view that keeps the panel, as a collection does).
+    TypeBuilder settings = define_type(kSettings, TypeKind::Class);
+    for (const wchar_t* name :
+         {L"ColumnCount", L"RowCount", L"GrowStyle", L"ColumnStyles", L"RowStyles"}) {
+        const PropertyInfo& p = *type_named(kTable).find_property(name, false);
+        auto panel = [](Object* s) { return self_as<CollectionObject>(s, kSettings).owner.get(); };
+        Setter set;
+        if (p.set) {
+            set = [panel, setter = p.set](Object* s, const NetValue& v) { setter(panel(s), v); };
+        }
+        settings.property(
+            p.name, p.type, [panel, getter = p.get](Object* s) { return getter(panel(s)); }, set);
+    }
 }
 
 }  // namespace dotnet::forms

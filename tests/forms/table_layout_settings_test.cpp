@@ -1,0 +1,33 @@
+// TableLayoutPanel.LayoutSettings reads and sets the panel's own grid: a fixed two-cell grid
+// set through it refuses a third control, as the panel set directly does.
+#include <gtest/gtest.h>
+
+#include "host/dotnet/forms/FormsTypes.h"
+#include "tests/support/script_test_support.h"
+
+namespace {
+
+std::string narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
+
+std::wstring run(const std::wstring& text) {
+    const ScriptRun r = run_script(text);
+    EXPECT_EQ(narrow(r.error), "") << narrow(text);
+    return r.result;
+}
+
+TEST(TableLayoutSettings, AreThePanelsOwnGrid) {
+    dotnet::forms::install_forms_types();
+    run(L"global t = dotNetObject \"TableLayoutPanel\"; global ls = t.LayoutSettings\n"
+        L"ls.ColumnCount = 2; ls.RowCount = 1; ls.GrowStyle = ls.GrowStyle.FixedSize\n"
+        L"ls.ColumnStyles.Add (dotNetObject \"ColumnStyle\" (dotNetClass \"SizeType\").Percent "
+        L"50)\n"
+        L"for i = 1 to 2 do t.Controls.Add (dotNetObject \"Label\")");
+    EXPECT_EQ(run(L"#(t.ColumnCount, t.RowCount, t.ColumnStyles.Count)"), L"#(2, 1, 1)");
+    const std::wstring full = run_script(L"t.Controls.Add (dotNetObject \"Label\")").error;
+    EXPECT_NE(full.find(L"TableLayoutPanel is full"), std::wstring::npos) << narrow(full);
+    run(L"t = ls = undefined");
+}
+
+}  // namespace
