@@ -5,12 +5,9 @@
 
 #include "tests/support/dotnet_test_types.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 ScriptRun run_with_bridge(const std::wstring& text) {
     install_test_types();

@@ -10,14 +10,11 @@
 #include "host/text/Utf8.h"
 #include "tests/script/script_expectations.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return ToUtf8(w);
-}
 
 std::wstring widen(const std::string& s) {
     return FromUtf8(s);
