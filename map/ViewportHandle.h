@@ -17,7 +17,6 @@ public:
     // Releases the handle; the next Get draws again.
     void Discard();
 
-    bool Exists() const { return texHandle != nullptr; }
     const Interval& Validity() const { return texHandleValidity; }
 
 private:

@@ -36,7 +36,6 @@ public:
 
     void SetNode(INode* n) { node = n; }
     void SetTime(TimeValue t) { time = t; }
-    void SetInMtlEditor(BOOL on) { inMtlEditor = on; }
     // Per channel: coordinates, their change across the footprint, and the texture basis
     // (dP/du, dP/dv, dP/dw). Channels outside 0 .. 99 are ignored.
     void SetUVW(int channel, const Point3& p);

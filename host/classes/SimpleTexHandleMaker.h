@@ -10,7 +10,6 @@ public:
     ~SimpleTexHandle() override;
     DWORD_PTR GetHandle() override { return id; }
     void DeleteThis() override { delete this; }
-    const BITMAPINFO* Bitmap() const { return bitmap; }
 
 private:
     BITMAPINFO* bitmap;

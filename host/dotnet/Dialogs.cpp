@@ -104,10 +104,6 @@ std::unique_ptr<DialogPresenter> set_dialog_presenter(std::unique_ptr<DialogPres
     return old;
 }
 
-DialogPresenter& dialog_presenter() {
-    return *presenter();
-}
-
 void queue_message_box_answer(DialogAnswer answer) {
     scripted().message_answers.push_back(answer);
 }

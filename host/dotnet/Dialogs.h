@@ -47,7 +47,6 @@ public:
 
 // Installs a presenter (null: the scripted answer queue) and returns the previous one.
 std::unique_ptr<DialogPresenter> set_dialog_presenter(std::unique_ptr<DialogPresenter> p);
-DialogPresenter& dialog_presenter();
 
 // The scripted answers. Each dialog takes the oldest queued answer of its kind; with none
 // queued a message box answers its first button (OK or Yes) and a file dialog Cancel. Every

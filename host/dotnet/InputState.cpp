@@ -25,10 +25,6 @@ void set_modifier_keys(std::int64_t keys) {
     state().keys = keys;
 }
 
-void set_mouse_buttons(std::int64_t buttons) {
-    state().buttons = buttons;
-}
-
 std::int64_t modifier_keys() {
     return state().keys | (state().keys_source ? state().keys_source() : 0);
 }

@@ -11,7 +11,6 @@ namespace dotnet {
 // Keys modifier values (Keys::kShift, kControl, kAlt, or'ed) and MouseButtons values
 // (InputValues.h).
 void set_modifier_keys(std::int64_t keys);
-void set_mouse_buttons(std::int64_t buttons);
 std::int64_t modifier_keys();
 std::int64_t mouse_buttons();
 

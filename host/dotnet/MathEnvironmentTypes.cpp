@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "host/dotnet/FileErrors.h"
+#include "host/dotnet/NewLine.h"
 #include "host/dotnet/SystemTypes.h"
 
 namespace dotnet {
@@ -178,7 +179,7 @@ void define_environment() {
     define_special_folders();
     define_type(L"System.Environment", TypeKind::Class)
         // This platform's line end, as .NET gives it here (the host's platform writes "\r\n").
-        .static_property(L"NewLine", S, [](Object*) -> NetValue { return std::wstring(L"\n"); })
+        .static_property(L"NewLine", S, [](Object*) -> NetValue { return std::wstring(kNewLine); })
         .static_property(L"MachineName", S,
                          [](Object*) -> NetValue {
                              char name[256] = {};

@@ -8,20 +8,12 @@
 #include "host/dotnet/ArrayObject.h"
 #include "host/dotnet/FormsProvider.h"
 #include "host/dotnet/NetObject.h"
+#include "host/text/CaseFold.h"
 
 namespace dotnet {
 
 std::wstring fold(const std::wstring& s) {
-    std::wstring out(s);
-    for (wchar_t& c : out) {
-        // ASCII, nearly every member and type name, without the locale's table.
-        if (c < 0x80) {
-            c = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
-        } else {
-            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-        }
-    }
-    return out;
+    return case_fold::fold_case(s);
 }
 
 namespace {
@@ -184,10 +176,6 @@ std::vector<const Overload*> Type::overloads(const std::wstring& member, bool is
 const EventInfo* Type::find_event(const std::wstring& member) const {
     const std::wstring folded = fold(member);
     KALEIDRA_FIND_MEMBER(events);
-}
-
-const IndexerInfo* Type::find_indexer(const std::wstring& member) const {
-    return find_folded_indexer(fold(member));
 }
 
 const IndexerInfo* Type::find_folded_indexer(const std::wstring& folded) const {

@@ -96,7 +96,6 @@ public:
     TypeKind kind() const { return type_kind; }
     Primitive primitive() const { return primitive_kind; }
     bool is_enum() const { return type_kind == TypeKind::Enum; }
-    bool is_flags() const { return flags_enum; }
     const Type* base() const { return base_type.get(); }
     const Type* element() const { return element_type.get(); }
 
@@ -113,7 +112,6 @@ public:
     // script calls the same few methods once per row.
     const std::vector<const Overload*>& overloads_of(const MethodInfo& method) const;
     const EventInfo* find_event(const std::wstring& member) const;
-    const IndexerInfo* find_indexer(const std::wstring& member) const;
     // The same for a name already folded (`fold`): a caller that asks several of them for one
     // name folds it once.
     const PropertyInfo* find_folded_property(const std::wstring& folded, bool is_static) const;
@@ -122,7 +120,6 @@ public:
     const EnumMember* find_enum_member(const std::wstring& member) const;
     const EnumMember* find_enum_value(std::int64_t value) const;
     const std::vector<ConstructorInfo>& constructors() const { return ctors; }
-    const std::vector<EnumMember>& enum_members() const { return enum_list; }
 
     // Every member of this type and its bases, for listing.
     void each_property(const std::function<void(const PropertyInfo&)>& fn) const;

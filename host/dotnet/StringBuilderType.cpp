@@ -1,5 +1,6 @@
 // System.Text.StringBuilder: text built up in place. Append and its companions return the
 // builder itself, so that scripts can chain them as .NET code does.
+#include "host/dotnet/NewLine.h"
 #include "host/dotnet/StringBuilderObject.h"
 #include "host/dotnet/StringLimit.h"
 #include "host/dotnet/SystemTypes.h"
@@ -17,9 +18,6 @@ std::wstring& text(Object* o) {
 NetValue self_value(Object* s) {
     return s->shared_from_this();
 }
-
-// .NET's Environment.NewLine on this platform (see EnvironmentType.cpp).
-const wchar_t* kNewLine = L"\n";
 
 void check_index(const std::wstring& t, std::int32_t at) {
     if (at < 0 || static_cast<std::size_t>(at) > t.size()) {

@@ -68,10 +68,20 @@ struct Node {
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
+    // A node of another kind here is the compiler's fault, never the script's. It is checked in
+    // every build: reading the node as a struct it is not would read past its end, so the script
+    // ends with an error it reports instead.
     template <typename T>
     const T& as() const {
-        assert(kind == T::kKind);
+        if (kind != T::kKind) {
+            wrong_kind(T::kKind);
+        }
         return static_cast<const T&>(*this);
+    }
+    [[noreturn]] void wrong_kind(Kind wanted) const {
+        throw RuntimeError(L"Internal error: a syntax node of kind " +
+                           std::to_wstring(static_cast<int>(kind)) + L" read as kind " +
+                           std::to_wstring(static_cast<int>(wanted)));
     }
 
     const Kind kind;

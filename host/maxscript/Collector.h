@@ -30,8 +30,6 @@ public:
     static std::size_t live_count();
     // Counts bytes a value allocated: its own block, or a buffer it grew (text, elements).
     static void note_allocated_bytes(std::size_t bytes) { allocated_bytes_since_collect += bytes; }
-    // What the values alive after the last collection held, their blocks and buffers.
-    static std::size_t live_bytes() { return live_bytes_after_collect; }
     // Heap values that are permanent or static: the roots among the heap values.
     static void set_rooted(Collectable* c, bool rooted);
 

@@ -103,12 +103,3 @@ void AutoParamDlg::DeleteDlg(ParamDlg* dlg) {
 IParamMap2* AutoParamDlg::GetMap() {
     return maps_.empty() ? nullptr : maps_.front();
 }
-
-IParamMap2* AutoParamDlg::GetMapByBlock(BlockID id) {
-    for (RolloutParamMap* map : maps_) {
-        if (map->GetDesc()->ID == id) {
-            return map;
-        }
-    }
-    return nullptr;
-}

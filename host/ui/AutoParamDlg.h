@@ -33,8 +33,6 @@ public:
     void SetDlg(int i, ParamDlg* dlg) override;
     void DeleteDlg(ParamDlg* dlg) override;
     IParamMap2* GetMap() override;
-    // The parameter map of block `id`; null when it has no rollout.
-    IParamMap2* GetMapByBlock(BlockID id);
 
 private:
     ClassDesc2* classDesc_;

@@ -33,7 +33,6 @@ public:
     void SetScale(double scale) { scale_ = scale; }
     void SetValue(double value);  // clamped to the limits; emits nothing
     double Value() const { return value_; }
-    double Scale() const { return scale_; }
 
 signals:
     // A click or drag changed the value; `dragging` while the button is still down.

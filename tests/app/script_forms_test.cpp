@@ -11,14 +11,11 @@
 #include "host/dotnet/DotNet.h"
 #include "host/scripting/SceneScriptRun.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 const std::string kScene = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 const char* kWithoutForms =
     "h = dotNetObject \"System.Collections.Hashtable\"\n"

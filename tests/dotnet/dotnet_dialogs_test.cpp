@@ -9,14 +9,11 @@
 #include "standin/InterfaceColors.h"
 #include "tests/support/dotnet_test_types.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 class DotNetDialogs : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "host/dotnet/DotNet.h"
 #include "host/text/Utf8.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
@@ -67,10 +68,6 @@ protected:
     fs::path root;
     fs::path start;
 };
-
-std::string narrow(const std::wstring& w) {
-    return ToUtf8(w);
-}
 
 TEST_F(FileFailures, NamesThatAreNoAsciiWork) {
     std::ofstream(root / "caf\xC3\xA9.png") << "x";

@@ -12,12 +12,9 @@
 #include "host/dotnet/DotNet.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 ScriptRun run_bridge(const std::wstring& text) {
     dotnet::install_dotnet_bridge();

@@ -36,6 +36,7 @@
 #include "maxscript/maxwrapper/maxclasses.h"
 #include "resources/resource.h"
 #include "tests/support/LoadedPluginFixture.h"
+#include "tests/support/list_view_rows.h"
 #include "tests/support/saved_bitmap_names.h"
 #include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
@@ -298,9 +299,9 @@ TEST_F(EditorTextureWindow, ARemoveShowsInThePreviewAndIsUndoneInOneStep) {
     dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
     ASSERT_NE(list, nullptr);
     // Rows 2 and 3 selected, then "Remove".
-    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 17 + 8));
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, point_in_row(*list, 1, 300));
     QTest::mouseClick(list->input_widget(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(300, 24 + 34 + 8));
+                      point_in_row(*list, 2, 300));
     ASSERT_EQ(theHold.NumUndoSteps(), steps) << "selecting rows changes nothing";
     QPushButton* remove = Button(*form, "Remove");
     ASSERT_NE(remove, nullptr);
@@ -326,7 +327,7 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
     dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
     ASSERT_NE(list, nullptr);
     // A step to redo: row 4 removed, then undone.
-    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 51 + 8));
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, point_in_row(*list, 3, 300));
     QTest::mouseClick(Button(*form, "Remove"), Qt::LeftButton);
     window->Undo();
     WaitForPreview();
@@ -334,7 +335,8 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
     ASSERT_EQ(theHold.NumRedoSteps(), 1);
     ASSERT_FALSE(window->Document().Modified());
     // Check boxes of rows 1, 3 and 1 again, then row 4's name (which selects it).
-    for (const QPoint at : {QPoint(8, 32), QPoint(8, 66), QPoint(8, 32), QPoint(300, 83)}) {
+    for (const QPoint at : {check_box_of_row(*list, 0), check_box_of_row(*list, 2),
+                            check_box_of_row(*list, 0), point_in_row(*list, 3, 300)}) {
         SCOPED_TRACE(at.y());
         QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, at);
         EXPECT_EQ(Eval(L"m.submap_on as array"), L"#(true, true, false, true)");
@@ -347,8 +349,8 @@ TEST_F(EditorTextureWindow, AClickThatChangesNothingRecordsNothing) {
     EXPECT_FALSE(window->windowHandle()->title().contains(u'*'))
         << window->windowHandle()->title().toStdString();
     // The rows' tool tip tells what Space does.
-    QHelpEvent help(QEvent::ToolTip, QPoint(300, 83),
-                    list->input_widget()->mapToGlobal(QPoint(300, 83)));
+    const QPoint row4 = point_in_row(*list, 3, 300);
+    QHelpEvent help(QEvent::ToolTip, row4, list->input_widget()->mapToGlobal(row4));
     QApplication::sendEvent(list->input_widget(), &help);
     EXPECT_EQ(QToolTip::text().toStdString(), "Space toggles the check boxes of the selected rows");
     QToolTip::hideText();
@@ -369,7 +371,7 @@ TEST_F(EditorTextureWindow, UndoKeysInTheWindowUndoAndRedoTheMapsSteps) {
     ASSERT_NE(form, nullptr);
     dotnet::forms::ControlObject* list = Control(L"m.ListView.m_theListView");
     ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 51 + 8));
+    QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, point_in_row(*list, 3, 300));
     QTest::mouseClick(Button(*form, "Remove"), Qt::LeftButton);
     ASSERT_EQ(Eval(L"m.submaps.count"), L"3");
     // A tool window counts as active while its owner is; the keys need it active itself.
@@ -385,14 +387,14 @@ TEST_F(EditorTextureWindow, UndoKeysInTheWindowUndoAndRedoTheMapsSteps) {
     };
     {
         SCOPED_TRACE("on the list");
-        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(300, 24 + 8));
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, point_in_row(*list, 0, 300));
         ASSERT_EQ(QApplication::focusWidget(), list->widget());
         undoAndRedo();
     }
     {
         SCOPED_TRACE("in the weight spinner");
         // A click on the selected row's weight pops the spinner there, with the focus.
-        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, QPoint(85, 24 + 8));
+        QTest::mouseClick(list->input_widget(), Qt::LeftButton, {}, point_in_row(*list, 0, 85));
         dotnet::forms::ControlObject* spinner = Control(L"m.ListView.m_valueSpinner");
         ASSERT_NE(spinner, nullptr);
         ASSERT_TRUE(spinner->widget()->isAncestorOf(QApplication::focusWidget()) ||
@@ -532,7 +534,7 @@ protected:
     // Selects a row of the texture window's list by a click on its file name.
     void ClickRow(dotnet::forms::ControlObject& list, int row) {
         QTest::mouseClick(list.input_widget(), Qt::LeftButton, {},
-                          QPoint(300, 24 + (row - 1) * 17 + 8));
+                          point_in_row(list, row - 1, 300));
     }
 };
 

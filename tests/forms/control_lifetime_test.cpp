@@ -12,15 +12,12 @@
 
 #include "host/dotnet/forms/FormsTypes.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
 using forms::ControlObject;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 class ControlLifetime : public ::testing::Test {
 protected:

@@ -16,16 +16,14 @@
 
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/dotnet/forms/QtDialogs.h"
+#include "tests/support/list_view_rows.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
 using forms::ControlObject;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 // A script that builds a form the way the texture window does: struct in the form's Tag,
 // button with a click handler, lifetimes handed to .NET, shown modeless.
@@ -487,8 +485,10 @@ protected:
         EXPECT_EQ(narrow(r.error), "") << narrow(text);
         return narrow(r.result);
     }
-    // A point in row `row` (0-based), `x` pixels from the left.
-    static QPoint in_row(int row, int x) { return QPoint(x, 24 + 17 * row + 8); }
+    // A point in row `row` (0-based), `x` pixels from the row's left.
+    QPoint in_row(int row, int x) const {
+        return point_in_row(static_cast<ControlObject&>(*list), row, x);
+    }
 
     ObjectRef form, list;
 };

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "host/dotnet/forms/FormsTypes.h"
+#include "tests/support/list_view_rows.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
 using forms::ControlObject;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 constexpr int kRows = 40;
 constexpr int kHeader = 24;
@@ -80,7 +78,7 @@ protected:
     // Clicks row `row` (it must be in view) on its file name.
     void click(int row, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(area(), Qt::LeftButton, modifiers,
-                          QPoint(200, kHeader + kRowHeight * row + kRowHeight / 2));
+                          point_in_row(static_cast<ControlObject&>(*list), row, 200));
     }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(static_cast<ControlObject&>(*list).widget(), static_cast<Qt::Key>(key),

@@ -11,15 +11,12 @@
 
 #include "host/dotnet/forms/FormsTypes.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
 using forms::ControlObject;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 // A spinner of 0..100 holding 40 above a button, in a shown form.
 class NumericUpDownInput : public ::testing::Test {

@@ -30,6 +30,7 @@
 #include "map/MultiMapParamIDs.h"
 #include "resources/resource.h"
 #include "standin/ScriptRuntime.h"
+#include "tests/support/list_view_rows.h"
 #include "tests/support/script_bridge_support.h"
 #include "winuser.h"
 
@@ -43,12 +44,6 @@ std::wstring Wide(const std::string& s) {
 }
 std::string Narrow(const std::wstring& s) {
     return std::string(s.begin(), s.end());
-}
-
-// A point in row `row` (0-based) of the list's client area, `x` pixels from its left: the
-// header is 24 pixels high and every row 17.
-QPoint InRow(int row, int x) {
-    return QPoint(x, 24 + 17 * row + 8);
 }
 
 class TextureWindow : public ScriptBridgeFixture {
@@ -301,8 +296,8 @@ TEST_F(TextureWindow, RemoveDeletesTheSelectedRowsFromAllThreeLists) {
     // Nothing selected: nothing happens.
     Click("Remove");
     EXPECT_EQ(Eval(L"m.submaps.count"), L"5");
-    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
-    QTest::mouseClick(Area(), Qt::LeftButton, Qt::ControlModifier, InRow(3, 300));
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 300));
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::ControlModifier, point_in_row(*list, 3, 300));
     ASSERT_EQ(Eval(L"m.ListView.m_theListView.SelectedIndices.Count"), L"2");
     Click("Remove");
     EXPECT_EQ(Narrow(MapLists()),
@@ -344,10 +339,10 @@ TEST_F(TextureWindow, AClickOnASelectedRowsProbabilityPopsTheSpinnerOverThatCell
     QWidget* pop = spinner->widget();
     // Clicks on the file name and on-off cells of the selected row leave the spinner hidden.
     for (int x : {300, 30}) {
-        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, x));
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, x));
         EXPECT_FALSE(pop->isVisible()) << x;
     }
-    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 60));
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 60));
     ASSERT_TRUE(pop->isVisible());
     // Over the cell (50, 41, 70, 17) of the list, 2 pixels in: the list lies at (3, 43) in the
     // layout, and the spinner lies in the form, above the layout.
@@ -364,8 +359,8 @@ protected:
     void SetUp() override {
         TextureWindow::SetUp();
         OpenWindow();
-        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
-        QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 60));
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 300));
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 60));
         ASSERT_TRUE(spinner->widget()->isVisible());
     }
     QWidget* Edit() const { return spinner->input_widget(); }
@@ -380,7 +375,9 @@ protected:
         }
     }
     // Clicking the list's file name cell of row 4 takes the focus from the spinner.
-    void LeaveSpinner() { QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(3, 300)); }
+    void LeaveSpinner() {
+        QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 3, 300));
+    }
 };
 
 TEST_F(TextureWindowSpinner, ALeftDragSetsTheValueAndHoldsAtTheEndsUntilTheOvershootIsBack) {
@@ -439,13 +436,13 @@ TEST_F(TextureWindow, OnlyKeyboardTogglesAfterAMouseUpWriteTheOnOffState) {
               L"#(true, false)");
     // A click on a check box toggles it while the button is down; the mouse-up puts the map's
     // state back.
-    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 8));
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 8));
     EXPECT_EQ(Eval(L"#(m.submap_on[2], m.ListView.m_theListView.Items.Item[1].Checked)"),
               L"#(false, false)");
     // Row 2 is not selected by a check box click: select it, then toggle from the keyboard.
     // Shift+Space toggles the box without writing it; Control with Space toggles the row's
     // selection and leaves its box alone.
-    QTest::mouseClick(Area(), Qt::LeftButton, {}, InRow(1, 300));
+    QTest::mouseClick(Area(), Qt::LeftButton, {}, point_in_row(*list, 1, 300));
     const struct {
         Qt::KeyboardModifiers modifiers;
         const wchar_t* on_and_checked;

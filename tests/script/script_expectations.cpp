@@ -17,14 +17,11 @@
 // case, "--expect:", "-- Expect:", "-- expect ouput:") is a mistake and fails the file, so that a
 // typing error cannot turn a check into a comment.
 #include "tests/script/script_expectations.h"
+#include "tests/support/utf8_text.h"
 
 #include <sstream>
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 bool starts_with(const std::wstring& s, const std::wstring& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;

@@ -11,12 +11,9 @@
 #include "tests/support/scene_test_files.h"
 #include "tests/support/script_test_support.h"
 #include "tests/support/small_stack.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 // A top-level local belongs to its script: another script does not see it, and a function
 // that uses it keeps it through collections after its script has ended.

@@ -5,12 +5,9 @@
 
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 TEST(ScriptMemory, ALongFlatScriptHoldsLittleMoreThanItsText) {
     constexpr int kStatements = 100000;

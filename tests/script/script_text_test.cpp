@@ -5,12 +5,9 @@
 
 #include "host/text/Utf8.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return ToUtf8(w);
-}
 
 struct Utf8Run {
     std::string result;

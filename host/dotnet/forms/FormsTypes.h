@@ -66,7 +66,7 @@ inline NetValue none() {
 
 // Installs the bridge and registers the controls (once); needs a QApplication. The keyboard
 // and mouse state scripts read (Control.ModifierKeys, Control.MouseButtons) then follow Qt's,
-// on top of any state set with set_modifier_keys and set_mouse_buttons.
+// on top of any state set with set_modifier_keys.
 void install_forms_types();
 
 }  // namespace dotnet::forms

@@ -67,7 +67,6 @@ public:
     EditorDocument& Document() { return *document_; }
     PreviewRenderer& Preview() { return *preview_; }
     PreviewView& PreviewPicture() { return *previewView_; }
-    IAutoMParamDlg* ParamDialog() { return paramDlg_; }
     // The rollout's dialog (null when the map has none).
     QWidget* Rollout() { return rollout_; }
     // "Find Seed…" beside the rollout's Seed spinner; null unless the map is a Kaleidra map.

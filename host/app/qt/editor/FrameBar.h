@@ -17,7 +17,6 @@ public:
     int Frame() const;
     void SetFrame(int frame);
     QSlider* Slider() const { return slider_; }
-    QSpinBox* FrameField() const { return field_; }
     QToolButton* AutoKey() const { return autoKey_; }
 
 signals:

@@ -15,7 +15,6 @@ public:
 
     // Watches target (null: nothing) instead of what it watched before.
     void Watch(ReferenceTarget* target);
-    ReferenceTarget* Watched() const { return watched_; }
 
     int NumRefs() override { return 1; }
     RefTargetHandle GetReference(int i) override { return i == 0 ? watched_ : nullptr; }

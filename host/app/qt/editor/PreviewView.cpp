@@ -12,11 +12,6 @@ void PreviewView::SetPicture(const QImage& picture) {
     update();
 }
 
-void PreviewView::SetRenderSize(QSize size) {
-    renderSize_ = size;
-    updateGeometry();
-}
-
 QSize PreviewView::sizeHint() const {
     // Room for the picture at its own size, up to a size that fits a laptop's screen.
     return renderSize_.boundedTo(QSize(640, 640)) + QSize(16, 16);

@@ -12,7 +12,6 @@ public:
 
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
-    void SetRenderSize(QSize size);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {160, 160}; }
 
