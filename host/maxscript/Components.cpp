@@ -5,6 +5,7 @@
 
 #include "host/maxscript/CaseFold.h"
 #include "host/maxscript/StackRoot.h"
+#include "host/maxscript/SystemGlobals.h"
 
 namespace mxs::detail {
 
@@ -363,6 +364,13 @@ void define_function(const MCHAR* name, primitive_fn fn) {
     globals->put(key, new GlobalThunk(key, new Primitive(name, fn)));
 }
 
+// `x_axis`, `y_axis` and `z_axis` give a new point at each read, as the colour names do, so
+// that changing one's x never changes the axis.
+template <int X, int Y, int Z>
+Value* axis(Value**, int) {
+    return new ComponentValue(&class_tag_Point3, {float(X), float(Y), float(Z), 0.0f});
+}
+
 }  // namespace
 
 void define_component_builtins() {
@@ -375,6 +383,9 @@ void define_component_builtins() {
     define_function(L"cross", cross_cf);
     define_function(L"normalize", normalize_cf);
     define_function(L"distance", distance_cf);
+    define_system_global(L"x_axis", axis<1, 0, 0>);
+    define_system_global(L"y_axis", axis<0, 1, 0>);
+    define_system_global(L"z_axis", axis<0, 0, 1>);
 }
 
 }  // namespace mxs::detail
