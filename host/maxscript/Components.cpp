@@ -5,6 +5,8 @@
 #include <cwchar>
 
 #include "host/maxscript/CaseFold.h"
+#include "host/maxscript/StackRoot.h"
+#include "host/maxscript/SystemGlobals.h"
 
 namespace mxs::detail {
 
@@ -112,6 +114,28 @@ float apply_op(wchar_t op, float x, float y) {
     }
 }
 
+// The host keeps a colour's channels on a 0..1 scale and shows them times 255, so adding or
+// subtracting two colours works channel by channel (alpha too: 255 + 255 shows as 510), while
+// multiplying or dividing them is done on the 0..1 scale.
+float colour_op(wchar_t op, float x, float y) {
+    switch (op) {
+        case L'*':
+            return x * y / 255.0f;
+        case L'/':
+            return x / y * 255.0f;
+        default:
+            return apply_op(op, x, y);
+    }
+}
+
+// A Point3 given where a colour is worked with stands for the colour of its x, y and z, opaque.
+ComponentValue* colour_operand(ComponentValue* v) {
+    if (v->tag == &class_tag_Point3) {
+        return new ComponentValue(&class_tag_Color, {v->c[0], v->c[1], v->c[2], 255.0f});
+    }
+    return v;
+}
+
 }  // namespace
 
 ComponentValue::ComponentValue(ValueMetaClass* kind, std::array<float, 4> values)
@@ -214,7 +238,18 @@ Value* component_arith(wchar_t op, Value* a, Value* b) {
     ComponentValue* vb = as_components(b);
     std::array<float, 4> out{};
     ValueMetaClass* kind = nullptr;
-    if (va && vb) {
+    if (va && vb && (va->tag == &class_tag_Color || vb->tag == &class_tag_Color)) {
+        ComponentValue* ca = colour_operand(va);
+        StackRoot keep_a(ca);
+        ComponentValue* cb = colour_operand(vb);
+        if (ca->tag != cb->tag) {
+            return nullptr;
+        }
+        kind = ca->tag;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = colour_op(op, ca->c[i], cb->c[i]);
+        }
+    } else if (va && vb) {
         // Two values of one class, component by component.
         if (va->tag != vb->tag) {
             return nullptr;
@@ -236,11 +271,8 @@ Value* component_arith(wchar_t op, Value* a, Value* b) {
     } else {
         return nullptr;
     }
-    // Colour arithmetic works on r, g and b: the result has the alpha of the left colour (of
-    // the colour scaled). A Point4's fourth component is its w.
-    if (kind == &class_tag_Color) {
-        out[3] = (va ? va : vb)->c[3];
-    } else if (kind != &class_tag_Point4) {
+    // A colour's alpha takes part like its other channels; a Point4's fourth component is its w.
+    if (kind != &class_tag_Color && kind != &class_tag_Point4) {
         out[3] = 0.0f;
     }
     return new ComponentValue(static_cast<ValueMetaClass*>(kind), out);
@@ -333,6 +365,13 @@ void define_function(const MCHAR* name, primitive_fn fn) {
     globals->put(key, new GlobalThunk(key, new Primitive(name, fn)));
 }
 
+// `x_axis`, `y_axis` and `z_axis` give a new point at each read, as the colour names do, so
+// that changing one's x never changes the axis.
+template <int X, int Y, int Z>
+Value* axis(Value**, int) {
+    return new ComponentValue(&class_tag_Point3, {float(X), float(Y), float(Z), 0.0f});
+}
+
 }  // namespace
 
 void define_component_builtins() {
@@ -345,6 +384,9 @@ void define_component_builtins() {
     define_function(L"cross", cross_cf);
     define_function(L"normalize", normalize_cf);
     define_function(L"distance", distance_cf);
+    define_system_global(L"x_axis", axis<1, 0, 0>);
+    define_system_global(L"y_axis", axis<0, 1, 0>);
+    define_system_global(L"z_axis", axis<0, 0, 1>);
 }
 
 }  // namespace mxs::detail
