@@ -22,6 +22,24 @@ std::wstring error_text(int code) {
     return length < 0 ? L"error " + std::to_wstring(code) : std::wstring(buffer, buffer + length);
 }
 
+// .NET's own words for the pattern faults scripts make most; the others keep the library's.
+const wchar_t* net_error_text(int code) {
+    switch (code) {
+    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
+        return L"Not enough )'s.";
+    case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
+        return L"Too many )'s.";
+    case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
+        return L"Unterminated [] set.";
+    case PCRE2_ERROR_QUANTIFIER_INVALID:
+        return L"Quantifier {x,y} following nothing.";
+    case PCRE2_ERROR_END_BACKSLASH:
+        return L"Illegal \\ at end of pattern.";
+    default:
+        return nullptr;
+    }
+}
+
 std::uint32_t compile_options(std::int64_t options) {
     using namespace RegexOptions;
     // Code points, with \w, \d, \s and \b over all of Unicode as in .NET; \uFFFF and \xFF
@@ -83,6 +101,9 @@ CompiledRegex compile_regex(const std::wstring& pattern, std::int64_t options) {
         if (error == PCRE2_ERROR_PARENTHESES_NEST_TOO_DEEP) {
             refuse(pattern, L"groups are nested more than " +
                                 std::to_wstring(kDeepestGroupNesting) + L" deep.");
+        }
+        if (const wchar_t* net_text = net_error_text(error)) {
+            refuse(pattern, net_text);
         }
         refuse(pattern, error_text(error) + L" at offset " + std::to_wstring(error_at) + L".");
     }
