@@ -25,18 +25,18 @@ std::wstring error_text(int code) {
 // .NET's own words for the pattern faults scripts make most; the others keep the library's.
 const wchar_t* net_error_text(int code) {
     switch (code) {
-    case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
-        return L"Not enough )'s.";
-    case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
-        return L"Too many )'s.";
-    case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
-        return L"Unterminated [] set.";
-    case PCRE2_ERROR_QUANTIFIER_INVALID:
-        return L"Quantifier {x,y} following nothing.";
-    case PCRE2_ERROR_END_BACKSLASH:
-        return L"Illegal \\ at end of pattern.";
-    default:
-        return nullptr;
+        case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
+            return L"Not enough )'s.";
+        case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
+            return L"Too many )'s.";
+        case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
+            return L"Unterminated [] set.";
+        case PCRE2_ERROR_QUANTIFIER_INVALID:
+            return L"Quantifier {x,y} following nothing.";
+        case PCRE2_ERROR_END_BACKSLASH:
+            return L"Illegal \\ at end of pattern.";
+        default:
+            return nullptr;
     }
 }
 
