@@ -426,16 +426,24 @@ private:
             if (is_word(peek(), L"on") && peek(1).kind == Tok::Identifier) {
                 next();
                 const Token event = next();
-                if (!is_word(peek(), L"do") && !is_word(peek(), L"return")) {
-                    fail(L"Expected \"do\" or \"return\" after the macroScript event");
+                auto handler = node<ast::Function>(event);
+                handler->name = event.text;
+                handler->anonymous = true;
+                // Some events take arguments (`on altExecute type do`); a fault is reported at
+                // the first word after the event, where `do` was wanted.
+                const Token after_event = peek();
+                while (!is_word(peek(), L"do") && !is_word(peek(), L"return")) {
+                    const Token& p = next();
+                    if (p.kind != Tok::Identifier || is_reserved(p)) {
+                        fail_at(after_event,
+                                L"Expected \"do\" or \"return\" after the macroScript event");
+                    }
+                    handler->positional.push_back({p.text, false});
                 }
                 next();
                 skip_newlines();
                 auto event_name = node<ast::Name>(event);
                 event_name->text = event.text;
-                auto handler = node<ast::Function>(event);
-                handler->name = event.text;
-                handler->anonymous = true;
                 handler->body = expression();
                 handlers->elements.push_back(std::move(event_name));
                 handlers->elements.push_back(std::move(handler));
@@ -695,8 +703,10 @@ private:
     }
 
     // Every handler names a control of the rollout (or the rollout) and an event it has.
-    void check_handlers(const RolloutClauses& c) {
-        for (const RolloutHandlerSeen& h : c.seen) {
+    void check_handlers(RolloutClauses& c) {
+        std::vector<bool> has_control(c.seen.size(), false);
+        for (std::size_t k = 0; k < c.seen.size(); ++k) {
+            const RolloutHandlerSeen& h = c.seen[k];
             const std::wstring folded = fold_case(h.control.text);
             const RolloutControlType* type = nullptr;
             bool found = folded == c.rollout_name;
@@ -706,12 +716,19 @@ private:
                     found = true;
                 }
             }
-            if (!found) {
-                fail_at(h.control, L"No control named \"" + h.control.text + L"\" in the rollout");
-            }
-            if (!rollout_event_allowed(type, h.event.text)) {
+            has_control[k] = found;
+            if (found && !rollout_event_allowed(type, h.event.text)) {
                 fail_at(h.event, L"Unknown event \"" + h.event.text + L"\" for " +
                                      (type ? std::wstring(type->name) : L"a rollout"));
+            }
+        }
+        // A handler left behind by a control that was taken out: published tools ship such
+        // handlers, and the host loads them. It can never run, so it is dropped.
+        auto& handlers = static_cast<ast::ArrayLiteral&>(*c.handlers).elements;
+        for (std::size_t k = c.seen.size(); k-- > 0;) {
+            if (!has_control[k]) {
+                const auto first = handlers.begin() + static_cast<std::ptrdiff_t>(3 * k);
+                handlers.erase(first, first + 3);
             }
         }
     }
