@@ -493,6 +493,7 @@ void define_builtins() {
     define_math_builtins();
     define_bit_builtins();
     define_macro_script_builtins();
+    define_callback_builtins();
     define_rollout_builtins();
     define_headless_host_functions();
     define_string_builtins();

@@ -21,6 +21,7 @@ void define_box2_builtins();            // Box2.cpp
 void define_matrix3_builtins();         // Matrix3.cpp
 void define_script_file_builtins();     // ScriptFiles.cpp
 void define_macro_script_builtins();    // MacroScripts.cpp
+void define_callback_builtins();        // Callbacks.cpp
 void define_rollout_builtins();         // Rollouts.cpp
 void define_scene_node_builtins();      // SceneNodes.cpp
 void define_headless_host_functions();  // HeadlessHostFunctions.cpp
