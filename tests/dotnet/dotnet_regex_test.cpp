@@ -7,12 +7,9 @@
 #include "host/dotnet/DotNet.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 ScriptRun run_regex(const std::wstring& text) {
     dotnet::install_dotnet_bridge();
@@ -102,8 +99,7 @@ TEST(RegexInput, LongInputsAreSearchedWhole) {
 
 TEST(RegexPattern, WhatIsNotSupportedIsAnError) {
     const SyntaxCase cases[] = {
-        {"no pattern", LR"re(rx.IsMatch "a" "(")re",
-         L"parsing \"(\" - missing closing parenthesis"},
+        {"no pattern", LR"re(rx.IsMatch "a" "(")re", L"parsing \"(\" - Not enough )'s."},
         {"right to left", LR"re(rx.IsMatch "a" "a" options.RightToLeft)re",
          L"RegexOptions.RightToLeft is not supported."},
     };

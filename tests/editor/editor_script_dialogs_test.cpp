@@ -12,12 +12,9 @@
 #include "host/app/qt/editor/RolloutDialogs.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 const char* const kTool = R"(
 global log = #()

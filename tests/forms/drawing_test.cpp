@@ -11,14 +11,11 @@
 #include "host/dotnet/forms/FormsTypes.h"
 #include "host/dotnet/forms/ImageObject.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using namespace dotnet;
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 class Drawing : public ::testing::Test {
 protected:

@@ -7,21 +7,12 @@
 
 #include "host/dotnet/forms/FormsTypes.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
-
-std::wstring run(const std::wstring& text) {
-    const ScriptRun r = run_script(text);
-    EXPECT_EQ(narrow(r.error), "") << narrow(text);
-    return r.result;
-}
-
 int ticks() {
-    return std::stoi(run(L"ticks"));
+    return std::stoi(run_without_error(L"ticks"));
 }
 
 TEST(Timers, AStartedTimerTicksUntilStopped) {
@@ -35,33 +26,34 @@ TEST(Timers, AStartedTimerTicksUntilStopped) {
         {L"t = dotNetObject \"System.Timers.Timer\" 5", L"Elapsed"},
     };
     for (const Case& c : cases) {
-        run(std::wstring(L"global ticks = 0; global t; ") + c.make +
-            L"\nfn onTick s e = (ticks += 1; if ticks == 3 do s.Stop())\n"
-            L"dotNet.addEventHandler t \"" +
-            c.event + L"\" onTick");
-        EXPECT_EQ(run(L"t.Enabled"), L"false");
-        run(L"t.Start()");
-        EXPECT_EQ(run(L"t.Enabled"), L"true");
+        run_without_error(std::wstring(L"global ticks = 0; global t; ") + c.make +
+                          L"\nfn onTick s e = (ticks += 1; if ticks == 3 do s.Stop())\n"
+                          L"dotNet.addEventHandler t \"" +
+                          c.event + L"\" onTick");
+        EXPECT_EQ(run_without_error(L"t.Enabled"), L"false");
+        run_without_error(L"t.Start()");
+        EXPECT_EQ(run_without_error(L"t.Enabled"), L"true");
         QTRY_COMPARE_WITH_TIMEOUT(ticks(), 3, 10000);
         // Stopped by its handler: no tick comes after.
-        EXPECT_EQ(run(L"t.Enabled"), L"false");
+        EXPECT_EQ(run_without_error(L"t.Enabled"), L"false");
         QTest::qWait(50);
         EXPECT_EQ(ticks(), 3) << narrow(c.event);
-        run(L"t.Dispose(); t = undefined");
+        run_without_error(L"t.Dispose(); t = undefined");
     }
 }
 
 TEST(Timers, WithoutAutoResetATimersTimerElapsesOnceWithItsSignalTime) {
     dotnet::forms::install_forms_types();
-    run(L"global ticks = 0; global when = undefined\n"
+    run_without_error(
+        L"global ticks = 0; global when = undefined\n"
         L"global t = dotNetObject \"System.Timers.Timer\"; t.Interval = 5.0; t.AutoReset = false\n"
         L"fn onElapsed e = (ticks += 1; when = e.SignalTime.Year)\n"
         L"dotNet.addEventHandler t \"Elapsed\" onElapsed; t.Enabled = true");
     QTRY_COMPARE_WITH_TIMEOUT(ticks(), 1, 10000);
     QTest::qWait(50);
     EXPECT_EQ(ticks(), 1);
-    EXPECT_EQ(run(L"#(t.Enabled, when > 2000)"), L"#(false, true)");
-    run(L"t = undefined");
+    EXPECT_EQ(run_without_error(L"#(t.Enabled, when > 2000)"), L"#(false, true)");
+    run_without_error(L"t = undefined");
 }
 
 TEST(Timers, IntervalsNotAboveZeroAreRefused) {
@@ -81,7 +73,7 @@ TEST(Timers, IntervalsNotAboveZeroAreRefused) {
         const std::wstring error = run_script(c.script).error;
         EXPECT_NE(error.find(c.error), std::wstring::npos) << narrow(error);
     }
-    EXPECT_EQ(run(L"(dotNetObject \"System.Windows.Forms.Timer\").Interval"), L"100");
+    EXPECT_EQ(run_without_error(L"(dotNetObject \"System.Windows.Forms.Timer\").Interval"), L"100");
 }
 
 }  // namespace

@@ -8,12 +8,9 @@
 
 #include "standin/ScriptRollouts.h"
 #include "tests/support/script_test_support.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
-
-std::string narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 // The value of a script expression; the globals the script set keep what it returns alive.
 Value* eval(const std::wstring& text) {

@@ -1,8 +1,11 @@
 // Runs script text in the stand-in script runtime and captures what it prints.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "host/text/Utf8.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
@@ -35,4 +38,12 @@ inline ScriptRun run_script(const std::wstring& text,
     tls->current_stdout = previous;
     run.printed = out.text();
     return run;
+}
+
+// Runs text that must run without an error (a failure names the text) and returns the printed
+// form of its last value.
+inline std::wstring run_without_error(const std::wstring& text) {
+    const ScriptRun r = run_script(text);
+    EXPECT_EQ(ToUtf8(r.error), "") << ToUtf8(text);
+    return r.result;
 }
