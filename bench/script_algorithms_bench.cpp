@@ -17,37 +17,16 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/ScriptCases.h"
 #include "maxscript/maxscript.h"
 #include "standin/ScriptRuntime.h"
 
 namespace {
 
-struct Case {
-    const char* name;      // the scripts' file name without extension
-    const char* expected;  // the result, as both interpreters print it
-};
-
-// fib 25 ten times; a 1,000,000-character string by `+=`; 200,000 appends and a sort, five times;
-// 10^7 turns of a float recurrence; 2,000,000 calls of a structure's member function.
-const Case kCases[] = {{"fib", "75025"},
-                       {"string_append", "1000000"},
-                       {"sort", "163851"},
-                       {"float_loop", "2.0"},
-                       {"struct_method", "2000000"}};
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::filesystem::path ScriptPath(const Case& c, const char* extension) {
-    return std::filesystem::path(KALEIDRA_BENCH_SCRIPTS) / (std::string(c.name) + extension);
-}
-
-void BM_Script(benchmark::State& state, const Case& c) {
+void BM_Script(benchmark::State& state, const ScriptCase& c) {
     init_MAXScript();
     ScopedMaxScriptEvaluationContext context;
-    const std::string source = ReadFile(ScriptPath(c, ".ms"));
+    const std::string source = ReadScriptFile(ScriptCasePath(c, ".ms"));
     const std::wstring script(source.begin(), source.end());  // the scripts are ASCII
     const std::string expected = c.expected;
     for (auto _ : state) {
@@ -72,12 +51,13 @@ const char kPythonDriver[] =
     "result = case['run']()\n"
     "print(time.perf_counter() - start, repr(result))\n";
 
-void BM_CPython(benchmark::State& state, const Case& c) {
+void BM_CPython(benchmark::State& state, const ScriptCase& c) {
     const std::filesystem::path driver =
         std::filesystem::temp_directory_path() /
         ("kaleidra-bench-driver-" + std::to_string(::getpid()) + ".py");
     std::ofstream(driver, std::ios::binary) << kPythonDriver;
-    const std::string command = "python3 " + driver.string() + " " + ScriptPath(c, ".py").string();
+    const std::string command =
+        "python3 " + driver.string() + " " + ScriptCasePath(c, ".py").string();
     for (auto _ : state) {
         FILE* python = ::popen(command.c_str(), "r");
         double seconds = 0.0;
@@ -97,7 +77,7 @@ void BM_CPython(benchmark::State& state, const Case& c) {
 
 int main(int argc, char** argv) {
     std::vector<RatioReporter::Ratio> ratios;
-    for (const Case& c : kCases) {
+    for (const ScriptCase& c : kScriptCases) {
         const std::string ours = std::string("BM_Script/") + c.name;
         const std::string python = std::string("BM_CPython/") + c.name;
         benchmark::RegisterBenchmark(ours.c_str(), BM_Script, c)

@@ -17,26 +17,11 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
+#include "bench/ScriptCases.h"
 
 namespace {
 
-struct Case {
-    const char* name;      // the scripts' file name without extension
-    const char* expected;  // the result, as both interpreters print it
-};
-
-const Case kCases[] = {{"fib", "75025"},
-                       {"string_append", "1000000"},
-                       {"sort", "163851"},
-                       {"float_loop", "2.0"},
-                       {"struct_method", "2000000"}};
-
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 fs::path TempPath(const std::string& name) {
     return fs::temp_directory_path() /
@@ -45,9 +30,8 @@ fs::path TempPath(const std::string& name) {
 
 // The case's script made to print its result: our scripts end with the call `run()`, which
 // becomes `print (run())`; Python's get `print(repr(run()))` after their definitions.
-fs::path PrintingScript(const Case& c, const char* extension) {
-    std::string text =
-        ReadFile(fs::path(KALEIDRA_BENCH_SCRIPTS) / (c.name + std::string(extension)));
+fs::path PrintingScript(const ScriptCase& c, const char* extension) {
+    std::string text = ReadScriptFile(ScriptCasePath(c, extension));
     if (std::string(extension) == ".ms") {
         const std::string last = "run()\n";
         if (text.size() < last.size() ||
@@ -75,7 +59,7 @@ double TimedRun(const std::string& command, std::string* printed) {
     return took.count();
 }
 
-void BM_Run(benchmark::State& state, const Case& c, bool ours) {
+void BM_Run(benchmark::State& state, const ScriptCase& c, bool ours) {
     const char* extension = ours ? ".ms" : ".py";
     const fs::path script = PrintingScript(c, extension);
     const fs::path empty = TempPath(std::string("empty") + extension);
@@ -104,7 +88,7 @@ void BM_Run(benchmark::State& state, const Case& c, bool ours) {
 
 int main(int argc, char** argv) {
     std::vector<RatioReporter::Ratio> ratios;
-    for (const Case& c : kCases) {
+    for (const ScriptCase& c : kScriptCases) {
         const std::string ours = std::string("BM_KaleidraScript/") + c.name;
         const std::string python = std::string("BM_Python3/") + c.name;
         benchmark::RegisterBenchmark(ours.c_str(), BM_Run, c, true)

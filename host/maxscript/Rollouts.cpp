@@ -258,10 +258,10 @@ public:
 
     // Runs the clauses' function and takes its controls, handlers and locals.
     void build() {
-        Value* spec = body->apply(nullptr, 0);
-        StackRoot keep(spec);
-        check_spec(spec);
-        const auto& parts = static_cast<Array*>(spec)->data;
+        Value* definition = body->apply(nullptr, 0);
+        StackRoot keep(definition);
+        check_definition(definition);
+        const auto& parts = static_cast<Array*>(definition)->data;
         controls.clear();
         handlers.clear();
         locals.clear();
@@ -288,19 +288,19 @@ public:
 
     // The clauses' function of a definition returns `#(controls, handlers, locals)`; the
     // primitive can be called by any script, so what came back is checked before it is used.
-    static void check_spec(Value* spec) {
-        const auto bad = [spec] {
-            return RuntimeError(L"rollout: not the clauses of a rollout definition: ", spec);
+    static void check_definition(Value* definition) {
+        const auto bad = [definition] {
+            return RuntimeError(L"rollout: not the clauses of a rollout definition: ", definition);
         };
-        if (!is_array(spec) || static_cast<Array*>(spec)->data.size() != 3) {
+        if (!is_array(definition) || static_cast<Array*>(definition)->data.size() != 3) {
             throw bad();
         }
-        for (Value* part : static_cast<Array*>(spec)->data) {
+        for (Value* part : static_cast<Array*>(definition)->data) {
             if (!is_array(part)) {
                 throw bad();
             }
         }
-        for (Value* c : static_cast<Array*>(static_cast<Array*>(spec)->data[0])->data) {
+        for (Value* c : static_cast<Array*>(static_cast<Array*>(definition)->data[0])->data) {
             if (c->tag != &class_tag_RolloutControl) {
                 throw bad();
             }

@@ -2,16 +2,9 @@
 // tools build and edit them.
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_test_support.h"
+#include "tests/cli/example_scene_scripts.h"
 
 namespace {
-
-const std::string kScene = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
-
-ToolRun RunScript(const TempFolder& folder, const std::string& script) {
-    WriteText(folder.File("run.ms"), script);
-    return RunTool(folder, "script '" + kScene + "' '" + folder.File("run.ms") + "'");
-}
 
 // Maps by slot name in the host's slot order (diffuse 2, glossiness 4, bump 9), colours with
 // and without "Color", amounts; the values survive a library file.

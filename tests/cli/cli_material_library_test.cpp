@@ -4,17 +4,9 @@
 
 #include <filesystem>
 
-#include "tests/support/cli_test_support.h"
+#include "tests/cli/example_scene_scripts.h"
 
 namespace {
-
-const std::string kScene = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
-
-// Runs the script text on the example scene.
-ToolRun RunScript(const TempFolder& folder, const std::string& script) {
-    WriteText(folder.File("run.ms"), script);
-    return RunTool(folder, "script '" + kScene + "' '" + folder.File("run.ms") + "'");
-}
 
 // meditMaterials: 24 slots of default materials; a material or a map can be put in a slot
 // (by index, by the name it holds, or with setMeditMaterial), nothing else and nowhere else.

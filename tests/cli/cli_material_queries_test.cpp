@@ -2,16 +2,9 @@
 // of a class under one of them, and the progress bar and map folders of tools run headless.
 #include <gtest/gtest.h>
 
-#include "tests/support/cli_test_support.h"
+#include "tests/cli/example_scene_scripts.h"
 
 namespace {
-
-const std::string kScene = std::string(KALEIDRA_EXAMPLES_DIR) + "/scene/floor.json";
-
-ToolRun RunScript(const TempFolder& folder, const std::string& script) {
-    WriteText(folder.File("run.ms"), script);
-    return RunTool(folder, "script '" + kScene + "' '" + folder.File("run.ms") + "'");
-}
 
 // An object's class is its script class, its super class `material` or `textureMap`; a class's
 // own class is its super class.
