@@ -78,7 +78,6 @@ public:
     void each_child(const std::function<void(const ObjectRef&)>& visit) const override;
 
 private:
-    bool syncing = false;  // the widget is being brought up to date: its edits are ours
     ObjectRef new_entry_row;
     void show_cell(const GridCellObject& cell);
     void renumber_rows(std::size_t from);
