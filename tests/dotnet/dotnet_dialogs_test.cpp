@@ -27,11 +27,7 @@ protected:
         set_modifier_keys(0);
         SetInterfaceColor(L"window", saved_window);
     }
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     InterfaceColor saved_window = GetInterfaceColor(L"window");
 };
 

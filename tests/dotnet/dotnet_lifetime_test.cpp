@@ -33,11 +33,7 @@ protected:
         Collectable::gc();
     }
 
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     ObjectRef global_object(const wchar_t* name) {
         Value* cell = globals->get(Name::intern(name));
         return object_behind(cell ? cell->eval() : nullptr);

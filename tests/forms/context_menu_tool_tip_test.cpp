@@ -27,11 +27,7 @@ protected:
         run(L"form.Close(); form = b = seen = undefined");
         Collectable::gc();
     }
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     template <typename W>
     W* widget(const std::wstring& expression) {
         auto* c = dynamic_cast<dotnet::forms::ControlObject*>(

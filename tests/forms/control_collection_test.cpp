@@ -28,11 +28,7 @@ protected:
         Collectable::gc();
     }
 
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     std::shared_ptr<ControlObject> control(const std::wstring& expression) {
         return std::dynamic_pointer_cast<ControlObject>(
             object_behind(execute_script_text(expression)));

@@ -32,11 +32,7 @@ protected:
         Collectable::gc();
     }
 
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     QWidget* widget(const std::wstring& expression) {
         auto* c =
             dynamic_cast<ControlObject*>(object_behind(execute_script_text(expression)).get());

@@ -33,11 +33,7 @@ protected:
         Collectable::gc();
     }
 
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     std::wstring error_of(const std::wstring& text) { return run_script(text).error; }
     // The widget of the control a script expression gives.
     template <typename W = QWidget>

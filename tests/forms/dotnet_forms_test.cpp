@@ -70,11 +70,7 @@ protected:
         Collectable::gc();
     }
 
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     Value* global(const wchar_t* name) {
         Value* cell = globals->get(Name::intern(name));
         return cell ? cell->eval() : nullptr;

@@ -33,11 +33,7 @@ protected:
         run(L"g = bmp = undefined");
         Collectable::gc();
     }
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     std::wstring error_of(const std::wstring& text) { return run_script(text).error; }
     QImage pixels(const std::wstring& expression) {
         return forms::image_of(object_behind(execute_script_text(expression)).get()).pixels();

@@ -30,11 +30,7 @@ protected:
         run(L"form.Close(); form = tv = mats = maps = seen = undefined");
         Collectable::gc();
     }
-    std::wstring run(const std::wstring& text) {
-        const ScriptRun r = run_script(text);
-        EXPECT_EQ(narrow(r.error), "") << narrow(text);
-        return r.result;
-    }
+    std::wstring run(const std::wstring& text) { return run_without_error(text); }
     QTreeWidget* tree() {
         auto* c = dynamic_cast<dotnet::forms::ControlObject*>(
             dotnet::object_behind(execute_script_text(L"tv")).get());
